@@ -1,0 +1,226 @@
+// The parts of the component contract that are the same for every runtime.
+
+#include <algorithm>
+#include <limits>
+
+#include "game/platform/component.h"
+#include "game/platform/log.h"
+#include "game/platform/registry.h"
+#include "game/platform/scene_event.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/world.h"
+
+namespace tervanel {
+
+SceneObject* ObjectHandle::get() const {
+  return world_ ? world_->resolveObject(index_, generation_) : nullptr;
+}
+
+Component* ComponentHandle::get() const {
+  return world_ ? world_->resolveComponent(index_, generation_) : nullptr;
+}
+
+// --- SceneObject -----------------------------------------------------------
+
+SceneObject::SceneObject(World& world, ObjectHandle self, std::string name)
+    : world_(&world), self_(self), name_(std::move(name)) {}
+
+void SceneObject::setActive(bool active) {
+  world_->setObjectActive(self_, active);
+}
+
+glm::vec3 SceneObject::worldPosition() const {
+  glm::vec3 position = transform_.position;
+  for (SceneObject* p = parent_.get(); p; p = p->parent_.get()) {
+    position = p->transform_.position + p->transform_.rotation * (p->transform_.scale * position);
+  }
+  return position;
+}
+
+void SceneObject::setParent(ObjectHandle parent) {
+  world_->setObjectParent(self_, parent);
+}
+
+ObjectHandle SceneObject::findChild(std::string_view name) const {
+  for (const ObjectHandle& child : children_) {
+    SceneObject* c = child.get();
+    if (c && c->name_ == name) return child;
+  }
+  return {};
+}
+
+ObjectHandle SceneObject::findPath(std::string_view path) const {
+  ObjectHandle current = self_;
+  while (!path.empty() && current) {
+    const std::size_t slash = path.find('/');
+    current = current->findChild(path.substr(0, slash));
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return current;
+}
+
+ComponentHandle SceneObject::findComponent(const std::type_info& kind) const {
+  for (const ComponentHandle& handle : components_) {
+    Component* c = handle.get();
+    if (c && typeid(*c) == kind) return handle;
+  }
+  return {};
+}
+
+ComponentHandle SceneObject::addComponent(std::unique_ptr<Component> component) {
+  return world_->addComponent(self_, std::move(component));
+}
+
+void SceneObject::keepAcrossScenes() {
+  world_->keepAcrossScenes(self_);
+}
+
+void SceneObject::remove(float delay) {
+  world_->removeObject(self_, delay);
+}
+
+// --- Component ---------------------------------------------------------------
+
+void Component::setEnabled(bool enabled) {
+  world().setComponentEnabled(self_, enabled);
+}
+
+void Component::schedule(std::string_view operation, float delay) {
+  world().scheduleOperation(self_, operation, delay, 0.0f);
+}
+
+void Component::scheduleRepeating(std::string_view operation, float delay, float period) {
+  if (!(period > 0.0f)) {
+    world().log().error("Cannot repeat \"" + std::string(operation) +
+                        "\" with a period that is not above 0.");
+    return;
+  }
+  world().scheduleOperation(self_, operation, delay, period);
+}
+
+void Component::cancelSchedules(std::string_view operation) {
+  world().cancelSchedules(self_, operation);
+}
+
+bool Component::isScheduled(std::string_view operation) const {
+  return world().isScheduled(self_, operation);
+}
+
+void Component::startSequence(Sequence sequence) {
+  Sequence::Handle handle = sequence.release();
+  if (!handle) return;
+  handle.promise().owner = self_;
+  world().startSequence(self_, handle);
+}
+
+void WaitSeconds::await_suspend(Sequence::Handle handle) const {
+  const ComponentHandle& owner = handle.promise().owner;
+  owner.world()->resumeAfter(owner, handle, seconds);
+}
+
+void WaitEndOfFrame::await_suspend(Sequence::Handle handle) const {
+  const ComponentHandle& owner = handle.promise().owner;
+  owner.world()->resumeAtEndOfFrame(owner, handle);
+}
+
+// --- SceneEvent ----------------------------------------------------------------
+
+void SceneEvent::raise(const OpArg& value) const {
+  // Copy: a callback may change the authored list (for example by removing its owner).
+  const std::vector<EventBinding> calls = bindings;
+  for (const EventBinding& binding : calls) {
+    if (!binding.target) continue;
+    binding.target.world()->invoke(binding.target, binding.operation,
+                                   binding.passValue ? value : binding.argument);
+  }
+}
+
+// --- World -------------------------------------------------------------------
+
+ObjectHandle World::findNearestWithTag(std::string_view tag, glm::vec3 from) const {
+  ObjectHandle best;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (const ObjectHandle& handle : findActiveObjectsWithTag(tag)) {
+    const glm::vec3 d = handle->worldPosition() - from;
+    const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = handle;
+    }
+  }
+  return best;
+}
+
+// --- Registry ------------------------------------------------------------------
+
+const char* fieldTypeName(FieldType type) {
+  switch (type) {
+    case FieldType::Bool:
+      return "true or false";
+    case FieldType::Int:
+      return "an integer";
+    case FieldType::Float:
+      return "a number";
+    case FieldType::Text:
+      return "a text";
+    case FieldType::Vec2:
+      return "an array of 2 numbers";
+    case FieldType::Vec3:
+      return "an array of 3 numbers";
+    case FieldType::Color:
+      return "an array of 4 numbers (red, green, blue, opacity)";
+    case FieldType::TextList:
+      return "an array of texts";
+    case FieldType::Object:
+      return "an object path or null";
+    case FieldType::ObjectList:
+      return "an array of object paths";
+    case FieldType::ComponentRef:
+      return "an object path or null";
+    case FieldType::ComponentRefList:
+      return "an array of object paths";
+    case FieldType::Event:
+      return "an array of bindings";
+  }
+  return "a value";
+}
+
+const FieldInfo* KindInfo::findField(std::string_view fieldName) const {
+  for (const FieldInfo& f : fields) {
+    if (f.name == fieldName) return &f;
+  }
+  return nullptr;
+}
+
+const OperationInfo* KindInfo::findOperation(std::string_view operationName) const {
+  for (const OperationInfo& op : operations) {
+    if (op.name == operationName) return &op;
+  }
+  return nullptr;
+}
+
+KindInfo& Registry::add(std::string name, const std::type_info& type) {
+  assert(!find(name) && "component kind registered twice");
+  auto info = std::make_unique<KindInfo>();
+  info->name = std::move(name);
+  info->type = std::type_index(type);
+  kinds_.push_back(std::move(info));
+  return *kinds_.back();
+}
+
+const KindInfo* Registry::find(std::string_view name) const {
+  for (const auto& kind : kinds_) {
+    if (kind->name == name) return kind.get();
+  }
+  return nullptr;
+}
+
+const KindInfo* Registry::find(std::type_index type) const {
+  for (const auto& kind : kinds_) {
+    if (kind->type == type) return kind.get();
+  }
+  return nullptr;
+}
+
+}  // namespace tervanel

@@ -1,0 +1,77 @@
+#pragma once
+// The base of every component. The engine calls the steps:
+//   onLoad         when the object is created (or first becomes active),
+//   onEnable       after onLoad and whenever the component or its object is re-enabled,
+//   onStart        once, before the component's first frame,
+//   onFrame        every frame,
+//   onPhysicsStep  at every fixed physics step (0.02 s of game time),
+//   onDisable      when the component or its object is disabled or removed.
+// A disabled component gets no start, frame or physics step.
+
+#include <string_view>
+
+#include "game/platform/handles.h"
+#include "game/platform/sequence.h"
+
+namespace tervanel {
+
+class Runtime;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  World& world() const {
+    assert(world_ && "component used before it was attached");
+    return *world_;
+  }
+  ObjectHandle object() const { return object_; }
+  SceneObject& sceneObject() const {
+    assert(owner_ && "component used before it was attached");
+    return *owner_;
+  }
+  ComponentHandle handle() const { return self_; }
+  template <class T>
+  Ref<T> ref() const {
+    return Ref<T>(self_);
+  }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool started() const { return started_; }
+
+  // Schedules one of this component's registered operations by name, in game time.
+  void schedule(std::string_view operation, float delay);
+  void scheduleRepeating(std::string_view operation, float delay, float period);
+  // Cancels every schedule of that operation made by this component.
+  void cancelSchedules(std::string_view operation);
+  bool isScheduled(std::string_view operation) const;
+  void startSequence(Sequence sequence);
+
+ protected:
+  virtual void onLoad() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onFrame() {}
+  virtual void onPhysicsStep() {}
+  virtual void onDisable() {}
+
+ private:
+  friend class Runtime;
+
+  World* world_ = nullptr;
+  SceneObject* owner_ = nullptr;  // valid while the component exists
+  ObjectHandle object_;
+  ComponentHandle self_;
+  bool enabled_ = true;
+  bool loaded_ = false;
+  bool started_ = false;
+  bool live_ = false;  // loaded, enabled and on an active object: onDisable is owed
+  bool queuedForStart_ = false;
+  bool removed_ = false;
+};
+
+}  // namespace tervanel

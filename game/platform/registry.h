@@ -1,0 +1,245 @@
+#pragma once
+// Component registration: every kind lists, in one function, its authored
+// fields and its public operations by name. Scene files set fields only
+// through this table; bindings, schedules and scenarios call operations
+// through it.
+//
+//   void registerLoadScene(Registry& registry) {
+//     registry.kind<LoadScene>("LoadScene")
+//         .field("UseLevelSystem", &LoadScene::UseLevelSystem)
+//         .operation("ChangeToScene", &LoadScene::ChangeToScene);
+//   }
+
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "game/platform/component.h"
+#include "game/platform/handles.h"
+#include "game/platform/scene_event.h"
+#include "game/platform/values.h"
+
+namespace tervanel {
+
+enum class FieldType {
+  Bool,
+  Int,
+  Float,
+  Text,
+  Vec2,
+  Vec3,
+  Color,
+  TextList,
+  Object,
+  ObjectList,
+  ComponentRef,
+  ComponentRefList,
+  Event,
+};
+
+const char* fieldTypeName(FieldType type);
+
+using FieldValue = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4,
+                                std::vector<std::string>, ObjectHandle, std::vector<ObjectHandle>,
+                                ComponentHandle, std::vector<ComponentHandle>, SceneEvent>;
+
+struct FieldInfo {
+  std::string name;
+  FieldType type;
+  std::type_index referencedKind = typeid(void);  // for component references
+  std::function<void(Component&, FieldValue)> assign;
+  std::function<FieldValue(const Component&)> read;
+};
+
+struct OperationInfo {
+  std::string name;
+  ArgType argType;
+  std::function<void(Component&, const OpArg&)> call;
+};
+
+struct KindInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+
+  const FieldInfo* findField(std::string_view fieldName) const;
+  const OperationInfo* findOperation(std::string_view operationName) const;
+};
+
+namespace detail {
+
+template <class M>
+struct FieldTraits;
+template <>
+struct FieldTraits<bool> {
+  static constexpr FieldType type = FieldType::Bool;
+};
+template <>
+struct FieldTraits<int> {
+  static constexpr FieldType type = FieldType::Int;
+};
+template <>
+struct FieldTraits<float> {
+  static constexpr FieldType type = FieldType::Float;
+};
+template <>
+struct FieldTraits<std::string> {
+  static constexpr FieldType type = FieldType::Text;
+};
+template <>
+struct FieldTraits<glm::vec2> {
+  static constexpr FieldType type = FieldType::Vec2;
+};
+template <>
+struct FieldTraits<glm::vec3> {
+  static constexpr FieldType type = FieldType::Vec3;
+};
+template <>
+struct FieldTraits<glm::vec4> {
+  static constexpr FieldType type = FieldType::Color;
+};
+template <>
+struct FieldTraits<std::vector<std::string>> {
+  static constexpr FieldType type = FieldType::TextList;
+};
+template <>
+struct FieldTraits<ObjectHandle> {
+  static constexpr FieldType type = FieldType::Object;
+};
+template <>
+struct FieldTraits<std::vector<ObjectHandle>> {
+  static constexpr FieldType type = FieldType::ObjectList;
+};
+template <>
+struct FieldTraits<SceneEvent> {
+  static constexpr FieldType type = FieldType::Event;
+};
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static constexpr FieldType type = FieldType::ComponentRef;
+};
+template <class T>
+struct FieldTraits<std::vector<Ref<T>>> {
+  static constexpr FieldType type = FieldType::ComponentRefList;
+};
+
+template <class M>
+struct RefKind {
+  using type = void;
+};
+template <class T>
+struct RefKind<Ref<T>> {
+  using type = T;
+};
+template <class T>
+struct RefKind<std::vector<Ref<T>>> {
+  using type = T;
+};
+
+template <class M>
+void assignField(M& member, FieldValue value) {
+  if constexpr (FieldTraits<M>::type == FieldType::ComponentRef) {
+    member = M(std::get<ComponentHandle>(value));
+  } else if constexpr (FieldTraits<M>::type == FieldType::ComponentRefList) {
+    member.clear();
+    for (const auto& handle : std::get<std::vector<ComponentHandle>>(value)) {
+      member.emplace_back(handle);
+    }
+  } else {
+    member = std::get<M>(std::move(value));
+  }
+}
+
+template <class M>
+FieldValue readField(const M& member) {
+  if constexpr (FieldTraits<M>::type == FieldType::ComponentRef) {
+    return FieldValue(std::in_place_type<ComponentHandle>, member);
+  } else if constexpr (FieldTraits<M>::type == FieldType::ComponentRefList) {
+    return FieldValue(std::in_place_type<std::vector<ComponentHandle>>, member.begin(),
+                      member.end());
+  } else {
+    return FieldValue(std::in_place_type<M>, member);
+  }
+}
+
+}  // namespace detail
+
+template <class C>
+class KindBuilder {
+ public:
+  explicit KindBuilder(KindInfo& info) : info_(info) {}
+
+  template <class M>
+  KindBuilder& field(std::string name, M C::*member) {
+    FieldInfo field;
+    field.name = std::move(name);
+    field.type = detail::FieldTraits<M>::type;
+    field.referencedKind = typeid(typename detail::RefKind<M>::type);
+    field.assign = [member](Component& c, FieldValue v) {
+      detail::assignField(static_cast<C&>(c).*member, std::move(v));
+    };
+    field.read = [member](const Component& c) {
+      return detail::readField(static_cast<const C&>(c).*member);
+    };
+    info_.fields.push_back(std::move(field));
+    return *this;
+  }
+
+  KindBuilder& operation(std::string name, void (C::*op)()) {
+    return add(std::move(name), ArgType::None,
+               [op](Component& c, const OpArg&) { (static_cast<C&>(c).*op)(); });
+  }
+  KindBuilder& operation(std::string name, void (C::*op)(int)) {
+    return add(std::move(name), ArgType::Int,
+               [op](Component& c, const OpArg& a) { (static_cast<C&>(c).*op)(std::get<int>(a)); });
+  }
+  KindBuilder& operation(std::string name, void (C::*op)(float)) {
+    return add(std::move(name), ArgType::Float, [op](Component& c, const OpArg& a) {
+      (static_cast<C&>(c).*op)(std::get<float>(a));
+    });
+  }
+  KindBuilder& operation(std::string name, void (C::*op)(const std::string&)) {
+    return add(std::move(name), ArgType::Text, [op](Component& c, const OpArg& a) {
+      (static_cast<C&>(c).*op)(std::get<std::string>(a));
+    });
+  }
+
+ private:
+  KindBuilder& add(std::string name, ArgType type,
+                   std::function<void(Component&, const OpArg&)> call) {
+    info_.operations.push_back(OperationInfo{std::move(name), type, std::move(call)});
+    return *this;
+  }
+  KindInfo& info_;
+};
+
+class Registry {
+ public:
+  template <class C>
+  KindBuilder<C> kind(std::string name) {
+    static_assert(std::is_base_of_v<Component, C>);
+    KindInfo& info = add(std::move(name), typeid(C));
+    info.create = [] { return std::unique_ptr<Component>(new C()); };
+    return KindBuilder<C>(info);
+  }
+
+  const KindInfo* find(std::string_view name) const;
+  const KindInfo* find(std::type_index type) const;
+  const std::vector<std::unique_ptr<KindInfo>>& kinds() const { return kinds_; }
+
+ private:
+  KindInfo& add(std::string name, const std::type_info& type);
+  std::vector<std::unique_ptr<KindInfo>> kinds_;
+};
+
+}  // namespace tervanel

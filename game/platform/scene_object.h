@@ -1,0 +1,89 @@
+#pragma once
+// An object of a loaded scene: name, tag, layer, active flag, transform and components.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "game/platform/handles.h"
+
+namespace tervanel {
+
+struct Transform {
+  glm::vec3 position{0.0f};  // relative to the parent
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
+};
+
+class SceneObject {
+ public:
+  SceneObject(World& world, ObjectHandle self, std::string name);
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Shows (activates) or hides the object and, through it, its descendants.
+  void setActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  glm::vec3 worldPosition() const;
+
+  ObjectHandle handle() const { return self_; }
+  ObjectHandle parent() const { return parent_; }
+  const std::vector<ObjectHandle>& children() const { return children_; }
+  void setParent(ObjectHandle parent);
+  // The first direct child with this name, or empty.
+  ObjectHandle findChild(std::string_view name) const;
+  // A descendant by "Child/Grandchild" path, or empty.
+  ObjectHandle findPath(std::string_view path) const;
+
+  const std::vector<ComponentHandle>& components() const { return components_; }
+  ComponentHandle findComponent(const std::type_info& kind) const;
+  template <class T>
+  Ref<T> getComponent() const {
+    return Ref<T>(findComponent(typeid(T)));
+  }
+  template <class T>
+  Ref<T> addComponent() {
+    return Ref<T>(addComponent(std::make_unique<T>()));
+  }
+  ComponentHandle addComponent(std::unique_ptr<Component> component);
+
+  // Keeps the object (and its descendants) across scene changes.
+  void keepAcrossScenes();
+  bool keptAcrossScenes() const { return keptAcrossScenes_; }
+  // Removes the object at once, or after a delay of game time.
+  void remove(float delay = 0.0f);
+
+  World& world() const { return *world_; }
+
+ private:
+  friend class Runtime;
+
+  World* world_;
+  ObjectHandle self_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool keptAcrossScenes_ = false;
+  Transform transform_;
+  ObjectHandle parent_;
+  std::vector<ObjectHandle> children_;
+  std::vector<ComponentHandle> components_;
+  std::uint64_t order_ = 0;  // creation order, the scene order of searches
+};
+
+}  // namespace tervanel

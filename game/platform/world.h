@@ -1,0 +1,110 @@
+#pragma once
+// The running game as its components see it: time, objects, searches, scenes,
+// stores, device services, logs and class-wide values.
+
+#include <coroutine>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "game/platform/handles.h"
+#include "game/platform/values.h"
+
+namespace tervanel {
+
+class Log;
+class SettingsStore;
+class ProtectedSettingsStore;
+class Device;
+class AdService;
+class SceneManager;
+class Registry;
+
+class World {
+ public:
+  virtual ~World() = default;
+
+  // Time. deltaTime is this frame's game time: real frame time x time scale.
+  virtual float deltaTime() const = 0;
+  virtual float unscaledDeltaTime() const = 0;
+  virtual double gameTime() const = 0;
+  virtual double realTime() const = 0;
+  virtual float timeScale() const = 0;
+  // The single freeze switch: 0 stops game time, 1 runs it.
+  virtual void setTimeScale(float scale) = 0;
+
+  // Services.
+  virtual Log& log() = 0;
+  virtual SettingsStore& settings() = 0;
+  virtual ProtectedSettingsStore& protectedSettings() = 0;
+  virtual Device& device() = 0;
+  virtual AdService& ads() = 0;
+  virtual SceneManager& scenes() = 0;
+  virtual const Registry& registry() const = 0;
+
+  // Objects.
+  virtual ObjectHandle createObject(std::string name, ObjectHandle parent = {}) = 0;
+  virtual ComponentHandle addComponent(ObjectHandle object,
+                                       std::unique_ptr<Component> component) = 0;
+  virtual void removeObject(ObjectHandle object, float delay = 0.0f) = 0;
+  virtual void removeComponent(ComponentHandle component, float delay = 0.0f) = 0;
+  // Instantiates an object template of the built-in resources; empty (and an
+  // error-log line) when the game has no template of that name.
+  virtual ObjectHandle instantiateTemplate(std::string_view name) = 0;
+
+  // Searches over the loaded scenes, in scene order.
+  // The active object with this name, or at this "Parent/Child" path.
+  virtual ObjectHandle findActiveObject(std::string_view nameOrPath) const = 0;
+  virtual std::vector<ObjectHandle> findActiveObjectsWithTag(std::string_view tag) const = 0;
+  // Among the active objects with the tag, the one with the strictly smallest
+  // squared distance to `from`; the first listed wins a tie; empty when none.
+  ObjectHandle findNearestWithTag(std::string_view tag, glm::vec3 from) const;
+  // The first component of a kind on an active object.
+  virtual ComponentHandle findFirstComponent(const std::type_info& kind) const = 0;
+  template <class T>
+  Ref<T> findFirst() const {
+    return Ref<T>(findFirstComponent(typeid(T)));
+  }
+
+  // Seeded random numbers: the same seed gives the same sequence.
+  // A float in [min, max] and an int in [min, maxExclusive).
+  virtual float randomRange(float min, float max) = 0;
+  virtual int randomInt(int min, int maxExclusive) = 0;
+
+  // Calls a registered operation of a component by name. False (and an
+  // error-log line) when the component is gone or has no such operation or
+  // the argument does not fit it.
+  virtual bool invoke(ComponentHandle target, std::string_view operation,
+                      const OpArg& arg = {}) = 0;
+
+  // Class-wide values: one T per run of the game, surviving scene changes.
+  template <class T>
+  T& shared() {
+    return *static_cast<T*>(sharedValue(typeid(T), [] { return std::shared_ptr<void>(new T()); }));
+  }
+
+  // Used by handles, components and sequences; not by game code directly.
+  virtual SceneObject* resolveObject(std::uint32_t index, std::uint32_t generation) const = 0;
+  virtual Component* resolveComponent(std::uint32_t index, std::uint32_t generation) const = 0;
+  virtual void scheduleOperation(ComponentHandle owner, std::string_view operation, float delay,
+                                 float period) = 0;
+  virtual void cancelSchedules(ComponentHandle owner, std::string_view operation) = 0;
+  virtual bool isScheduled(ComponentHandle owner, std::string_view operation) const = 0;
+  virtual void startSequence(ComponentHandle owner, std::coroutine_handle<> sequence) = 0;
+  virtual void resumeAfter(ComponentHandle owner, std::coroutine_handle<> sequence,
+                           float seconds) = 0;
+  virtual void resumeAtEndOfFrame(ComponentHandle owner, std::coroutine_handle<> sequence) = 0;
+  virtual void setObjectActive(ObjectHandle object, bool active) = 0;
+  virtual void setComponentEnabled(ComponentHandle component, bool enabled) = 0;
+  virtual void setObjectParent(ObjectHandle object, ObjectHandle parent) = 0;
+  virtual void keepAcrossScenes(ObjectHandle object) = 0;
+
+ protected:
+  virtual void* sharedValue(const std::type_info& type, std::shared_ptr<void> (*make)()) = 0;
+};
+
+}  // namespace tervanel
