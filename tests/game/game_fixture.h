@@ -1,0 +1,49 @@
+#pragma once
+// A runtime with every game component and the shipped content, on stores in
+// memory and a device whose network can be switched off.
+
+#include <memory>
+
+#include "engine/content.h"
+#include "engine/headless_ads.h"
+#include "engine/memory_stores.h"
+#include "engine/runtime.h"
+#include "game/platform/device.h"
+#include "game/platform/registry.h"
+#include "game/register_components.h"
+
+namespace tervanel::testing {
+
+class SwitchableDevice final : public Device {
+ public:
+  bool online = true;
+  bool networkReachable() const override { return online; }
+};
+
+class GameFixture {
+ public:
+  GameFixture() : content(TERVANEL_CONTENT_DIR) { registerAllComponents(registry); }
+
+  Runtime& runtime() {
+    if (!runtime_) {
+      runtime_ = std::make_unique<Runtime>(
+          registry, content, RuntimeServices{&stores.plain(), &stores.secure(), &device, &ads});
+    }
+    return *runtime_;
+  }
+
+  void frames(int n, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) runtime().frame(dt);
+  }
+
+  Registry registry;
+  ContentLibrary content;
+  MemoryStores stores;
+  SwitchableDevice device;
+  HeadlessAds ads;
+
+ private:
+  std::unique_ptr<Runtime> runtime_;
+};
+
+}  // namespace tervanel::testing
