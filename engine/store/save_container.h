@@ -1,0 +1,79 @@
+#pragma once
+// The save folder behind both settings stores: one database file holding the
+// plain and the protected store, a key file for the protected store's
+// integrity tags, and a lock that keeps the folder to one running game.
+//
+// Writes land in memory at once and stay pending until a save, which commits
+// every pending write of both stores in one transaction. A failed save keeps
+// its writes pending for the next one. Not thread-safe: one game thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/platform/stores.h"
+
+namespace tervanel {
+
+class Log;
+
+inline constexpr std::string_view kPlainStoreName = "plain";
+inline constexpr std::string_view kProtectedStoreName = "protected";
+
+// Told about every write and every save() of either store.
+struct StoreObserver {
+  virtual ~StoreObserver() = default;
+  // `store` is kPlainStoreName or kProtectedStoreName.
+  virtual void onWrite(std::string_view store, std::string_view key, std::int32_t value) = 0;
+  virtual void onSave(bool ok) = 0;
+};
+
+struct SaveOptions {
+  std::filesystem::path folder;  // created when missing
+  std::string keyHex;            // 64 hex digits; empty uses (or creates) the key file
+};
+
+class SaveContainer {
+ public:
+  // The open container, or nullptr with `error` set when the folder cannot be
+  // created, is in use by another open container, or the key is unusable.
+  // A damaged save file is moved aside (logged) and a fresh one started.
+  // `log` must outlive the container.
+  static std::unique_ptr<SaveContainer> open(const SaveOptions& options, Log& log,
+                                             std::string& error);
+
+  SaveContainer(const SaveContainer&) = delete;
+  SaveContainer& operator=(const SaveContainer&) = delete;
+  // Commits what is pending, as shutdown() does.
+  ~SaveContainer();
+
+  SettingsStore& plain();
+  ProtectedSettingsStore& secure();
+
+  // What both stores' save() do: commits every pending write of both stores;
+  // true when nothing was pending or all of it is now on disk.
+  bool save();
+  // Commits what is pending and, once nothing is, closes the database and
+  // releases the folder. Later calls return true. Later writes still read
+  // back but can no longer be saved. Unlike save(), not told to the observer.
+  bool shutdown();
+  bool hasPendingWrites() const;
+
+  // nullptr stops the notifications. The observer must outlive its use.
+  void setObserver(StoreObserver* observer);
+  std::filesystem::path databasePath() const;
+
+ private:
+  struct Impl;
+  explicit SaveContainer(std::unique_ptr<Impl> impl);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+// $TERVANEL_SAVE_DIR, else $XDG_DATA_HOME/tervanel, else
+// $HOME/.local/share/tervanel (unset, empty or relative values are skipped).
+std::filesystem::path defaultSaveFolder();
+
+}  // namespace tervanel

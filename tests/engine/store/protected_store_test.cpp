@@ -1,0 +1,207 @@
+// The protected store's integrity tags and the key behind them.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/store/save_container.h"
+#include "engine/store/store_test_support.h"
+#include "game/platform/log.h"
+
+namespace tervanel {
+namespace {
+
+using store_test::errorCount;
+using store_test::errorsMentioning;
+using store_test::logMentions;
+using store_test::openContainer;
+using store_test::RawDatabase;
+using store_test::readFile;
+using store_test::TempFolder;
+using store_test::writeFile;
+
+const std::string kKeyA(64, 'a');
+const std::string kKeyB = "0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789ABCDEF";
+
+constexpr std::int32_t kMoney = 987654;  // distinctive, so a leak into the log shows
+
+void writeProtectedValues(const std::filesystem::path& folder, const std::string& keyHex = {}) {
+  Log log;
+  auto container = openContainer(folder, log, keyHex);
+  ASSERT_NE(container, nullptr);
+  container->secure().set("CurrentMoney", kMoney);
+  container->secure().set("Lives", 3);
+  container->plain().set("Volume", 9);
+  ASSERT_TRUE(container->save());
+}
+
+std::string integrityError(const std::string& key) {
+  return "Protected value failed its integrity check: " + key;
+}
+
+TEST(ProtectedStore, TamperedValueReadsAbsentAndOnlyItsKeyIsLogged) {
+  struct Case {
+    const char* name;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"value changed", "UPDATE protected SET value = value + 1 WHERE key = 'CurrentMoney'"},
+      {"same low 32 bits, wider value",
+       "UPDATE protected SET value = value + 4294967296 WHERE key = 'CurrentMoney'"},
+      {"tag changed", "UPDATE protected SET tag = randomblob(32) WHERE key = 'CurrentMoney'"},
+      {"tag cut short", "UPDATE protected SET tag = substr(tag, 1, 31) WHERE key = 'CurrentMoney'"},
+      {"another key's value and tag copied over",
+       "UPDATE protected SET (value, tag) = (SELECT value, tag FROM protected WHERE key = 'Lives')"
+       " WHERE key = 'CurrentMoney'"},
+      {"row written by hand",
+       "DELETE FROM protected WHERE key = 'CurrentMoney';"
+       "INSERT INTO protected VALUES('CurrentMoney', 1000000, zeroblob(32))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    writeProtectedValues(folder.path());
+    {
+      RawDatabase disk(folder / "progress.db");
+      ASSERT_EQ(disk.exec(c.sql), SQLITE_OK) << c.sql;
+    }
+    Log log;
+    auto container = openContainer(folder.path(), log);
+    ASSERT_NE(container, nullptr);
+    EXPECT_FALSE(container->secure().hasKey("CurrentMoney"));
+    EXPECT_EQ(container->secure().get("CurrentMoney"), 0);
+    EXPECT_EQ(container->secure().get("Lives"), 3) << "untouched values still read";
+    EXPECT_EQ(container->plain().get("Volume"), 9);
+    EXPECT_EQ(log.count(LogLevel::Error, integrityError("CurrentMoney")), 1u);
+    EXPECT_EQ(errorCount(log), 1u);
+    EXPECT_FALSE(logMentions(log, std::to_string(kMoney)));
+    EXPECT_FALSE(logMentions(log, readFile(folder / "progress.key").substr(0, 16)));
+
+    // The game goes on: a new value is written and saved with a good tag.
+    container->secure().set("CurrentMoney", 5);
+    ASSERT_TRUE(container->save());
+    container.reset();
+    Log later;
+    auto reopened = openContainer(folder.path(), later);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->secure().get("CurrentMoney"), 5);
+    EXPECT_EQ(errorCount(later), 0u);
+  }
+}
+
+TEST(ProtectedStore, WrongKeyMakesEveryProtectedValueAbsent) {
+  struct Case {
+    const char* name;
+    std::string writeKey;  // empty: the key file
+    std::string readKey;
+  };
+  const Case cases[] = {
+      {"key file replaced", "", ""},
+      {"other key setting", kKeyA, kKeyB},
+      {"key file instead of the setting", kKeyA, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    writeProtectedValues(folder.path(), c.writeKey);
+    if (c.writeKey.empty()) writeFile(folder / "progress.key", kKeyB + "\n");
+    Log log;
+    auto container = openContainer(folder.path(), log, c.readKey);
+    ASSERT_NE(container, nullptr);
+    EXPECT_FALSE(container->secure().hasKey("CurrentMoney"));
+    EXPECT_FALSE(container->secure().hasKey("Lives"));
+    EXPECT_EQ(container->plain().get("Volume"), 9);
+    EXPECT_EQ(log.count(LogLevel::Error, integrityError("CurrentMoney")), 1u);
+    EXPECT_EQ(log.count(LogLevel::Error, integrityError("Lives")), 1u);
+    EXPECT_EQ(errorCount(log), 2u);
+    EXPECT_FALSE(logMentions(log, std::to_string(kMoney)));
+  }
+}
+
+TEST(ProtectedStore, KeyFileIsCreatedOwnerOnlyAndKeptAcrossOpens) {
+  TempFolder folder;
+  writeProtectedValues(folder.path());
+  const std::filesystem::path keyFile = folder / "progress.key";
+  struct stat info {};
+  ASSERT_EQ(::stat(keyFile.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  const std::string key = readFile(keyFile);
+  EXPECT_EQ(key.size(), 65u);
+  EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), 64u);
+
+  Log log;
+  auto container = openContainer(folder.path(), log);
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->secure().get("CurrentMoney"), kMoney);
+  EXPECT_EQ(readFile(keyFile), key);
+  EXPECT_FALSE(std::filesystem::exists(folder / "progress.key.new"));
+  EXPECT_EQ(errorCount(log), 0u);
+}
+
+TEST(ProtectedStore, KeySettingIsUsedInsteadOfTheKeyFile) {
+  TempFolder folder;
+  writeProtectedValues(folder.path(), kKeyB);
+  EXPECT_FALSE(std::filesystem::exists(folder / "progress.key"));
+  Log log;
+  auto container = openContainer(folder.path(), log, kKeyB);
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->secure().get("CurrentMoney"), kMoney);
+  EXPECT_EQ(errorCount(log), 0u);
+}
+
+TEST(ProtectedStore, MalformedKeySettingIsRefusedWithoutRepeatingIt) {
+  auto withAt = [](std::size_t at, const char* text) {
+    return std::string(kKeyA).replace(at, std::char_traits<char>::length(text), text);
+  };
+  const std::string cases[] = {
+      kKeyA.substr(1),           // 63 digits
+      std::string(kKeyA) + "a",  // 65 digits
+      withAt(0, "g"),            // not a hex digit
+      withAt(0, "0x"),           // prefix
+      withAt(32, " "),           // space inside
+  };
+  for (const std::string& keyHex : cases) {
+    SCOPED_TRACE(keyHex);
+    TempFolder folder;
+    Log log;
+    std::string error;
+    const auto container = SaveContainer::open(SaveOptions{folder / "save", keyHex}, log, error);
+    EXPECT_EQ(container, nullptr);
+    EXPECT_NE(error.find("save key setting"), std::string::npos) << error;
+    EXPECT_EQ(error.find(kKeyA.substr(2, 20)), std::string::npos) << "no part of the secret";
+    EXPECT_FALSE(std::filesystem::exists(folder / "save")) << "nothing touched";
+  }
+}
+
+TEST(ProtectedStore, UnreadableKeyFileIsAnErrorAndLeavesTheFolderAlone) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path& keyFile);
+  };
+  const Case cases[] = {
+      {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+      {"too short", [](const std::filesystem::path& f) { writeFile(f, "abc123\n"); }},
+      {"not hex", [](const std::filesystem::path& f) { writeFile(f, std::string(64, 'z')); }},
+      {"too long", [](const std::filesystem::path& f) { writeFile(f, kKeyA + kKeyA); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::filesystem::path keyFile = folder / "progress.key";
+    c.make(keyFile);
+    const std::string before = std::filesystem::is_regular_file(keyFile) ? readFile(keyFile) : "";
+    Log log;
+    std::string error;
+    EXPECT_EQ(SaveContainer::open(SaveOptions{folder.path(), ""}, log, error), nullptr);
+    EXPECT_NE(error.find(keyFile.string()), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(folder / "progress.db"));
+    if (!before.empty()) {
+      EXPECT_EQ(readFile(keyFile), before) << "never replaced";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tervanel

@@ -1,0 +1,128 @@
+// The save folder: where it is, who may use it, and what happens when it
+// cannot be used.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/store/save_container.h"
+#include "engine/store/store_test_support.h"
+#include "game/platform/log.h"
+
+namespace tervanel {
+namespace {
+
+using store_test::openContainer;
+using store_test::TempFolder;
+using store_test::writeFile;
+
+TEST(SaveFolder, SecondOpenIsRefusedAndTheFirstKeepsWorking) {
+  TempFolder folder;
+  Log log;
+  auto first = openContainer(folder / "save", log);
+  ASSERT_NE(first, nullptr);
+  first->secure().set("CurrentMoney", 10);
+  ASSERT_TRUE(first->save());
+
+  std::string error;
+  EXPECT_EQ(SaveContainer::open(SaveOptions{folder / "save", ""}, log, error), nullptr);
+  EXPECT_NE(error.find((folder / "save").string()), std::string::npos) << error;
+  EXPECT_NE(error.find("in use"), std::string::npos) << error;
+
+  // Another process is refused too. The child only opens and exits.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Log childLog;
+    std::string childError;
+    const bool refused =
+        SaveContainer::open(SaveOptions{folder / "save", ""}, childLog, childError) == nullptr &&
+        childError.find("in use") != std::string::npos;
+    ::_exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child was let in";
+
+  // A different folder is not affected.
+  EXPECT_NE(openContainer(folder / "other", log), nullptr);
+
+  EXPECT_EQ(first->secure().get("CurrentMoney"), 10);
+  first->secure().set("CurrentMoney", 11);
+  EXPECT_TRUE(first->save());
+  first.reset();
+  auto after = openContainer(folder / "save", log);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->secure().get("CurrentMoney"), 11);
+}
+
+TEST(SaveFolder, FolderThatCannotBeCreatedIsAnError) {
+  TempFolder folder;
+  writeFile(folder / "file", "x");
+  Log log;
+  std::string error;
+  const std::filesystem::path inside = folder / "file" / "save";
+  EXPECT_EQ(SaveContainer::open(SaveOptions{inside, ""}, log, error), nullptr);
+  EXPECT_NE(error.find(inside.string()), std::string::npos) << error;
+  EXPECT_EQ(SaveContainer::open(SaveOptions{folder / "file", ""}, log, error), nullptr);
+  EXPECT_EQ(SaveContainer::open(SaveOptions{"", ""}, log, error), nullptr);
+}
+
+// Sets or clears environment variables for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SaveFolder, DefaultFollowsTheEnvironment) {
+  struct Case {
+    const char* saveDir;
+    const char* dataHome;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/saves/here", "/data", "/home/p", "/saves/here"},
+      {"relative/saves", "/data", "/home/p", "relative/saves"},
+      {"", "/data", "/home/p", "/data/tervanel"},
+      {nullptr, "/data", "/home/p", "/data/tervanel"},
+      {nullptr, "", "/home/p", "/home/p/.local/share/tervanel"},
+      {nullptr, "relative/data", "/home/p", "/home/p/.local/share/tervanel"},
+      {nullptr, nullptr, "/home/p", "/home/p/.local/share/tervanel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.saveDir ? c.saveDir : "(unset)") + " | " +
+                 (c.dataHome ? c.dataHome : "(unset)"));
+    ScopedEnv saveDir("TERVANEL_SAVE_DIR", c.saveDir);
+    ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(defaultSaveFolder(), std::filesystem::path(c.expected));
+  }
+}
+
+}  // namespace
+}  // namespace tervanel

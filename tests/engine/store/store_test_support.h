@@ -1,0 +1,133 @@
+#pragma once
+// Helpers for the save container tests: throwaway save folders, direct access
+// to the database file, and reading files and the log.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "engine/store/save_container.h"
+#include "game/platform/log.h"
+
+namespace tervanel::store_test {
+
+// A fresh folder under the system temp folder, removed with everything in it.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tervanel-store-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    path_ = pattern;
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::unique_ptr<SaveContainer> openContainer(const std::filesystem::path& folder, Log& log,
+                                                    std::string keyHex = {}) {
+  std::string error;
+  auto container = SaveContainer::open(SaveOptions{folder, std::move(keyHex)}, log, error);
+  EXPECT_NE(container, nullptr) << error;
+  return container;
+}
+
+// A direct connection to a save database, for looking at or damaging it.
+class RawDatabase {
+ public:
+  explicit RawDatabase(const std::filesystem::path& file) {
+    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db_);
+    }
+  }
+  RawDatabase(const RawDatabase&) = delete;
+  RawDatabase& operator=(const RawDatabase&) = delete;
+  ~RawDatabase() { sqlite3_close(db_); }
+
+  int exec(const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+  // The first column of the first row, or nothing when there is no row.
+  std::optional<std::int64_t> queryInt(const std::string& sql) {
+    std::optional<std::int64_t> out;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+      return out;
+    }
+    if (sqlite3_step(statement) == SQLITE_ROW) out = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return out;
+  }
+  std::string queryText(const std::string& sql) {
+    std::string out;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      return std::string("prepare failed: ") + sqlite3_errmsg(db_);
+    }
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      out = text ? text : "";
+    } else {
+      out = std::string("step failed: ") + sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(statement);
+    return out;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+inline std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Error lines that contain `text` anywhere.
+inline std::size_t errorsMentioning(const Log& log, std::string_view text) {
+  std::size_t n = 0;
+  for (const LogLine& line : log.lines()) {
+    if (line.level == LogLevel::Error && line.text.find(text) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+inline std::size_t errorCount(const Log& log) {
+  return errorsMentioning(log, "");
+}
+
+// Lines of either level that contain `text` anywhere.
+inline bool logMentions(const Log& log, std::string_view text) {
+  for (const LogLine& line : log.lines()) {
+    if (line.text.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace tervanel::store_test
