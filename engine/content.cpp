@@ -23,7 +23,8 @@ std::optional<ContentLibrary::Source> ContentLibrary::find(
                   it->second};
   }
   if (root_.empty()) return std::nullopt;
-  const auto path = root_ / folder / (std::string(name) + ".json");
+  const auto path = folder.empty() ? root_ / (std::string(name) + ".json")
+                                   : root_ / folder / (std::string(name) + ".json");
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
@@ -71,6 +72,9 @@ std::vector<std::string> ContentLibrary::templateNames() const {
 }
 std::optional<ContentLibrary::Source> ContentLibrary::scene(std::string_view name) const {
   return find("scenes", name, memoryScenes_);
+}
+std::optional<ContentLibrary::Source> ContentLibrary::data(std::string_view name) const {
+  return find("", name, memoryData_);
 }
 std::optional<ContentLibrary::Source> ContentLibrary::objectTemplate(std::string_view name) const {
   return find("templates", name, memoryTemplates_);

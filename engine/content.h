@@ -34,6 +34,12 @@ class ContentLibrary {
   std::optional<Source> scene(std::string_view name) const;
   std::optional<Source> objectTemplate(std::string_view name) const;
 
+  // A data file content/NAME.json (such as the item database).
+  std::optional<Source> data(std::string_view name) const;
+  void addData(std::string name, std::string json) {
+    memoryData_[std::move(name)] = std::move(json);
+  }
+
   void addScene(std::string name, std::string json) {
     memoryScenes_[std::move(name)] = std::move(json);
   }
@@ -50,6 +56,7 @@ class ContentLibrary {
   std::filesystem::path root_;
   std::map<std::string, std::string, std::less<>> memoryScenes_;
   std::map<std::string, std::string, std::less<>> memoryTemplates_;
+  std::map<std::string, std::string, std::less<>> memoryData_;
 };
 
 }  // namespace tervanel

@@ -1,7 +1,9 @@
 #pragma once
-// The ads layer of headless runs: keeps the banner's state and counts
-// full-screen ads; every call is reported to the listener.
+// The ads layer of headless runs: keeps the banner's state, counts full-screen
+// ads, and plays rewarded videos that the network grants or declines after a
+// viewing time of real time. Every call is reported to the listener.
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -9,14 +11,38 @@
 
 namespace tervanel {
 
+class Runtime;
+
+// Ad unit identifiers come from settings (environment), never from code.
+struct AdUnits {
+  std::string banner;
+  std::string interstitial;
+  std::string rewarded;
+  static AdUnits fromEnvironment();
+};
+
 class HeadlessAds final : public AdService {
  public:
+  enum class Outcome { Grant, Decline };
+
+  explicit HeadlessAds(AdUnits units = AdUnits::fromEnvironment()) : units_(std::move(units)) {}
+  // Rewarded videos are delivered through this runtime's main thread.
+  void attach(Runtime& runtime) { runtime_ = &runtime; }
+
   void ShowBanner() override;
   void HideBanner() override;
   void ShowInterstitial() override;
+  void ShowRewardedVideo(RewardHandler onRewarded) override;
+
+  // How the network answers the next rewarded videos (grant by default).
+  void setNextOutcome(Outcome outcome) { outcome_ = outcome; }
+  void setViewingSeconds(double seconds) { viewingSeconds_ = seconds; }
 
   bool bannerShown() const { return bannerShown_; }
   int interstitialsShown() const { return interstitials_; }
+  int rewardedVideosShown() const { return rewardedShown_; }
+  int rewardsGranted() const { return rewardsGranted_; }
+  const AdUnits& units() const { return units_; }
   void setListener(std::function<void(const std::string&)> listener) {
     listener_ = std::move(listener);
   }
@@ -25,8 +51,15 @@ class HeadlessAds final : public AdService {
   void report(const std::string& what) {
     if (listener_) listener_(what);
   }
+
+  AdUnits units_;
+  Runtime* runtime_ = nullptr;
+  Outcome outcome_ = Outcome::Grant;
+  double viewingSeconds_ = 1.0;
   bool bannerShown_ = false;
   int interstitials_ = 0;
+  int rewardedShown_ = 0;
+  int rewardsGranted_ = 0;
   std::function<void(const std::string&)> listener_;
 };
 

@@ -28,6 +28,7 @@ std::string describeArg(ArgType type) {
 Runtime::Runtime(const Registry& registry, const ContentLibrary& content, RuntimeServices services)
     : registry_(registry), content_(content), services_(services) {
   log_.setClock([this] { return gameTime_; });
+  ownAds_.attach(*this);
   // Slot 0 is never used, so a default handle never resolves.
   objects_.emplace_back();
   components_.emplace_back();
@@ -61,6 +62,7 @@ void Runtime::frame(float dt) {
   runPhysicsSteps(scaled);
   runFrameSteps();
   fireDueCalls();
+  runRealTimeTasks();
   runEndOfFrame();
   applySceneChanges();
 
@@ -232,7 +234,8 @@ ComponentHandle Runtime::attach(ObjectHandle objectHandle, std::unique_ptr<Compo
 
 ComponentHandle Runtime::addComponent(ObjectHandle object, std::unique_ptr<Component> component) {
   if (!component) return {};
-  const KindInfo* kind = registry_.find(typeid(*component));
+  const Component& instance = *component;
+  const KindInfo* kind = registry_.find(typeid(instance));
   return attach(object, std::move(component), kind);
 }
 
@@ -652,6 +655,46 @@ Device& Runtime::device() {
 
 AdService& Runtime::ads() {
   return services_.ads ? *services_.ads : ownAds_;
+}
+
+AnalyticsService& Runtime::analytics() {
+  return services_.analytics ? *services_.analytics : ownAnalytics_;
+}
+
+VirtualInput& Runtime::input() {
+  return services_.input ? *services_.input : ownInput_;
+}
+
+std::optional<std::string> Runtime::contentData(std::string_view name) const {
+  auto source = content_.data(name);
+  if (!source) return std::nullopt;
+  return std::move(source->text);
+}
+
+void Runtime::report(std::string_view line) {
+  if (reportListener_) reportListener_(std::string(line));
+}
+
+void Runtime::postAfterRealTime(double seconds, std::function<void()> task) {
+  realTimeTasks_.push_back(
+      RealTimeTask{realTime_ + std::max(0.0, seconds), nextTaskOrder_++, std::move(task)});
+}
+
+void Runtime::runRealTimeTasks() {
+  if (realTimeTasks_.empty()) return;
+  std::vector<RealTimeTask> due;
+  for (std::size_t i = 0; i < realTimeTasks_.size();) {
+    if (realTimeTasks_[i].due <= realTime_ + 1e-9) {
+      due.push_back(std::move(realTimeTasks_[i]));
+      realTimeTasks_.erase(realTimeTasks_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  std::sort(due.begin(), due.end(), [](const RealTimeTask& a, const RealTimeTask& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  for (RealTimeTask& task : due) task.task();
 }
 
 // --- scenes and templates ---------------------------------------------------------

@@ -15,6 +15,8 @@
 #include "engine/content.h"
 #include "engine/device.h"
 #include "engine/headless_ads.h"
+#include "engine/headless_analytics.h"
+#include "engine/headless_input.h"
 #include "engine/scheduler.h"
 #include "game/platform/component.h"
 #include "game/platform/log.h"
@@ -30,8 +32,10 @@ struct SceneDescription;
 struct RuntimeServices {
   SettingsStore* settings = nullptr;
   ProtectedSettingsStore* protectedSettings = nullptr;
-  Device* device = nullptr;  // the runtime's own SystemDevice when null
-  AdService* ads = nullptr;  // the runtime's own HeadlessAds when null
+  Device* device = nullptr;               // the runtime's own SystemDevice when null
+  AdService* ads = nullptr;               // the runtime's own HeadlessAds when null
+  AnalyticsService* analytics = nullptr;  // the runtime's own (memory-only) outbox when null
+  VirtualInput* input = nullptr;          // the runtime's own HeadlessInput when null
 };
 
 class Runtime final : public World, private SceneManager {
@@ -78,6 +82,16 @@ class Runtime final : public World, private SceneManager {
   ProtectedSettingsStore& protectedSettings() override;
   Device& device() override;
   AdService& ads() override;
+  AnalyticsService& analytics() override;
+  VirtualInput& input() override;
+  std::optional<std::string> contentData(std::string_view name) const override;
+  void report(std::string_view line) override;
+  void setReportListener(std::function<void(const std::string&)> listener) {
+    reportListener_ = std::move(listener);
+  }
+  // Runs `task` on the main thread once `seconds` of real time have passed
+  // (platform pieces that work in real time, such as a video being watched).
+  void postAfterRealTime(double seconds, std::function<void()> task);
   SceneManager& scenes() override { return *this; }
   const Registry& registry() const override { return registry_; }
   ObjectHandle createObject(std::string name, ObjectHandle parent = {}) override;
@@ -171,6 +185,8 @@ class Runtime final : public World, private SceneManager {
   RuntimeServices services_;
   SystemDevice ownDevice_;
   HeadlessAds ownAds_;
+  HeadlessAnalytics ownAnalytics_;
+  HeadlessInput ownInput_;
   Log log_;
 
   std::vector<ObjectSlot> objects_;
@@ -198,6 +214,15 @@ class Runtime final : public World, private SceneManager {
   std::vector<PendingLoad> pendingLoads_;
   std::function<void(const std::string&)> sceneListener_;
   std::function<void(float)> timeScaleListener_;
+  std::function<void(const std::string&)> reportListener_;
+  struct RealTimeTask {
+    double due;
+    std::uint64_t order;
+    std::function<void()> task;
+  };
+  std::vector<RealTimeTask> realTimeTasks_;
+  std::uint64_t nextTaskOrder_ = 0;
+  void runRealTimeTasks();
 
   std::mt19937 random_{0};
   double gameTime_ = 0.0;

@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -21,6 +22,8 @@ class SettingsStore;
 class ProtectedSettingsStore;
 class Device;
 class AdService;
+class AnalyticsService;
+class VirtualInput;
 class SceneManager;
 class Registry;
 
@@ -43,6 +46,12 @@ class World {
   virtual ProtectedSettingsStore& protectedSettings() = 0;
   virtual Device& device() = 0;
   virtual AdService& ads() = 0;
+  virtual AnalyticsService& analytics() = 0;
+  virtual VirtualInput& input() = 0;
+  // A data file of the game's content (content/NAME.json), or nothing.
+  virtual std::optional<std::string> contentData(std::string_view name) const = 0;
+  // Adds a line to the run's timeline (what a stand-in of a platform piece did).
+  virtual void report(std::string_view line) = 0;
   virtual SceneManager& scenes() = 0;
   virtual const Registry& registry() const = 0;
 

@@ -1,0 +1,16 @@
+#pragma once
+// The on-screen input layer's named virtual buttons ("LT" is the aim trigger).
+
+#include <string_view>
+
+namespace tervanel {
+
+class VirtualInput {
+ public:
+  virtual ~VirtualInput() = default;
+  virtual void SetButtonDown(std::string_view name) = 0;
+  virtual void SetButtonUp(std::string_view name) = 0;
+  virtual bool IsButtonDown(std::string_view name) const = 0;
+};
+
+}  // namespace tervanel
