@@ -32,6 +32,8 @@ struct LockCase {
   std::vector<int> unlocked;  // buttons that keep their own picture, besides 1
 };
 
+void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
+
 class LockTableTest : public LevelMenuTest, public ::testing::WithParamInterface<LockCase> {};
 
 TEST_P(LockTableTest, LockedLevelsShowTheLockPicture) {
@@ -86,6 +88,8 @@ struct ChangeCase {
   std::string loaded;  // the scene active once the overlay has finished, or "" for no load
   bool refused;        // "LevelKilitli!" written
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
 
 class ChangeToSceneTest : public LevelMenuTest, public ::testing::WithParamInterface<ChangeCase> {};
 
