@@ -1,0 +1,91 @@
+#include "app/commands.h"
+
+#include <signal.h>
+
+#include <ostream>
+#include <system_error>
+
+#include "app/content_check.h"
+#include "app/scenario_runner.h"
+#include "app/script.h"
+#include "app/text_file.h"
+#include "app/timeline.h"
+#include "engine/content.h"
+#include "game/platform/registry.h"
+#include "game/register_components.h"
+
+namespace tervanel {
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+bool contentFolderExists(const std::filesystem::path& content, std::ostream& err) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(content, ec)) return true;
+  err << "tervanel: the content folder " << content.string() << " does not exist\n";
+  return false;
+}
+
+std::string signalName(int signal) {
+  if (signal == SIGINT) return "SIGINT";
+  if (signal == SIGTERM) return "SIGTERM";
+  return "signal " + std::to_string(signal);
+}
+
+std::string plural(int count, const char* word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
+               std::function<int()> stopRequested) {
+  if (!contentFolderExists(options.content, err)) return kBadInput;
+  std::string text;
+  if (!readTextFile(options.script, text)) {
+    err << "tervanel: cannot read the script " << options.script.string() << "\n";
+    return kBadInput;
+  }
+
+  Registry registry;
+  registerAllComponents(registry);
+  const ContentLibrary content(options.content);
+  std::vector<std::string> errors;
+  const auto script =
+      parseScript(options.script.string(), text, ScriptContext{registry, content}, errors);
+  if (!script) {
+    for (const std::string& error : errors) err << error << "\n";
+    err << options.script.string() << ": " << plural(static_cast<int>(errors.size()), "fault")
+        << "; nothing was run\n";
+    return kBadInput;
+  }
+
+  Timeline timeline(options.quiet ? nullptr : &out);
+  ScenarioRunner runner(registry, content, timeline,
+                        RunSettings{options.saveFolder, options.seed, std::move(stopRequested)});
+  const RunResult result = runner.run(*script);
+  for (const std::string& failure : result.failures) err << failure << "\n";
+  if (!result.abortedBy.empty()) err << result.abortedBy << "\n";
+  if (result.stopSignal != 0) {
+    err << "tervanel: stopped by " << signalName(result.stopSignal) << "\n";
+  }
+  out << "scenario: " << result.passed << " passed, " << result.failed << " failed" << std::endl;
+  return result.exitCode();
+}
+
+int checkCommand(const std::filesystem::path& content, std::ostream& out, std::ostream& err) {
+  if (!contentFolderExists(content, err)) return kBadInput;
+  Registry registry;
+  registerAllComponents(registry);
+  const ContentReport report = checkContent(registry, content);
+  for (const std::string& fault : report.faults) out << fault << "\n";
+  out << "check: " << plural(report.scenes, "scene") << ", " << plural(report.templates, "template")
+      << ", " << plural(report.scenarios, "scenario") << ": "
+      << (report.faults.empty() ? std::string("no faults")
+                                : plural(static_cast<int>(report.faults.size()), "fault"))
+      << std::endl;
+  return report.faults.empty() ? 0 : 1;
+}
+
+}  // namespace tervanel

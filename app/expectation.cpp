@@ -1,0 +1,175 @@
+#include "app/expectation.h"
+
+#include <cmath>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "app/game_session.h"
+#include "app/line_tokens.h"
+#include "app/timeline.h"
+#include "game/platform/registry.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/stores.h"
+#include "game/platform/widgets.h"
+
+namespace tervanel {
+
+namespace {
+
+constexpr float kFieldTolerance = 1e-4f;
+constexpr float kAlphaTolerance = 1e-3f;
+
+bool near(float actual, float expected, float tolerance) {
+  return std::fabs(actual - expected) <= tolerance * std::max(1.0f, std::fabs(expected));
+}
+
+std::string truthText(bool value) {
+  return value ? "true" : "false";
+}
+
+std::string numbersText(const std::vector<float>& values) {
+  std::string result;
+  for (float v : values) result += (result.empty() ? "" : " ") + formatNumber(v);
+  return result;
+}
+
+std::vector<float> numbersOf(const FieldValue& value) {
+  if (const auto* v2 = std::get_if<glm::vec2>(&value)) return {v2->x, v2->y};
+  if (const auto* v3 = std::get_if<glm::vec3>(&value)) return {v3->x, v3->y, v3->z};
+  if (const auto* v4 = std::get_if<glm::vec4>(&value)) return {v4->x, v4->y, v4->z, v4->w};
+  return {};
+}
+
+std::string missingObject(const std::string& path) {
+  return "no object " + quoteText(path) + " in the loaded scenes";
+}
+
+class Judge {
+ public:
+  Judge(GameSession& session, const Timeline& timeline)
+      : runtime_(session.runtime()), session_(session), timeline_(timeline) {}
+
+  Verdict operator()(const ExpectScene& e) const {
+    const std::string actual = runtime_.activeSceneName();
+    return {actual == e.scene, quoteText(e.scene), actual.empty() ? "no scene" : quoteText(actual)};
+  }
+
+  Verdict operator()(const ExpectStored& e) const {
+    const std::int32_t actual =
+        e.store == StoreKind::Plain ? session_.plain().get(e.key) : session_.secure().get(e.key);
+    return {actual == e.value, std::to_string(e.value), std::to_string(actual)};
+  }
+
+  Verdict operator()(const ExpectObject& e) const {
+    ObjectState actual = ObjectState::Absent;
+    if (runtime_.findActiveObject(e.object)) {
+      actual = ObjectState::Active;
+    } else if (runtime_.findObjectAnywhere(e.object)) {
+      actual = ObjectState::Inactive;
+    }
+    return {actual == e.state, objectStateName(e.state), objectStateName(actual)};
+  }
+
+  Verdict operator()(const ExpectText& e) const {
+    Verdict verdict{false, quoteText(e.text), {}};
+    const ObjectHandle object = find(e.object);
+    if (!object) return {false, verdict.expected, missingObject(e.object)};
+    const Ref<Text> text = object->getComponent<Text>();
+    if (!text) return {false, verdict.expected, "no Text on " + quoteText(e.object)};
+    verdict.held = text->text == e.text;
+    verdict.actual = quoteText(text->text);
+    return verdict;
+  }
+
+  Verdict operator()(const ExpectLog& e) const {
+    const std::size_t count = timeline_.count("debug", e.line) + timeline_.count("error", e.line);
+    const bool held = e.exactly ? count == *e.exactly : count > 0;
+    const std::string expected =
+        e.exactly ? std::to_string(*e.exactly) + " times" : std::string("at least once");
+    return {held, expected, std::to_string(count) + " times"};
+  }
+
+  Verdict operator()(const ExpectTimeScale& e) const {
+    const float actual = runtime_.timeScale();
+    return {near(actual, e.value, kFieldTolerance), formatNumber(e.value), formatNumber(actual)};
+  }
+
+  Verdict operator()(const ExpectField& e) const {
+    Verdict verdict{false, expectedText(e.value), {}};
+    ComponentHandle handle = runtime_.findFirstComponentByKindName(e.kind->name, false);
+    if (!handle) handle = runtime_.findFirstComponentByKindName(e.kind->name, true);
+    const Component* component = handle.get();
+    if (!component)
+      return {false, verdict.expected, "no " + e.kind->name + " in the loaded scenes"};
+    const FieldValue value = e.field->read(*component);
+    if (const bool* expected = std::get_if<bool>(&e.value)) {
+      const bool actual = std::get<bool>(value);
+      return {actual == *expected, verdict.expected, truthText(actual)};
+    }
+    if (const int* expected = std::get_if<int>(&e.value)) {
+      const int actual = std::get<int>(value);
+      return {actual == *expected, verdict.expected, std::to_string(actual)};
+    }
+    if (const float* expected = std::get_if<float>(&e.value)) {
+      const float actual = std::get<float>(value);
+      return {near(actual, *expected, kFieldTolerance), verdict.expected, formatNumber(actual)};
+    }
+    if (const std::string* expected = std::get_if<std::string>(&e.value)) {
+      const std::string& actual = std::get<std::string>(value);
+      return {actual == *expected, verdict.expected, quoteText(actual)};
+    }
+    const std::vector<float>& expected = std::get<std::vector<float>>(e.value);
+    const std::vector<float> actual = numbersOf(value);
+    verdict.held = actual.size() == expected.size();
+    for (std::size_t i = 0; verdict.held && i < actual.size(); ++i) {
+      verdict.held = near(actual[i], expected[i], kFieldTolerance);
+    }
+    verdict.actual = numbersText(actual);
+    return verdict;
+  }
+
+  Verdict operator()(const ExpectAlpha& e) const {
+    Verdict verdict{false, formatNumber(e.value), {}};
+    const ObjectHandle object = find(e.object);
+    if (!object) return {false, verdict.expected, missingObject(e.object)};
+    const Ref<Image> image = object->getComponent<Image>();
+    if (!image) return {false, verdict.expected, "no Image on " + quoteText(e.object)};
+    const float actual = image->visibleAlpha();
+    verdict.held = std::fabs(actual - e.value) <= kAlphaTolerance;
+    verdict.actual = formatNumber(actual);
+    return verdict;
+  }
+
+  Verdict operator()(const ExpectHasKey& e) const {
+    const bool actual = session_.secure().hasKey(e.key);
+    return {actual == e.present, truthText(e.present), truthText(actual)};
+  }
+
+ private:
+  // The active object at that path, else an inactive one.
+  ObjectHandle find(const std::string& path) const {
+    if (ObjectHandle active = runtime_.findActiveObject(path)) return active;
+    return runtime_.findObjectAnywhere(path);
+  }
+
+  static std::string expectedText(const FieldExpectation& value) {
+    if (const bool* v = std::get_if<bool>(&value)) return truthText(*v);
+    if (const int* v = std::get_if<int>(&value)) return std::to_string(*v);
+    if (const float* v = std::get_if<float>(&value)) return formatNumber(*v);
+    if (const std::string* v = std::get_if<std::string>(&value)) return quoteText(*v);
+    return numbersText(std::get<std::vector<float>>(value));
+  }
+
+  Runtime& runtime_;
+  GameSession& session_;
+  const Timeline& timeline_;
+};
+
+}  // namespace
+
+Verdict judge(const Expectation& expectation, GameSession& session, const Timeline& timeline) {
+  return std::visit(Judge(session, timeline), expectation);
+}
+
+}  // namespace tervanel

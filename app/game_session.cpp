@@ -1,0 +1,79 @@
+#include "app/game_session.h"
+
+#include "app/timeline.h"
+
+namespace tervanel {
+
+namespace {
+const char* levelName(LogLevel level) {
+  return level == LogLevel::Error ? "error" : "debug";
+}
+}  // namespace
+
+void GameSession::StoreEvents::onWrite(std::string_view store, std::string_view key,
+                                       std::int32_t value) {
+  timeline_.note("store",
+                 std::string(store) + " " + std::string(key) + " = " + std::to_string(value));
+}
+
+void GameSession::StoreEvents::onSave(bool ok) {
+  timeline_.note("save", ok ? "ok" : "failed");
+}
+
+GameSession::GameSession(Timeline& timeline) : timeline_(timeline), storeEvents_(timeline) {
+  // Only the container's errors: its notices name the folder, which differs
+  // from run to run and would make timelines of the same script differ.
+  storeLog_.setListener([this](const LogLine& line) {
+    if (line.level == LogLevel::Error) timeline_.note("error", line.text);
+  });
+}
+
+std::unique_ptr<GameSession> GameSession::open(const Registry& registry,
+                                               const ContentLibrary& content,
+                                               const SessionOptions& options, Timeline& timeline,
+                                               std::string& error) {
+  std::unique_ptr<GameSession> session(new GameSession(timeline));
+  session->saves_ =
+      SaveContainer::open(SaveOptions{options.saveFolder, {}}, session->storeLog_, error);
+  if (!session->saves_) return nullptr;
+  session->runtime_ = std::make_unique<Runtime>(
+      registry, content,
+      RuntimeServices{&session->saves_->plain(), &session->saves_->secure(), &session->device_,
+                      &session->ads_});
+  session->wire(options);
+  return session;
+}
+
+// Every event source of the game is one line here.
+void GameSession::wire(const SessionOptions& options) {
+  Runtime& runtime = *runtime_;
+  timeline_.setClock([&runtime] { return runtime.gameTime(); });
+  timeline_.note("session", "start");
+  saves_->setObserver(&storeEvents_);
+  runtime.setSceneListener([this](const std::string& name) { timeline_.note("scene", name); });
+  runtime.setTimeScaleListener(
+      [this](float scale) { timeline_.note("timescale", formatNumber(scale)); });
+  runtime.log().setListener([this](const LogLine& line) {
+    timeline_.noteAt(line.gameTime, levelName(line.level), line.text);
+  });
+  ads_.setListener([this](const std::string& call) { timeline_.noteLine(call); });
+  device_.setNetworkOverride(options.network);
+  runtime.setSeed(options.seed);
+}
+
+bool GameSession::quit() {
+  if (!runtime_) return quitResult_;
+  quitResult_ = saves_->shutdown();
+  timeline_.note("session", quitResult_ ? "end" : "end: progress not saved");
+  timeline_.setClock(nullptr);
+  runtime_.reset();
+  saves_->setObserver(nullptr);
+  saves_.reset();
+  return quitResult_;
+}
+
+GameSession::~GameSession() {
+  quit();
+}
+
+}  // namespace tervanel

@@ -1,0 +1,74 @@
+#pragma once
+// One run of the game: the save folder's stores, the device, the ads layer and
+// a runtime over the given component kinds and content, with every event it
+// raises noted on a timeline.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/device.h"
+#include "engine/headless_ads.h"
+#include "engine/runtime.h"
+#include "engine/store/save_container.h"
+#include "game/platform/log.h"
+
+namespace tervanel {
+
+class Timeline;
+
+struct SessionOptions {
+  std::filesystem::path saveFolder;
+  std::uint32_t seed = 0;
+  std::optional<bool> network;  // overrides the device's own network check
+};
+
+class GameSession {
+ public:
+  // The running session, or nullptr with `error` set when the save folder
+  // cannot be used (for one, while another running game holds it).
+  static std::unique_ptr<GameSession> open(const Registry& registry, const ContentLibrary& content,
+                                           const SessionOptions& options, Timeline& timeline,
+                                           std::string& error);
+
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+  ~GameSession();
+
+  Runtime& runtime() { return *runtime_; }
+  SettingsStore& plain() { return saves_->plain(); }
+  ProtectedSettingsStore& secure() { return saves_->secure(); }
+  bool save() { return saves_->save(); }
+  void setNetwork(std::optional<bool> reachable) { device_.setNetworkOverride(reachable); }
+
+  // Orderly end: commits what is pending, ends the runtime and releases the
+  // save folder. True when nothing was left unsaved. Only the first call counts.
+  bool quit();
+
+ private:
+  class StoreEvents final : public StoreObserver {
+   public:
+    explicit StoreEvents(Timeline& timeline) : timeline_(timeline) {}
+    void onWrite(std::string_view store, std::string_view key, std::int32_t value) override;
+    void onSave(bool ok) override;
+
+   private:
+    Timeline& timeline_;
+  };
+
+  explicit GameSession(Timeline& timeline);
+  void wire(const SessionOptions& options);
+
+  Timeline& timeline_;
+  StoreEvents storeEvents_;
+  Log storeLog_;  // outlives the container, which writes to it
+  std::unique_ptr<SaveContainer> saves_;
+  SystemDevice device_;
+  HeadlessAds ads_;
+  std::unique_ptr<Runtime> runtime_;
+  bool quitResult_ = true;
+};
+
+}  // namespace tervanel

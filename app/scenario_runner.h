@@ -1,0 +1,81 @@
+#pragma once
+// Runs a parsed scenario script headless, frame by frame, on one save folder:
+// a failed expectation is noted and the run goes on; a step that cannot be
+// carried out (a tap on an object that is not there, a call with no component
+// of the kind, a game that cannot start) ends the run.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tervanel {
+
+class ContentLibrary;
+class GameSession;
+class Registry;
+class TempFolder;
+class Timeline;
+struct Script;
+
+struct RunSettings {
+  // The save folder unless the script names one; empty: defaultSaveFolder().
+  std::filesystem::path saveFolder;
+  std::uint32_t seed = 0;  // unless the script sets one
+  // The number of a signal that asks the run to stop, or 0; polled between
+  // frames and steps. Null: never asked.
+  std::function<int()> stopRequested;
+};
+
+struct RunResult {
+  int passed = 0;
+  int failed = 0;
+  // "FILE:LINE: STEP: expected ..., actual ..." for each failed expectation.
+  std::vector<std::string> failures;
+  // "FILE:LINE: STEP: why" for the step that ended the run; empty when none did.
+  std::string abortedBy;
+  int stopSignal = 0;  // the signal that stopped the run, or 0
+
+  // 0 when every expectation held, 128 + the signal when one stopped the run,
+  // else 1.
+  int exitCode() const;
+};
+
+class ScenarioRunner {
+ public:
+  ScenarioRunner(const Registry& registry, const ContentLibrary& content, Timeline& timeline,
+                 RunSettings settings);
+  ScenarioRunner(const ScenarioRunner&) = delete;
+  ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+  ~ScenarioRunner();
+
+  // Runs every line, then quits the game (committing what is pending) and
+  // removes a fresh save folder.
+  RunResult run(const Script& script);
+
+ private:
+  class StepRunner;
+
+  // The running session, started on first need; nullptr with `error` set
+  // when it cannot start.
+  GameSession* session(std::string& error);
+  bool runFrames(std::uint64_t count);
+  int stopSignal() const { return settings_.stopRequested ? settings_.stopRequested() : 0; }
+  void quit();
+
+  const Registry& registry_;
+  const ContentLibrary& content_;
+  Timeline& timeline_;
+  RunSettings settings_;
+  std::unique_ptr<TempFolder> freshFolder_;
+  std::optional<std::filesystem::path> scriptFolder_;
+  std::uint32_t seed_;
+  std::optional<bool> network_;
+  double frameTime_ = 1.0 / 60.0;
+  std::unique_ptr<GameSession> session_;
+};
+
+}  // namespace tervanel

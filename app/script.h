@@ -1,0 +1,141 @@
+#pragma once
+// A scenario script: one step per line, parsed and checked whole, against
+// the component kinds and the content, before anything runs.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "game/platform/values.h"
+
+namespace tervanel {
+
+class ContentLibrary;
+class Registry;
+struct KindInfo;
+struct FieldInfo;
+
+enum class StoreKind { Plain, Protected };
+enum class ObjectState { Active, Inactive, Absent };
+
+const char* storeName(StoreKind store);
+const char* objectStateName(ObjectState state);
+
+struct SaveDirStep {
+  std::optional<std::filesystem::path> folder;  // none: a fresh temporary folder
+};
+struct SeedStep {
+  std::uint32_t seed = 0;
+};
+struct DeviceStep {
+  bool online = true;
+};
+struct LoadStep {
+  std::string scene;
+};
+struct FrameTimeStep {
+  double seconds = 0.0;
+};
+struct FrameStep {
+  std::uint64_t count = 1;
+};
+struct AdvanceStep {
+  double seconds = 0.0;
+};
+struct CallStep {
+  const KindInfo* kind = nullptr;
+  std::string operation;
+  OpArg argument;
+};
+struct TapStep {
+  std::string object;
+};
+struct SetStep {
+  StoreKind store = StoreKind::Plain;
+  std::string key;
+  std::int32_t value = 0;
+};
+struct SaveStep {};
+struct ShowStep {
+  StoreKind store = StoreKind::Plain;
+  std::string key;
+};
+struct QuitStep {};
+
+struct ExpectScene {
+  std::string scene;
+};
+struct ExpectStored {
+  StoreKind store = StoreKind::Plain;
+  std::string key;
+  std::int32_t value = 0;
+};
+struct ExpectObject {
+  ObjectState state = ObjectState::Active;
+  std::string object;
+};
+struct ExpectText {
+  std::string object;
+  std::string text;
+};
+struct ExpectLog {
+  std::string line;
+  std::optional<std::size_t> exactly;  // none: at least once
+};
+struct ExpectTimeScale {
+  float value = 1.0f;
+};
+// What a field is compared with: the field's own type; vectors and colours
+// as their numbers.
+using FieldExpectation = std::variant<bool, int, float, std::string, std::vector<float>>;
+struct ExpectField {
+  const KindInfo* kind = nullptr;
+  const FieldInfo* field = nullptr;
+  FieldExpectation value;
+};
+struct ExpectAlpha {
+  std::string object;
+  float value = 1.0f;
+};
+struct ExpectHasKey {
+  std::string key;
+  bool present = true;
+};
+
+using Expectation = std::variant<ExpectScene, ExpectStored, ExpectObject, ExpectText, ExpectLog,
+                                 ExpectTimeScale, ExpectField, ExpectAlpha, ExpectHasKey>;
+
+using Step =
+    std::variant<SaveDirStep, SeedStep, DeviceStep, LoadStep, FrameTimeStep, FrameStep, AdvanceStep,
+                 CallStep, TapStep, SetStep, SaveStep, ShowStep, QuitStep, Expectation>;
+
+struct ScriptLine {
+  int line = 0;
+  std::string text;  // as written, without its comment
+  Step step;
+};
+
+struct Script {
+  std::string origin;  // the file name, for messages
+  std::vector<ScriptLine> lines;
+};
+
+// What the names in a script must exist in. Both must outlive the script.
+struct ScriptContext {
+  const Registry& registry;
+  const ContentLibrary& content;
+};
+
+// Parses a whole script. Every fault is appended to `errors` as
+// "FILE:LINE: what is wrong; expected: FORM"; nullopt when there was any.
+std::optional<Script> parseScript(std::string_view origin, std::string_view text,
+                                  const ScriptContext& context, std::vector<std::string>& errors);
+
+// Every verb's written form, one a line, for help texts.
+std::string scriptForms();
+
+}  // namespace tervanel

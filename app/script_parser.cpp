@@ -1,0 +1,594 @@
+// Parses scenario scripts: a table of verbs, each with its written form and
+// a parser for its words, checked against the component kinds and content.
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "app/line_tokens.h"
+#include "app/script.h"
+#include "engine/content.h"
+#include "game/platform/registry.h"
+
+namespace tervanel {
+
+const char* storeName(StoreKind store) {
+  return store == StoreKind::Plain ? "plain" : "protected";
+}
+
+const char* objectStateName(ObjectState state) {
+  switch (state) {
+    case ObjectState::Active:
+      return "active";
+    case ObjectState::Inactive:
+      return "inactive";
+    case ObjectState::Absent:
+      return "absent";
+  }
+  return "absent";
+}
+
+namespace {
+
+template <class T>
+bool parseWhole(std::string_view text, T& value) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end && !text.empty();
+}
+
+bool parseNumber(std::string_view text, double& value) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end && !text.empty() && std::isfinite(value);
+}
+
+bool parseFloat(std::string_view text, float& value) {
+  double wide = 0.0;
+  if (!parseNumber(text, wide) || std::fabs(wide) > std::numeric_limits<float>::max()) {
+    return false;
+  }
+  value = static_cast<float>(wide);
+  return true;
+}
+
+std::string argTypeText(ArgType type) {
+  switch (type) {
+    case ArgType::None:
+      return "no argument";
+    case ArgType::Int:
+      return "an integer";
+    case ArgType::Float:
+      return "a number";
+    case ArgType::Text:
+      return "a text";
+  }
+  return "an argument";
+}
+
+template <class List, class Name>
+std::string joinNames(const List& list, Name name) {
+  std::string result;
+  for (const auto& item : list) {
+    if (!result.empty()) result += ", ";
+    result += name(item);
+  }
+  return result.empty() ? "none" : result;
+}
+
+// Parses the words of one line into a step; on a fault, says what is wrong
+// and which written form was expected.
+class LineParser {
+ public:
+  LineParser(const ScriptContext& context, std::span<const Token> words)
+      : context_(context), words_(words) {}
+
+  std::optional<Step> parse();
+  // Every written form, one a line, each once.
+  static std::string forms();
+  std::string message() const {
+    return form_.empty() ? problem_ : problem_ + "; expected: " + std::string(form_);
+  }
+
+ private:
+  using Parse = std::optional<Step> (LineParser::*)();
+  struct Verb {
+    std::string_view name;
+    std::string_view form;
+    Parse parse;
+  };
+  static const Verb kVerbs[];
+  static const Verb kExpectations[];
+
+  std::nullopt_t fail(std::string problem) {
+    problem_ = std::move(problem);
+    return std::nullopt;
+  }
+  // The words after the verb (after "expect WHAT" for expectations).
+  std::size_t argCount() const { return words_.size() - first_; }
+  const std::string& arg(std::size_t i) const { return words_[first_ + i].text; }
+  bool counts(std::size_t min, std::size_t max) {
+    if (argCount() < min) {
+      fail("missing words");
+      return false;
+    }
+    if (argCount() > max) {
+      fail("unexpected \"" + arg(max) + "\"");
+      return false;
+    }
+    return true;
+  }
+  std::optional<StoreKind> store(const std::string& word) {
+    if (word == "plain") return StoreKind::Plain;
+    if (word == "protected") return StoreKind::Protected;
+    fail("\"" + word + "\" is neither plain nor protected");
+    return std::nullopt;
+  }
+  std::optional<bool> truth(const std::string& word) {
+    if (word == "true") return true;
+    if (word == "false") return false;
+    fail("\"" + word + "\" is neither true nor false");
+    return std::nullopt;
+  }
+  std::optional<std::int32_t> int32(const std::string& word) {
+    std::int32_t value = 0;
+    if (parseWhole(word, value)) return value;
+    fail("\"" + word + "\" is not a whole number from -2147483648 to 2147483647");
+    return std::nullopt;
+  }
+  std::optional<float> number(const std::string& word) {
+    float value = 0.0f;
+    if (parseFloat(word, value)) return value;
+    fail("\"" + word + "\" is not a number");
+    return std::nullopt;
+  }
+  std::optional<double> seconds(const std::string& word, bool zeroAllowed) {
+    double value = 0.0;
+    if (parseNumber(word, value) && (value > 0.0 || (zeroAllowed && value == 0.0))) return value;
+    fail("\"" + word + "\" is not a number of seconds " +
+         (zeroAllowed ? "of at least 0" : "above 0"));
+    return std::nullopt;
+  }
+  std::optional<std::string> sceneName(const std::string& word) {
+    if (context_.content.hasScene(word)) return word;
+    fail("no scene \"" + word + "\" in the content");
+    return std::nullopt;
+  }
+  // "KIND.MEMBER": the kind, with the member's name in `member`.
+  const KindInfo* kindMember(const std::string& word, std::string& member) {
+    const std::size_t dot = word.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == word.size()) {
+      fail("\"" + word + "\" is not a component kind and a name joined by a dot");
+      return nullptr;
+    }
+    const std::string kindName = word.substr(0, dot);
+    member = word.substr(dot + 1);
+    const KindInfo* kind = context_.registry.find(kindName);
+    if (!kind) fail("unknown component kind \"" + kindName + "\"");
+    return kind;
+  }
+
+  std::optional<Step> savedir();
+  std::optional<Step> seed();
+  std::optional<Step> device();
+  std::optional<Step> load();
+  std::optional<Step> frametime();
+  std::optional<Step> frame();
+  std::optional<Step> advance();
+  std::optional<Step> call();
+  std::optional<Step> tap();
+  std::optional<Step> set();
+  std::optional<Step> save();
+  std::optional<Step> show();
+  std::optional<Step> quit();
+  std::optional<Step> expect();
+  std::optional<Step> expectScene();
+  std::optional<Step> expectStored();
+  std::optional<Step> expectObject();
+  std::optional<Step> expectText();
+  std::optional<Step> expectLog();
+  std::optional<Step> expectNoLog();
+  std::optional<Step> expectTimeScale();
+  std::optional<Step> expectField();
+  std::optional<Step> expectAlpha();
+  std::optional<Step> expectHasKey();
+
+  const ScriptContext& context_;
+  std::span<const Token> words_;
+  std::size_t first_ = 1;
+  std::string problem_;
+  std::string_view form_;
+};
+
+const LineParser::Verb LineParser::kVerbs[] = {
+    {"savedir", "savedir fresh|DIR", &LineParser::savedir},
+    {"seed", "seed N", &LineParser::seed},
+    {"device", "device online|offline", &LineParser::device},
+    {"load", "load SCENE", &LineParser::load},
+    {"frametime", "frametime S", &LineParser::frametime},
+    {"frame", "frame [N]", &LineParser::frame},
+    {"advance", "advance S", &LineParser::advance},
+    {"call", "call KIND.OPERATION [ARG]", &LineParser::call},
+    {"tap", "tap OBJECT", &LineParser::tap},
+    {"set", "set plain|protected KEY VALUE", &LineParser::set},
+    {"save", "save", &LineParser::save},
+    {"show", "show plain|protected KEY", &LineParser::show},
+    {"quit", "quit", &LineParser::quit},
+    {"expect", "expect WHAT ...", &LineParser::expect},
+};
+
+const LineParser::Verb LineParser::kExpectations[] = {
+    {"scene", "expect scene NAME", &LineParser::expectScene},
+    {"plain", "expect plain|protected KEY VALUE", &LineParser::expectStored},
+    {"protected", "expect plain|protected KEY VALUE", &LineParser::expectStored},
+    {"active", "expect active|inactive|absent OBJECT", &LineParser::expectObject},
+    {"inactive", "expect active|inactive|absent OBJECT", &LineParser::expectObject},
+    {"absent", "expect active|inactive|absent OBJECT", &LineParser::expectObject},
+    {"text", "expect text OBJECT \"TEXT\"", &LineParser::expectText},
+    {"log", "expect log \"LINE\" [N]", &LineParser::expectLog},
+    {"no", "expect no log \"LINE\"", &LineParser::expectNoLog},
+    {"timescale", "expect timescale V", &LineParser::expectTimeScale},
+    {"field", "expect field KIND.FIELD VALUE", &LineParser::expectField},
+    {"alpha", "expect alpha OBJECT V", &LineParser::expectAlpha},
+    {"haskey", "expect haskey protected KEY true|false", &LineParser::expectHasKey},
+};
+
+std::optional<Step> LineParser::parse() {
+  const std::string& verb = words_[0].text;
+  for (const Verb& entry : kVerbs) {
+    if (entry.name != verb) continue;
+    form_ = entry.form;
+    return (this->*entry.parse)();
+  }
+  return fail("unknown verb \"" + verb + "\"; expected one of " +
+              joinNames(kVerbs, [](const Verb& v) { return std::string(v.name); }));
+}
+
+std::string LineParser::forms() {
+  std::string result;
+  auto add = [&](std::string_view form) {
+    const std::string line = "  " + std::string(form) + "\n";
+    if (result.find(line) == std::string::npos) result += line;
+  };
+  for (const Verb& verb : kVerbs) {
+    if (verb.parse != &LineParser::expect) add(verb.form);
+  }
+  for (const Verb& expectation : kExpectations) add(expectation.form);
+  return result;
+}
+
+std::optional<Step> LineParser::savedir() {
+  if (!counts(1, 1)) return std::nullopt;
+  if (arg(0) == "fresh") return SaveDirStep{};
+  return SaveDirStep{std::filesystem::path(arg(0))};
+}
+
+std::optional<Step> LineParser::seed() {
+  if (!counts(1, 1)) return std::nullopt;
+  std::uint32_t value = 0;
+  if (!parseWhole(arg(0), value)) {
+    return fail("\"" + arg(0) + "\" is not a whole number from 0 to 4294967295");
+  }
+  return SeedStep{value};
+}
+
+std::optional<Step> LineParser::device() {
+  if (!counts(1, 1)) return std::nullopt;
+  if (arg(0) == "online") return DeviceStep{true};
+  if (arg(0) == "offline") return DeviceStep{false};
+  return fail("\"" + arg(0) + "\" is neither online nor offline");
+}
+
+std::optional<Step> LineParser::load() {
+  if (!counts(1, 1)) return std::nullopt;
+  auto scene = sceneName(arg(0));
+  if (!scene) return std::nullopt;
+  return LoadStep{*scene};
+}
+
+std::optional<Step> LineParser::frametime() {
+  if (!counts(1, 1)) return std::nullopt;
+  auto value = seconds(arg(0), false);
+  if (!value) return std::nullopt;
+  return FrameTimeStep{*value};
+}
+
+std::optional<Step> LineParser::frame() {
+  if (!counts(0, 1)) return std::nullopt;
+  std::uint64_t count = 1;
+  if (argCount() == 1 && (!parseWhole(arg(0), count) || count == 0)) {
+    return fail("\"" + arg(0) + "\" is not a whole number of at least 1");
+  }
+  return FrameStep{count};
+}
+
+std::optional<Step> LineParser::advance() {
+  if (!counts(1, 1)) return std::nullopt;
+  auto value = seconds(arg(0), true);
+  if (!value) return std::nullopt;
+  return AdvanceStep{*value};
+}
+
+std::optional<Step> LineParser::call() {
+  if (!counts(1, 2)) return std::nullopt;
+  CallStep step;
+  step.kind = kindMember(arg(0), step.operation);
+  if (!step.kind) return std::nullopt;
+  const OperationInfo* op = step.kind->findOperation(step.operation);
+  if (!op) {
+    return fail(step.kind->name + " has no operation \"" + step.operation + "\" (it has " +
+                joinNames(step.kind->operations, [](const OperationInfo& o) { return o.name; }) +
+                ")");
+  }
+  const std::string takes = step.kind->name + "." + op->name + " takes " + argTypeText(op->argType);
+  if ((op->argType == ArgType::None) != (argCount() == 1)) return fail(takes);
+  switch (op->argType) {
+    case ArgType::None:
+      break;
+    case ArgType::Int: {
+      std::int32_t value = 0;
+      if (!parseWhole(arg(1), value)) return fail(takes + ", not \"" + arg(1) + "\"");
+      step.argument = value;
+      break;
+    }
+    case ArgType::Float: {
+      float value = 0.0f;
+      if (!parseFloat(arg(1), value)) return fail(takes + ", not \"" + arg(1) + "\"");
+      step.argument = value;
+      break;
+    }
+    case ArgType::Text:
+      step.argument = arg(1);
+      break;
+  }
+  return step;
+}
+
+std::optional<Step> LineParser::tap() {
+  if (!counts(1, 1)) return std::nullopt;
+  return TapStep{arg(0)};
+}
+
+std::optional<Step> LineParser::set() {
+  if (!counts(3, 3)) return std::nullopt;
+  auto which = store(arg(0));
+  if (!which) return std::nullopt;
+  auto value = int32(arg(2));
+  if (!value) return std::nullopt;
+  return SetStep{*which, arg(1), *value};
+}
+
+std::optional<Step> LineParser::save() {
+  if (!counts(0, 0)) return std::nullopt;
+  return SaveStep{};
+}
+
+std::optional<Step> LineParser::show() {
+  if (!counts(2, 2)) return std::nullopt;
+  auto which = store(arg(0));
+  if (!which) return std::nullopt;
+  return ShowStep{*which, arg(1)};
+}
+
+std::optional<Step> LineParser::quit() {
+  if (!counts(0, 0)) return std::nullopt;
+  return QuitStep{};
+}
+
+std::optional<Step> LineParser::expect() {
+  if (words_.size() < 2) return fail("missing what to expect");
+  const std::string& what = words_[1].text;
+  for (const Verb& entry : kExpectations) {
+    if (entry.name != what) continue;
+    form_ = entry.form;
+    first_ = 2;
+    return (this->*entry.parse)();
+  }
+  form_ = {};
+  return fail("unknown expectation \"" + what + "\"; expected expect followed by one of " +
+              joinNames(kExpectations, [](const Verb& v) { return std::string(v.name); }));
+}
+
+std::optional<Step> LineParser::expectScene() {
+  if (!counts(1, 1)) return std::nullopt;
+  auto scene = sceneName(arg(0));
+  if (!scene) return std::nullopt;
+  return Expectation{ExpectScene{*scene}};
+}
+
+std::optional<Step> LineParser::expectStored() {
+  if (!counts(2, 2)) return std::nullopt;
+  const StoreKind which = words_[1].text == "plain" ? StoreKind::Plain : StoreKind::Protected;
+  auto value = int32(arg(1));
+  if (!value) return std::nullopt;
+  return Expectation{ExpectStored{which, arg(0), *value}};
+}
+
+std::optional<Step> LineParser::expectObject() {
+  if (!counts(1, 1)) return std::nullopt;
+  const std::string& what = words_[1].text;
+  const ObjectState state = what == "active"     ? ObjectState::Active
+                            : what == "inactive" ? ObjectState::Inactive
+                                                 : ObjectState::Absent;
+  return Expectation{ExpectObject{state, arg(0)}};
+}
+
+std::optional<Step> LineParser::expectText() {
+  if (!counts(2, 2)) return std::nullopt;
+  return Expectation{ExpectText{arg(0), arg(1)}};
+}
+
+std::optional<Step> LineParser::expectLog() {
+  if (!counts(1, 2)) return std::nullopt;
+  ExpectLog expectation{arg(0), std::nullopt};
+  if (argCount() == 2) {
+    std::size_t times = 0;
+    if (!parseWhole(arg(1), times)) {
+      return fail("\"" + arg(1) + "\" is not a whole number of times");
+    }
+    expectation.exactly = times;
+  }
+  return Expectation{expectation};
+}
+
+std::optional<Step> LineParser::expectNoLog() {
+  if (!counts(2, 2)) return std::nullopt;
+  if (arg(0) != "log") return fail("\"" + arg(0) + "\" after \"expect no\"");
+  return Expectation{ExpectLog{arg(1), 0}};
+}
+
+std::optional<Step> LineParser::expectTimeScale() {
+  if (!counts(1, 1)) return std::nullopt;
+  auto value = number(arg(0));
+  if (!value) return std::nullopt;
+  return Expectation{ExpectTimeScale{*value}};
+}
+
+std::optional<Step> LineParser::expectField() {
+  if (argCount() < 1) return fail("missing words");
+  ExpectField expectation;
+  std::string fieldName;
+  expectation.kind = kindMember(arg(0), fieldName);
+  if (!expectation.kind) return std::nullopt;
+  expectation.field = expectation.kind->findField(fieldName);
+  if (!expectation.field) {
+    return fail(expectation.kind->name + " has no field \"" + fieldName + "\" (it has " +
+                joinNames(expectation.kind->fields, [](const FieldInfo& f) { return f.name; }) +
+                ")");
+  }
+  const std::string name = expectation.kind->name + "." + fieldName;
+  std::size_t numbers = 0;
+  switch (expectation.field->type) {
+    case FieldType::Bool:
+    case FieldType::Int:
+    case FieldType::Float:
+    case FieldType::Text:
+      break;
+    case FieldType::Vec2:
+      numbers = 2;
+      break;
+    case FieldType::Vec3:
+      numbers = 3;
+      break;
+    case FieldType::Color:
+      numbers = 4;
+      break;
+    default:
+      return fail(name + " holds " + fieldTypeName(expectation.field->type) +
+                  ", which cannot be compared (only true or false, integers, numbers, texts, " +
+                  "vectors and colours can)");
+  }
+  if (numbers > 0) {
+    if (argCount() != numbers + 1) {
+      return fail(name + " holds " + std::to_string(numbers) + " numbers; give them one by one");
+    }
+    std::vector<float> values;
+    for (std::size_t i = 1; i <= numbers; ++i) {
+      auto value = number(arg(i));
+      if (!value) return std::nullopt;
+      values.push_back(*value);
+    }
+    expectation.value = std::move(values);
+    return Expectation{std::move(expectation)};
+  }
+  if (!counts(2, 2)) return std::nullopt;
+  const std::string& word = arg(1);
+  switch (expectation.field->type) {
+    case FieldType::Bool: {
+      auto value = truth(word);
+      if (!value) return std::nullopt;
+      expectation.value = *value;
+      break;
+    }
+    case FieldType::Int: {
+      auto value = int32(word);
+      if (!value) return std::nullopt;
+      expectation.value = int{*value};
+      break;
+    }
+    case FieldType::Float: {
+      auto value = number(word);
+      if (!value) return std::nullopt;
+      expectation.value = *value;
+      break;
+    }
+    default:
+      expectation.value = word;
+      break;
+  }
+  return Expectation{std::move(expectation)};
+}
+
+std::optional<Step> LineParser::expectAlpha() {
+  if (!counts(2, 2)) return std::nullopt;
+  auto value = number(arg(1));
+  if (!value) return std::nullopt;
+  return Expectation{ExpectAlpha{arg(0), *value}};
+}
+
+std::optional<Step> LineParser::expectHasKey() {
+  if (!counts(3, 3)) return std::nullopt;
+  if (arg(0) != "protected") {
+    return fail("\"" + arg(0) + "\" is not protected: only the protected store can lack a key");
+  }
+  auto present = truth(arg(2));
+  if (!present) return std::nullopt;
+  return Expectation{ExpectHasKey{arg(1), *present}};
+}
+
+// Steps that need a running game; the save folder is chosen before the first.
+bool startsGame(const Step& step) {
+  return !std::holds_alternative<SaveDirStep>(step) && !std::holds_alternative<SeedStep>(step) &&
+         !std::holds_alternative<DeviceStep>(step) &&
+         !std::holds_alternative<FrameTimeStep>(step) && !std::holds_alternative<QuitStep>(step);
+}
+
+}  // namespace
+
+std::optional<Script> parseScript(std::string_view origin, std::string_view text,
+                                  const ScriptContext& context, std::vector<std::string>& errors) {
+  Script script;
+  script.origin = std::string(origin);
+  bool failed = false;
+  int firstStart = 0;  // the line of the first step that starts the game
+  int number = 0;
+  auto fault = [&](const std::string& message) {
+    errors.push_back(script.origin + ":" + std::to_string(number) + ": " + message);
+    failed = true;
+  };
+  while (!text.empty() || number == 0) {
+    const std::size_t end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    LineTokens tokens = tokenizeLine(raw);
+    if (!tokens.error.empty()) {
+      fault(tokens.error);
+      continue;
+    }
+    if (tokens.tokens.empty()) continue;
+    LineParser parser(context, tokens.tokens);
+    std::optional<Step> step = parser.parse();
+    if (!step) {
+      fault(parser.message());
+      continue;
+    }
+    if (std::holds_alternative<SaveDirStep>(*step) && firstStart != 0) {
+      fault("the save folder can only be chosen before the game starts, and line " +
+            std::to_string(firstStart) +
+            " starts it; expected: savedir fresh|DIR before that line");
+      continue;
+    }
+    if (firstStart == 0 && startsGame(*step)) firstStart = number;
+    script.lines.push_back(ScriptLine{number, std::move(tokens.code), std::move(*step)});
+  }
+  if (failed) return std::nullopt;
+  return script;
+}
+
+std::string scriptForms() {
+  return LineParser::forms();
+}
+
+}  // namespace tervanel

@@ -1,0 +1,30 @@
+#include "app/stop_signal.h"
+
+#include <signal.h>
+
+#include <csignal>
+
+namespace tervanel::stop_signal {
+
+namespace {
+volatile std::sig_atomic_t receivedSignal = 0;
+
+void onStopSignal(int signal) {
+  receivedSignal = signal;
+}
+}  // namespace
+
+void install() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+int received() {
+  return receivedSignal;
+}
+
+}  // namespace tervanel::stop_signal

@@ -1,0 +1,203 @@
+#pragma once
+// Helpers for the command's tests: throwaway folders, a small component kind
+// with tiny scenes to drive, and the built tervanel run as a child process.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <glm/vec2.hpp>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "game/platform/log.h"
+#include "game/platform/registry.h"
+#include "game/platform/scenes.h"
+#include "game/platform/stores.h"
+#include "game/platform/world.h"
+
+extern char** environ;
+
+namespace tervanel::app_test {
+
+// A fresh folder under the system temp folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tervanel-app-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    path_ = pattern;
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void writeFile(const std::filesystem::path& file, std::string_view text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+inline std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A component to drive from scripts: counts clicks, keeps a class-wide count,
+// logs, rolls the seeded random numbers and changes scenes and time scale.
+class Probe : public Component {
+ public:
+  struct Shared {
+    int bumps = 0;
+  };
+
+  int clicks = 0;
+  int bumps = 0;  // the class-wide count after this component's last Bump
+  float speed = 0.5f;
+  std::string label = "probe";
+  glm::vec2 size{1.0f, 2.0f};
+
+  void Click() {
+    ++clicks;
+    world().log().debug("clicked");
+  }
+  void Add(int n) { clicks += n; }
+  void SetSpeed(float value) { speed = value; }
+  void Bump() { bumps = ++world().shared<Shared>().bumps; }
+  void Roll() { world().log().debug("rolled " + std::to_string(world().randomInt(0, 1000000))); }
+  void Go(const std::string& scene) { world().scenes().loadScene(scene); }
+  void Freeze() { world().setTimeScale(0.0f); }
+  void Fail() { world().log().error("boom"); }
+};
+
+inline void registerProbe(Registry& registry) {
+  registry.kind<Probe>("Probe")
+      .field("clicks", &Probe::clicks)
+      .field("bumps", &Probe::bumps)
+      .field("speed", &Probe::speed)
+      .field("label", &Probe::label)
+      .field("size", &Probe::size)
+      .operation("Click", &Probe::Click)
+      .operation("Add", &Probe::Add)
+      .operation("SetSpeed", &Probe::SetSpeed)
+      .operation("Bump", &Probe::Bump)
+      .operation("Roll", &Probe::Roll)
+      .operation("Go", &Probe::Go)
+      .operation("Freeze", &Probe::Freeze)
+      .operation("Fail", &Probe::Fail);
+}
+
+// A canvas with the probe and buttons that click it: shown, not
+// interactable, disabled and hidden; and a label without a button.
+inline constexpr std::string_view kStartScene = R"({"objects": [
+  {"name": "Canvas", "components": [{"kind": "Probe"}], "children": [
+    {"name": "Play", "components": [
+      {"kind": "Image", "fields": {"color": [1, 1, 1, 0.5]}},
+      {"kind": "Text", "fields": {"text": "Play \"now\""}},
+      {"kind": "Button", "fields": {"onClick": [
+        {"target": "Canvas", "kind": "Probe", "operation": "Click"}]}}]},
+    {"name": "Locked", "components": [
+      {"kind": "Button", "fields": {"interactable": false, "onClick": [
+        {"target": "Canvas", "kind": "Probe", "operation": "Click"}]}}]},
+    {"name": "Off", "components": [
+      {"kind": "Button", "enabled": false, "fields": {"onClick": [
+        {"target": "Canvas", "kind": "Probe", "operation": "Click"}]}}]},
+    {"name": "Hidden", "active": false, "components": [
+      {"kind": "Button", "fields": {"onClick": [
+        {"target": "Canvas", "kind": "Probe", "operation": "Click"}]}}]},
+    {"name": "Label", "components": [{"kind": "Text", "fields": {"text": "hi"}}]}
+  ]}
+]})";
+
+inline constexpr std::string_view kOtherScene = R"({"objects": [{"name": "Elsewhere"}]})";
+
+// The built tervanel, run with its output going to files in `folder`.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const std::filesystem::path& folder)
+      : out_(folder / "child-out.txt"), err_(folder / "child-err.txt") {
+    std::vector<std::string> words{TERVANEL_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+      ADD_FAILURE() << "cannot start " << TERVANEL_BINARY;
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      wait();
+    }
+  }
+
+  // The exit code, or 128 + the signal that ended the child.
+  int wait() {
+    reap(0);
+    return exitCode_;
+  }
+  void signal(int number) const {
+    if (pid_ > 0) ::kill(pid_, number);
+  }
+  // Polls the child's output until it holds `text`; false when the child
+  // ended without writing it (or after two minutes, so that a fault cannot
+  // hang the suite).
+  bool waitForOutput(std::string_view text) {
+    for (int i = 0; i < 120'000; ++i) {
+      if (out().find(text) != std::string::npos) return true;
+      if (!reap(WNOHANG)) return out().find(text) != std::string::npos;
+      ::usleep(1000);
+    }
+    return false;
+  }
+  std::string out() const { return readFile(out_); }
+  std::string err() const { return readFile(err_); }
+
+ private:
+  // Collects the child's status once it has ended; true while it still runs.
+  bool reap(int options) {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    pid_t done;
+    while ((done = ::waitpid(pid_, &status, options)) < 0 && errno == EINTR) {
+    }
+    if (done == 0) return true;
+    pid_ = -1;
+    if (done > 0) exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+  }
+
+  std::filesystem::path out_;
+  std::filesystem::path err_;
+  pid_t pid_ = -1;
+  int exitCode_ = -1;
+};
+
+}  // namespace tervanel::app_test

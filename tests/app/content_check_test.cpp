@@ -1,0 +1,88 @@
+#include "app/content_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app_test_support.h"
+#include "game/platform/registry.h"
+#include "game/platform/widgets.h"
+
+namespace tervanel {
+namespace {
+
+using app_test::TempDir;
+using app_test::writeFile;
+
+class ContentCheckTest : public ::testing::Test {
+ protected:
+  ContentCheckTest() {
+    registerWidgets(registry);
+    app_test::registerProbe(registry);
+    writeFile(root / "scenes/Start.json", app_test::kStartScene);
+    writeFile(root / "templates/Overlay.json", R"({"objects": [{"name": "Overlay"}]})");
+    writeFile(root / "scenarios/fine.txt", "load Start\ntap Canvas/Play\n");
+  }
+
+  // The one fault that starts with this file's path, or "" when there is not exactly one.
+  std::string faultOf(const ContentReport& report, const std::string& file) {
+    const std::string prefix = (root / file).string() + ":";
+    std::vector<std::string> found;
+    std::copy_if(report.faults.begin(), report.faults.end(), std::back_inserter(found),
+                 [&](const std::string& f) { return f.rfind(prefix, 0) == 0; });
+    return found.size() == 1 ? found[0].substr(prefix.size()) : "";
+  }
+
+  Registry registry;
+  TempDir root;
+};
+
+TEST_F(ContentCheckTest, CleanContentHasNoFaults) {
+  const ContentReport report = checkContent(registry, root.path());
+  EXPECT_EQ(report.faults, std::vector<std::string>{});
+  EXPECT_EQ(report.scenes, 1);
+  EXPECT_EQ(report.templates, 1);
+  EXPECT_EQ(report.scenarios, 1);
+}
+
+TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
+  struct Case {
+    std::string file;
+    std::string text;
+    std::string fault;  // after "FILE:"
+  };
+  const std::vector<Case> cases = {
+      {"scenes/UnknownKind.json",
+       R"({"objects": [{"name": "A", "components": [{"kind": "Spaceship"}]}]})",
+       " /objects/0/components/0/kind: unknown component kind \"Spaceship\""},
+      {"scenes/WrongType.json",
+       R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
+           {"kind": "Button", "fields": {"interactable": 3}}]}]}]})",
+       " /objects/0/children/0/components/0/fields/interactable: expected true or false"},
+      {"scenes/Dangling.json",
+       R"({"objects": [{"name": "A", "components": [{"kind": "Button", "fields": {"onClick": [
+           {"target": "A/Gone", "kind": "Probe", "operation": "Click"}]}}]}]})",
+       " /objects/0/components/0/fields/onClick/0/target: no object at path \"A/Gone\" in this "
+       "file"},
+      {"scenes/NotJson.json", "{\"objects\": [", " /: invalid JSON"},
+      {"scenes/bad name.json", R"({"objects": []})", " the file name is not a usable name"},
+      {"templates/TwoRoots.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})",
+       " /objects: expected one root object in a template, found 2"},
+      {"scenarios/broken.txt", "load Start\nload Nowhere\n",
+       "2: no scene \"Nowhere\" in the content; expected: load SCENE"},
+      {"scenarios/fields.txt", "expect field Probe.colour 1\n", "1: Probe has no field \"colour\""},
+  };
+  for (const Case& c : cases) writeFile(root / c.file, c.text);
+  const ContentReport report = checkContent(registry, root.path());
+  EXPECT_EQ(report.faults.size(), cases.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(faultOf(report, c.file).rfind(c.fault, 0), 0u) << faultOf(report, c.file);
+  }
+  EXPECT_EQ(faultOf(report, "scenes/Start.json"), "");
+}
+
+}  // namespace
+}  // namespace tervanel
