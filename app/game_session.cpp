@@ -36,10 +36,12 @@ std::unique_ptr<GameSession> GameSession::open(const Registry& registry,
   session->saves_ =
       SaveContainer::open(SaveOptions{options.saveFolder, {}}, session->storeLog_, error);
   if (!session->saves_) return nullptr;
+  session->analytics_ =
+      std::make_unique<HeadlessAnalytics>(options.saveFolder / "analytics-outbox.jsonl");
   session->runtime_ = std::make_unique<Runtime>(
       registry, content,
       RuntimeServices{&session->saves_->plain(), &session->saves_->secure(), &session->device_,
-                      &session->ads_});
+                      &session->ads_, session->analytics_.get(), &session->input_});
   session->wire(options);
   return session;
 }
@@ -56,7 +58,12 @@ void GameSession::wire(const SessionOptions& options) {
   runtime.log().setListener([this](const LogLine& line) {
     timeline_.noteAt(line.gameTime, levelName(line.level), line.text);
   });
+  ads_.attach(runtime);
   ads_.setListener([this](const std::string& call) { timeline_.noteLine(call); });
+  analytics_->setClock([&runtime] { return runtime.gameTime(); });
+  analytics_->setListener([this](const std::string& event) { timeline_.noteLine(event); });
+  input_.setListener([this](const std::string& change) { timeline_.noteLine(change); });
+  runtime.setReportListener([this](const std::string& line) { timeline_.noteLine(line); });
   device_.setNetworkOverride(options.network);
   runtime.setSeed(options.seed);
 }

@@ -11,6 +11,8 @@
 
 #include "engine/device.h"
 #include "engine/headless_ads.h"
+#include "engine/headless_analytics.h"
+#include "engine/headless_input.h"
 #include "engine/runtime.h"
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"
@@ -42,6 +44,9 @@ class GameSession {
   ProtectedSettingsStore& secure() { return saves_->secure(); }
   bool save() { return saves_->save(); }
   void setNetwork(std::optional<bool> reachable) { device_.setNetworkOverride(reachable); }
+  HeadlessAds& ads() { return ads_; }
+  HeadlessAnalytics& analytics() { return *analytics_; }
+  HeadlessInput& input() { return input_; }
 
   // Orderly end: commits what is pending, ends the runtime and releases the
   // save folder. True when nothing was left unsaved. Only the first call counts.
@@ -67,6 +72,8 @@ class GameSession {
   std::unique_ptr<SaveContainer> saves_;
   SystemDevice device_;
   HeadlessAds ads_;
+  std::unique_ptr<HeadlessAnalytics> analytics_;  // its outbox lives in the save folder
+  HeadlessInput input_;
   std::unique_ptr<Runtime> runtime_;
   bool quitResult_ = true;
 };
