@@ -1,5 +1,7 @@
 #include "app/game_session.h"
 
+#include <cstdlib>
+
 #include "app/timeline.h"
 
 namespace tervanel {
@@ -33,8 +35,12 @@ std::unique_ptr<GameSession> GameSession::open(const Registry& registry,
                                                const SessionOptions& options, Timeline& timeline,
                                                std::string& error) {
   std::unique_ptr<GameSession> session(new GameSession(timeline));
-  session->saves_ =
-      SaveContainer::open(SaveOptions{options.saveFolder, {}}, session->storeLog_, error);
+  // The protected store's key: the key file beside the save, unless the
+  // TERVANEL_SAVE_KEY setting gives one.
+  const char* keySetting = std::getenv("TERVANEL_SAVE_KEY");
+  session->saves_ = SaveContainer::open(
+      SaveOptions{options.saveFolder, keySetting ? std::string(keySetting) : std::string()},
+      session->storeLog_, error);
   if (!session->saves_) return nullptr;
   session->analytics_ =
       std::make_unique<HeadlessAnalytics>(options.saveFolder / "analytics-outbox.jsonl");
