@@ -5,8 +5,17 @@
 #include "game/platform/items.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"
+#include "game/progress/arrow_manager.h"
+#include "game/progress/can_bari.h"
+#include "game/progress/can_manager.h"
+#include "game/progress/earn_gold.h"
 #include "game/progress/load_scene.h"
 #include "game/progress/loading_screen.h"
+#include "game/progress/money_manager.h"
+#include "game/progress/over.h"
+#include "game/progress/pause_manager.h"
+#include "game/progress/pause_menu_example.h"
+#include "game/progress/vexa_reklam.h"
 
 namespace tervanel {
 
@@ -17,6 +26,15 @@ void registerAllComponents(Registry& registry) {
   // Progress and player state.
   registerLoadScene(registry);
   registerLoadingScreen(registry);
+  registerCanBari(registry);
+  registerOver(registry);
+  registerPauseManager(registry);
+  registerPauseMenuExample(registry);
+  registerMoneyManager(registry);
+  registerEarnGold(registry);
+  registerVexaReklam(registry);
+  registerCanManager(registry);
+  registerArrowManager(registry);
   // Front end and settings.
   registerSplashFade(registry);
 }

@@ -92,6 +92,13 @@ class RectTransform : public Component {
   glm::vec2 anchoredPosition{0.0f};
 };
 
+// Lets authored bindings show and hide the object it sits on.
+class Activator : public Component {
+ public:
+  void Show();
+  void Hide();
+};
+
 void registerWidgets(Registry& registry);
 
 }  // namespace tervanel

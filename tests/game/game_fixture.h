@@ -28,6 +28,7 @@ class GameFixture {
     if (!runtime_) {
       runtime_ = std::make_unique<Runtime>(
           registry, content, RuntimeServices{&stores.plain(), &stores.secure(), &device, &ads});
+      ads.attach(*runtime_);
     }
     return *runtime_;
   }

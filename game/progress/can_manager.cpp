@@ -1,0 +1,139 @@
+#include "game/progress/can_manager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/platform/character.h"
+#include "game/platform/log.h"
+#include "game/platform/registry.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/scenes.h"
+#include "game/platform/stores.h"
+#include "game/platform/widgets.h"
+#include "game/platform/world.h"
+#include "game/progress/can_bari.h"
+#include "game/progress/progress_keys.h"
+
+namespace tervanel {
+
+namespace {
+
+constexpr const char* kPotionKey = "CurrentHeal";
+constexpr int kNewPlayerPotions = 1;
+
+struct ShieldBonus {
+  const char* key;
+  int percent;
+};
+// Tested in this order; each selected one raises the maximum left by the one before.
+constexpr ShieldBonus kShieldBonuses[] = {
+    {"Kalkan2", 25}, {"Kalkan3", 50}, {"Kalkan4", 75}, {"Kalkan5", 100}};
+
+std::int32_t clampToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+HeroController* heroOf(const ObjectHandle& player) {
+  SceneObject* object = player.get();
+  return object ? object->getComponent<HeroController>().get() : nullptr;
+}
+
+}  // namespace
+
+void CanManager::onStart() {
+  if (!loaded_) load();
+  refreshDisplays();
+  if (world().scenes().activeSceneName() == "Menu") return;
+  Ref<HeroController> hero = world().findFirst<HeroController>();
+  Player = hero ? hero->object() : ObjectHandle();
+  schedule("KalkanaGoreCanEkle", 1.0f);
+}
+
+void CanManager::load() {
+  ProtectedSettingsStore& store = world().protectedSettings();
+  if (store.hasKey(kPotionKey)) {
+    currentCan = store.get(kPotionKey);
+  } else {
+    currentCan = kNewPlayerPotions;
+    store.set(kPotionKey, kNewPlayerPotions);
+  }
+  loaded_ = true;
+}
+
+void CanManager::KalkanaGoreCanEkle() {
+  HeroController* hero = heroOf(Player);
+  if (!hero) return;
+  for (const ShieldBonus& bonus : kShieldBonuses) {
+    if (!keys::isSet(world().settings().get(bonus.key))) continue;
+    const int maximum = hero->MaxHealth();
+    // Whole hundredths only: a maximum below 100 gets no raise.
+    const int raised = clampToInt32(static_cast<std::int64_t>(maximum) +
+                                    static_cast<std::int64_t>(maximum / 100) * bonus.percent);
+    hero->SetMaxHealth(raised);
+    hero->ChangeHealth(static_cast<float>(raised));
+  }
+}
+
+void CanManager::AddCan(int goToAdd) {
+  change(goToAdd);
+}
+
+void CanManager::ReduceCan(int goToReduce) {
+  change(-static_cast<std::int64_t>(goToReduce));
+}
+
+void CanManager::change(std::int64_t delta) {
+  if (!loaded_) load();
+  currentCan = clampToInt32(static_cast<std::int64_t>(currentCan) + delta);
+  world().protectedSettings().set(kPotionKey, currentCan);
+  refreshDisplays();
+  // A failed save is logged by the store and retried at the next save.
+  world().protectedSettings().save();
+}
+
+void CanManager::CanFulle() {
+  HeroController* hero = heroOf(Player);
+  if (!hero) return;
+  if (currentCan < 1 || !(hero->CurrentHealth() < static_cast<float>(hero->MaxHealth())) ||
+      hero->IsDead()) {
+    showHudText("Health is Full");
+    return;
+  }
+  ReduceCan(1);
+  hero->ChangeHealth(static_cast<float>(hero->MaxHealth()));
+  SceneObject* bar = Bar.get();
+  if (!bar) return;
+  if (CanBari* healthBar = bar->getComponent<CanBari>().get()) {
+    healthBar->BarUpdate();
+  } else {
+    world().log().error("CanManager.Bar carries no CanBari.");
+  }
+}
+
+void CanManager::showHudText(const char* text) {
+  SceneObject* player = Player.get();
+  Ref<HeroInput> input = player ? player->getComponent<HeroInput>() : Ref<HeroInput>();
+  HudDisplay* hud = input ? input->hud.get() : nullptr;
+  if (hud) hud->ShowText(text);
+}
+
+void CanManager::refreshDisplays() {
+  const std::string shown = currentCan.toString();
+  for (const Ref<Text>& display : {canText, canText2}) {
+    if (Text* text = display.get()) text->text = shown;
+  }
+}
+
+void registerCanManager(Registry& registry) {
+  registry.kind<CanManager>("CanManager")
+      .field("canText", &CanManager::canText)
+      .field("canText2", &CanManager::canText2)
+      .field("Bar", &CanManager::Bar)
+      .operation("AddCan", &CanManager::AddCan)
+      .operation("ReduceCan", &CanManager::ReduceCan)
+      .operation("CanFulle", &CanManager::CanFulle)
+      .operation("KalkanaGoreCanEkle", &CanManager::KalkanaGoreCanEkle);
+}
+
+}  // namespace tervanel
