@@ -58,7 +58,13 @@ void Dropdown::setValue(int v) {
   onValueChanged.raise(OpArg(v));
 }
 
+void Activator::Show() { sceneObject().setActive(true); }
+void Activator::Hide() { sceneObject().setActive(false); }
+
 void registerWidgets(Registry& registry) {
+  registry.kind<Activator>("Activator")
+      .operation("Show", &Activator::Show)
+      .operation("Hide", &Activator::Hide);
   registry.kind<Image>("Image").field("picture", &Image::picture).field("color", &Image::color);
   registry.kind<Text>("Text").field("text", &Text::text).field("color", &Text::color);
   registry.kind<Button>("Button")
