@@ -25,30 +25,15 @@
 #include "game/platform/scenes.h"
 #include "game/platform/stores.h"
 #include "game/platform/world.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
 namespace tervanel::app_test {
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempDir {
+class TempDir : public ::tervanel::test_support::TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tervanel-app-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : test_support::TempDir("tervanel-app") {}
 };
 
 inline void writeFile(const std::filesystem::path& file, std::string_view text) {

@@ -18,29 +18,13 @@
 
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"
+#include "support/temp_dir.h"
 
 namespace tervanel::store_test {
 
-// A fresh folder under the system temp folder, removed with everything in it.
-class TempFolder {
+class TempFolder : public ::tervanel::test_support::TempDir {
  public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tervanel-store-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
+  TempFolder() : test_support::TempDir("tervanel-store") {}
 };
 
 inline std::unique_ptr<SaveContainer> openContainer(const std::filesystem::path& folder, Log& log,
