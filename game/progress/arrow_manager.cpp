@@ -12,6 +12,7 @@
 #include "game/platform/virtual_input.h"
 #include "game/platform/widgets.h"
 #include "game/platform/world.h"
+#include "game/progress/stored_count.h"
 
 namespace tervanel {
 
@@ -24,11 +25,6 @@ constexpr int kArrowItemId = 21;
 constexpr int kArrowItemAmount = 9999;
 constexpr float kTapLockSeconds = 0.5f;
 constexpr float kLongLockSeconds = 2.0f;
-
-std::int32_t clampToInt32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 void show(const ObjectHandle& handle, bool visible) {
   if (SceneObject* object = handle.get()) object->setActive(visible);
@@ -51,13 +47,7 @@ void ArrowManager::onDisable() {
 }
 
 void ArrowManager::load() {
-  ProtectedSettingsStore& store = world().protectedSettings();
-  if (store.hasKey(kArrowKey)) {
-    currentOk = store.get(kArrowKey);
-  } else {
-    currentOk = kGameArrows;
-    store.set(kArrowKey, kGameArrows);
-  }
+  currentOk = counts::loadOrCreate(world().protectedSettings(), kArrowKey, kGameArrows);
   loaded_ = true;
 }
 
@@ -96,7 +86,7 @@ void ArrowManager::ReduceArrow(int goToReduce) {
 
 void ArrowManager::change(std::int64_t delta) {
   if (!loaded_) load();
-  currentOk = clampToInt32(static_cast<std::int64_t>(currentOk) + delta);
+  currentOk = counts::add(currentOk, delta);
   world().protectedSettings().set(kArrowKey, currentOk);
   refreshDisplays();
   // A failed save is logged by the store and retried at the next save.
@@ -106,7 +96,7 @@ void ArrowManager::change(std::int64_t delta) {
 void ArrowManager::HorseAddArrow(int goToAdd) {
   if (!loaded_) load();
   if (Aim) {
-    currentOk = clampToInt32(static_cast<std::int64_t>(currentOk) + goToAdd);
+    currentOk = counts::add(currentOk, goToAdd);
     world().protectedSettings().set(kArrowKey, currentOk);
   }
   refreshDisplays();
@@ -174,10 +164,7 @@ void ArrowManager::lockAimButton(float seconds) {
 }
 
 void ArrowManager::refreshDisplays() {
-  const std::string shown = currentOk.toString();
-  for (const Ref<Text>& display : {ArrowText, ArrowText2}) {
-    if (Text* text = display.get()) text->text = shown;
-  }
+  counts::show(currentOk, {ArrowText, ArrowText2});
 }
 
 void registerArrowManager(Registry& registry) {

@@ -13,6 +13,7 @@
 #include "game/platform/world.h"
 #include "game/progress/can_bari.h"
 #include "game/progress/progress_keys.h"
+#include "game/progress/stored_count.h"
 
 namespace tervanel {
 
@@ -28,11 +29,6 @@ struct ShieldBonus {
 // Tested in this order; each selected one raises the maximum left by the one before.
 constexpr ShieldBonus kShieldBonuses[] = {
     {"Kalkan2", 25}, {"Kalkan3", 50}, {"Kalkan4", 75}, {"Kalkan5", 100}};
-
-std::int32_t clampToInt32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 HeroController* heroOf(const ObjectHandle& player) {
   SceneObject* object = player.get();
@@ -51,13 +47,7 @@ void CanManager::onStart() {
 }
 
 void CanManager::load() {
-  ProtectedSettingsStore& store = world().protectedSettings();
-  if (store.hasKey(kPotionKey)) {
-    currentCan = store.get(kPotionKey);
-  } else {
-    currentCan = kNewPlayerPotions;
-    store.set(kPotionKey, kNewPlayerPotions);
-  }
+  currentCan = counts::loadOrCreate(world().protectedSettings(), kPotionKey, kNewPlayerPotions);
   loaded_ = true;
 }
 
@@ -68,8 +58,8 @@ void CanManager::KalkanaGoreCanEkle() {
     if (!keys::isSet(world().settings().get(bonus.key))) continue;
     const int maximum = hero->MaxHealth();
     // Whole hundredths only: a maximum below 100 gets no raise.
-    const int raised = clampToInt32(static_cast<std::int64_t>(maximum) +
-                                    static_cast<std::int64_t>(maximum / 100) * bonus.percent);
+    const int raised =
+        counts::add(maximum, static_cast<std::int64_t>(maximum / 100) * bonus.percent);
     hero->SetMaxHealth(raised);
     hero->ChangeHealth(static_cast<float>(raised));
   }
@@ -85,7 +75,7 @@ void CanManager::ReduceCan(int goToReduce) {
 
 void CanManager::change(std::int64_t delta) {
   if (!loaded_) load();
-  currentCan = clampToInt32(static_cast<std::int64_t>(currentCan) + delta);
+  currentCan = counts::add(currentCan, delta);
   world().protectedSettings().set(kPotionKey, currentCan);
   refreshDisplays();
   // A failed save is logged by the store and retried at the next save.
@@ -119,10 +109,7 @@ void CanManager::showHudText(const char* text) {
 }
 
 void CanManager::refreshDisplays() {
-  const std::string shown = currentCan.toString();
-  for (const Ref<Text>& display : {canText, canText2}) {
-    if (Text* text = display.get()) text->text = shown;
-  }
+  counts::show(currentCan, {canText, canText2});
 }
 
 void registerCanManager(Registry& registry) {
