@@ -109,6 +109,22 @@ TEST_F(RuntimeTest, CancelByNameOnlyTouchesThatComponentAndName) {
                                "a.Pong", "b.Ping"}));
 }
 
+TEST_F(RuntimeTest, ANameStaysScheduledWhileAnyOfItsCallsIsPending) {
+  Ref<Recorder> a = addRecorder("a");
+  a->schedule("Ping", 1.0f);
+  a->schedule("Ping", 0.5f);  // the newest call of the name fires first
+  a->schedule("Ping", 1.5f);
+  frames(31);  // through 0.5 s
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.Ping"), 1);
+  EXPECT_TRUE(a->isScheduled("Ping"));
+  frames(30);  // through 1.0 s
+  EXPECT_TRUE(a->isScheduled("Ping"));
+  a->cancelSchedules("Ping");
+  EXPECT_FALSE(a->isScheduled("Ping"));
+  frames(60);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.Ping"), 2);
+}
+
 TEST_F(RuntimeTest, RemovalEmptiesHandlesAtOnceAndDropsSchedulesAndSteps) {
   Ref<Recorder> a = addRecorder("a");
   ObjectHandle parent = a->object();
