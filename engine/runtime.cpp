@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene_file.h"
 
@@ -669,6 +670,25 @@ std::optional<std::string> Runtime::contentData(std::string_view name) const {
   auto source = content_.data(name);
   if (!source) return std::nullopt;
   return std::move(source->text);
+}
+
+int Runtime::layerFromName(std::string_view name) {
+  if (!layers_) {
+    layers_.emplace();
+    const auto text = contentData("layers");
+    const auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (doc.is_object() && doc.contains("layers") && doc["layers"].is_object()) {
+      for (const auto& [layer, number] : doc["layers"].items()) {
+        if (number.is_number_integer()) (*layers_)[layer] = number.get<int>();
+      }
+    } else {
+      log_.error("layers.json: /layers: expected an object of layer names and numbers");
+    }
+  }
+  auto it = layers_->find(std::string(name));
+  if (it != layers_->end()) return it->second;
+  log_.error("No layer named \"" + std::string(name) + "\" in the project's settings.");
+  return -1;
 }
 
 void Runtime::report(std::string_view line) {

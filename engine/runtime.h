@@ -86,6 +86,7 @@ class Runtime final : public World, private SceneManager {
   VirtualInput& input() override;
   std::optional<std::string> contentData(std::string_view name) const override;
   void report(std::string_view line) override;
+  int layerFromName(std::string_view name) override;
   void setReportListener(std::function<void(const std::string&)> listener) {
     reportListener_ = std::move(listener);
   }
@@ -208,6 +209,7 @@ class Runtime final : public World, private SceneManager {
 
   std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
   std::unordered_map<std::string, std::shared_ptr<SceneDescription>> templates_;
+  std::optional<std::unordered_map<std::string, int>> layers_;  // read on first use
 
   std::string activeScene_;
   std::optional<std::string> pendingDirectLoad_;

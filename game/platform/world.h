@@ -50,6 +50,9 @@ class World {
   virtual VirtualInput& input() = 0;
   // A data file of the game's content (content/NAME.json), or nothing.
   virtual std::optional<std::string> contentData(std::string_view name) const = 0;
+  // The number of a named layer of the project's settings (content/layers.json),
+  // or -1 (and an error-log line) when the project has no layer of that name.
+  virtual int layerFromName(std::string_view name) = 0;
   // Adds a line to the run's timeline (what a stand-in of a platform piece did).
   virtual void report(std::string_view line) = 0;
   virtual SceneManager& scenes() = 0;

@@ -148,3 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace tervanel
+
+namespace tervanel {
+namespace {
+
+TEST(ProjectLayers, NamedLayersComeFromTheProjectSettings) {
+  testing::RuntimeFixture fixture;
+  fixture.content.addData("layers", R"({"layers": {"Water": 4, "Triggers": 8}})");
+  EXPECT_EQ(fixture.runtime().layerFromName("Water"), 4);
+  EXPECT_EQ(fixture.runtime().layerFromName("Triggers"), 8);
+  EXPECT_EQ(fixture.runtime().layerFromName("Lava"), -1);
+  EXPECT_EQ(fixture.runtime().log().count(LogLevel::Error,
+                                          "No layer named \"Lava\" in the project's settings."),
+            1u);
+}
+
+}  // namespace
+}  // namespace tervanel
