@@ -152,6 +152,14 @@ ObjectHandle World::findNearestWithTag(std::string_view tag, glm::vec3 from) con
   return best;
 }
 
+bool World::invokeStatic(std::string_view kind, std::string_view operation) {
+  const KindInfo* info = registry().find(kind);
+  const StaticOperationInfo* op = info ? info->findStaticOperation(operation) : nullptr;
+  if (!op) return false;
+  op->call(*this);
+  return true;
+}
+
 // --- Registry ------------------------------------------------------------------
 
 const char* fieldTypeName(FieldType type) {
@@ -195,6 +203,13 @@ const FieldInfo* KindInfo::findField(std::string_view fieldName) const {
 
 const OperationInfo* KindInfo::findOperation(std::string_view operationName) const {
   for (const OperationInfo& op : operations) {
+    if (op.name == operationName) return &op;
+  }
+  return nullptr;
+}
+
+const StaticOperationInfo* KindInfo::findStaticOperation(std::string_view operationName) const {
+  for (const StaticOperationInfo& op : staticOperations) {
     if (op.name == operationName) return &op;
   }
   return nullptr;

@@ -65,15 +65,23 @@ struct OperationInfo {
   std::function<void(Component&, const OpArg&)> call;
 };
 
+// A class-wide operation of a kind: it belongs to no instance.
+struct StaticOperationInfo {
+  std::string name;
+  std::function<void(World&)> call;
+};
+
 struct KindInfo {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  std::vector<StaticOperationInfo> staticOperations;
 
   const FieldInfo* findField(std::string_view fieldName) const;
   const OperationInfo* findOperation(std::string_view operationName) const;
+  const StaticOperationInfo* findStaticOperation(std::string_view operationName) const;
 };
 
 namespace detail {
@@ -207,6 +215,11 @@ class KindBuilder {
     return add(std::move(name), ArgType::Float, [op](Component& c, const OpArg& a) {
       (static_cast<C&>(c).*op)(std::get<float>(a));
     });
+  }
+  // A class-wide operation, such as one a platform kit calls by name.
+  KindBuilder& staticOperation(std::string name, void (*op)(World&)) {
+    info_.staticOperations.push_back(StaticOperationInfo{std::move(name), op});
+    return *this;
   }
   KindBuilder& operation(std::string name, void (C::*op)(const std::string&)) {
     return add(std::move(name), ArgType::Text, [op](Component& c, const OpArg& a) {

@@ -82,6 +82,10 @@ class World {
     return Ref<T>(findFirstComponent(typeid(T)));
   }
 
+  // Calls a class-wide operation of a kind by name ("Silah", "AllRemove"), as
+  // platform kits do. False when the game registers none of that name.
+  bool invokeStatic(std::string_view kind, std::string_view operation);
+
   // Seeded random numbers: the same seed gives the same sequence.
   // A float in [min, max] and an int in [min, maxExclusive).
   virtual float randomRange(float min, float max) = 0;

@@ -260,3 +260,27 @@ TEST_F(RuntimeTest, InvokeChecksOperationAndArgument) {
 
 }  // namespace
 }  // namespace tervanel
+
+namespace tervanel {
+namespace {
+
+struct StaticCounter {
+  int calls = 0;
+};
+class WithStatic : public Component {
+ public:
+  static void Bump(World& world) { ++world.shared<StaticCounter>().calls; }
+};
+
+TEST(StaticOperations, AreCalledByKindAndNameWithoutAnInstance) {
+  testing::RuntimeFixture fixture;
+  fixture.registry.kind<WithStatic>("WithStatic").staticOperation("Bump", &WithStatic::Bump);
+  World& world = fixture.runtime();
+  EXPECT_TRUE(world.invokeStatic("WithStatic", "Bump"));
+  EXPECT_FALSE(world.invokeStatic("WithStatic", "Missing"));
+  EXPECT_FALSE(world.invokeStatic("Nobody", "Bump"));
+  EXPECT_EQ(world.shared<StaticCounter>().calls, 1);
+}
+
+}  // namespace
+}  // namespace tervanel
