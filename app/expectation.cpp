@@ -8,6 +8,8 @@
 #include "app/game_session.h"
 #include "app/line_tokens.h"
 #include "app/timeline.h"
+#include "game/platform/character.h"
+#include "game/platform/items.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr float kFieldTolerance = 1e-4f;
 constexpr float kAlphaTolerance = 1e-3f;
+constexpr float kScaleTolerance = 1e-3f;
+constexpr float kHealthTolerance = 1e-3f;
 
 bool near(float actual, float expected, float tolerance) {
   return std::fabs(actual - expected) <= tolerance * std::max(1.0f, std::fabs(expected));
@@ -45,10 +49,20 @@ std::string missingObject(const std::string& path) {
   return "no object " + quoteText(path) + " in the loaded scenes";
 }
 
+std::string timesText(std::size_t count) {
+  return std::to_string(count) + " times";
+}
+
+std::size_t countOf(const std::map<std::string, std::size_t, std::less<>>& counts,
+                    std::string_view name) {
+  const auto it = counts.find(name);
+  return it == counts.end() ? 0 : it->second;
+}
+
 class Judge {
  public:
-  Judge(GameSession& session, const Timeline& timeline)
-      : runtime_(session.runtime()), session_(session), timeline_(timeline) {}
+  Judge(GameSession& session, const Timeline& timeline, const EndedSessions& ended)
+      : runtime_(session.runtime()), session_(session), timeline_(timeline), ended_(ended) {}
 
   Verdict operator()(const ExpectScene& e) const {
     const std::string actual = runtime_.activeSceneName();
@@ -146,7 +160,119 @@ class Judge {
     return {actual == e.present, truthText(e.present), truthText(actual)};
   }
 
+  Verdict operator()(const ExpectBanner& e) const {
+    const bool actual = session_.ads().bannerShown();
+    return {actual == e.shown, bannerText(e.shown), bannerText(actual)};
+  }
+
+  Verdict operator()(const ExpectInterstitials& e) const {
+    const std::size_t actual =
+        ended_.interstitials + static_cast<std::size_t>(session_.ads().interstitialsShown());
+    return {actual == e.count, std::to_string(e.count), std::to_string(actual)};
+  }
+
+  Verdict operator()(const ExpectEvent& e) const {
+    const std::size_t count = countOf(ended_.events, e.name) + session_.analytics().count(e.name);
+    const bool held = e.exactly ? count == *e.exactly : count > 0;
+    return {held, e.exactly ? timesText(*e.exactly) : std::string("at least once"),
+            timesText(count)};
+  }
+
+  Verdict operator()(const ExpectHud& e) const {
+    Verdict verdict{false, quoteText(e.text), {}};
+    const Ref<HeroInput> input = first<HeroInput>();
+    if (!input) return {false, verdict.expected, "no HeroInput in the loaded scenes"};
+    const HudDisplay* hud = input->hud.get();
+    if (!hud) return {false, verdict.expected, "the HeroInput has no hud"};
+    verdict.held = hud->shownText() == e.text;
+    verdict.actual = quoteText(hud->shownText());
+    return verdict;
+  }
+
+  Verdict operator()(const ExpectButton& e) const {
+    const bool actual = session_.input().IsButtonDown(e.button);
+    return {actual == e.down, e.down ? "down" : "up", actual ? "down" : "up"};
+  }
+
+  Verdict operator()(const ExpectScale& e) const {
+    const std::string expected = formatNumber(e.value);
+    const ObjectHandle object = find(e.object);
+    if (!object) return {false, expected, missingObject(e.object)};
+    const float actual = object->transform().scale.x;
+    return {std::fabs(actual - e.value) <= kScaleTolerance, expected, formatNumber(actual)};
+  }
+
+  Verdict operator()(const ExpectInteractable& e) const {
+    const std::string expected = truthText(e.interactable);
+    const ObjectHandle object = find(e.object);
+    if (!object) return {false, expected, missingObject(e.object)};
+    const Ref<Button> button = object->getComponent<Button>();
+    if (!button) return {false, expected, "no Button on " + quoteText(e.object)};
+    return {button->interactable == e.interactable, expected, truthText(button->interactable)};
+  }
+
+  Verdict operator()(const ExpectHealth& e) const {
+    const std::string expected = formatNumber(e.value);
+    float actual = 0.0f;
+    if (e.object) {
+      const ObjectHandle object = find(*e.object);
+      if (!object) return {false, expected, missingObject(*e.object)};
+      const Ref<HealthComponent> health = object->getComponent<HealthComponent>();
+      if (!health) return {false, expected, "no HealthComponent on " + quoteText(*e.object)};
+      actual = health->CurrentHealth();
+    } else {
+      const Ref<HeroController> hero = first<HeroController>();
+      if (!hero) return {false, expected, "no HeroController in the loaded scenes"};
+      actual = hero->CurrentHealth();
+    }
+    return {std::fabs(actual - e.value) <= kHealthTolerance, expected, formatNumber(actual)};
+  }
+
+  Verdict operator()(const ExpectMaxHealth& e) const {
+    const std::string expected = std::to_string(e.value);
+    const Ref<HeroController> hero = first<HeroController>();
+    if (!hero) return {false, expected, "no HeroController in the loaded scenes"};
+    return {hero->MaxHealth() == e.value, expected, std::to_string(hero->MaxHealth())};
+  }
+
+  Verdict operator()(const ExpectItem& e) const {
+    const std::string expected = std::to_string(e.amount);
+    const Ref<ItemManager> items = first<ItemManager>();
+    if (!items) return {false, expected, "no ItemManager in the loaded scenes"};
+    const int actual = items->amountOwned(e.id);
+    return {actual == e.amount, expected, std::to_string(actual)};
+  }
+
+  Verdict operator()(const ExpectEquipped& e) const {
+    const std::string expected = itemText(e.id);
+    const Ref<ItemManager> items = first<ItemManager>();
+    if (!items) return {false, expected, "no ItemManager in the loaded scenes"};
+    const std::optional<int> actual = items->equippedIn(e.area);
+    return {actual == e.id, expected, itemText(actual)};
+  }
+
+  Verdict operator()(const ExpectEnabled& e) const {
+    const std::string expected = truthText(e.enabled);
+    ComponentHandle handle = runtime_.findFirstComponentByKindName(e.kind->name, false);
+    if (!handle) handle = runtime_.findFirstComponentByKindName(e.kind->name, true);
+    const Component* component = handle.get();
+    if (!component) return {false, expected, "no " + e.kind->name + " in the loaded scenes"};
+    return {component->enabled() == e.enabled, expected, truthText(component->enabled())};
+  }
+
  private:
+  // The first component of a kind on an active object, else on any object.
+  template <class T>
+  Ref<T> first() const {
+    if (ComponentHandle active = runtime_.findFirstComponent(typeid(T))) return Ref<T>(active);
+    return Ref<T>(runtime_.findFirstComponentAnywhere(typeid(T)));
+  }
+
+  static std::string bannerText(bool shown) { return shown ? "shown" : "hidden"; }
+  static std::string itemText(std::optional<int> id) {
+    return id ? std::to_string(*id) : std::string("none");
+  }
+
   // The active object at that path, else an inactive one.
   ObjectHandle find(const std::string& path) const {
     if (ObjectHandle active = runtime_.findActiveObject(path)) return active;
@@ -164,12 +290,19 @@ class Judge {
   Runtime& runtime_;
   GameSession& session_;
   const Timeline& timeline_;
+  const EndedSessions& ended_;
 };
 
 }  // namespace
 
-Verdict judge(const Expectation& expectation, GameSession& session, const Timeline& timeline) {
-  return std::visit(Judge(session, timeline), expectation);
+void EndedSessions::add(GameSession& session) {
+  interstitials += static_cast<std::size_t>(session.ads().interstitialsShown());
+  for (const HeadlessAnalytics::Event& event : session.analytics().events()) ++events[event.name];
+}
+
+Verdict judge(const Expectation& expectation, GameSession& session, const Timeline& timeline,
+              const EndedSessions& ended) {
+  return std::visit(Judge(session, timeline, ended), expectation);
 }
 
 }  // namespace tervanel

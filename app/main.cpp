@@ -16,11 +16,12 @@ constexpr int kUsageError = 2;
 
 std::string runFooter() {
   return "Script lines, one step each ('#' starts a comment, \"...\" quotes a text):\n" +
-         tervanel::scriptForms() +
+         tervanel::scriptHelp() +
          "\nA failed expectation is reported at the end and the run goes on; a step that\n"
          "cannot be carried out (a tap on an object that is not there, a call with no\n"
-         "component of that kind, a game that cannot start) ends the run at once.\n"
-         "The whole script is checked before anything runs.\n"
+         "component of that kind, a hit on an object without a HealthComponent, a game\n"
+         "that cannot start) ends the run at once. The whole script is checked before\n"
+         "anything runs. Every step is described in docs/scenarios.md.\n"
          "\nExit codes: 0 every expectation held; 1 one failed or a step could not be\n"
          "carried out; 2 bad usage or a faulty script; 130 / 143 stopped by SIGINT /\n"
          "SIGTERM (what was pending is saved first).\n"

@@ -9,6 +9,7 @@
 #include "app/temp_folder.h"
 #include "app/timeline.h"
 #include "engine/store/save_container.h"
+#include "game/platform/character.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
@@ -171,10 +172,70 @@ class ScenarioRunner::StepRunner {
     return {};
   }
 
+  Outcome operator()(const HeroStep& step) {
+    GameSession* game = session();
+    if (!game) return failedStart();
+    Runtime& runtime = game->runtime();
+    ComponentHandle handle = runtime.findFirstComponent(typeid(HeroController));
+    if (!handle) handle = runtime.findFirstComponentAnywhere(typeid(HeroController));
+    const Ref<HeroController> hero(handle);
+    if (!hero) return Outcome::aborted("no HeroController in the loaded scenes");
+    runner_.timeline_.note(
+        "hero", std::string(heroChangeName(step.change)) + " " + formatNumber(step.amount));
+    switch (step.change) {
+      case HeroChange::Damage:
+        hero->Damage(step.amount);
+        break;
+      case HeroChange::Heal:
+        hero->Heal(step.amount);
+        break;
+      case HeroChange::Health:
+        hero->ChangeHealth(step.amount);
+        break;
+    }
+    return {};
+  }
+
+  Outcome operator()(const HitStep& step) {
+    GameSession* game = session();
+    if (!game) return failedStart();
+    Runtime& runtime = game->runtime();
+    ObjectHandle object = runtime.findActiveObject(step.object);
+    const bool shown = static_cast<bool>(object);
+    if (!shown) object = runtime.findObjectAnywhere(step.object);
+    if (!object)
+      return Outcome::aborted("no object " + quoteText(step.object) + " in the loaded scenes");
+    const Ref<HealthComponent> health = object->getComponent<HealthComponent>();
+    if (!health) return Outcome::aborted("no HealthComponent on " + quoteText(step.object));
+    const char* verb = step.damage ? "hit" : "kill";
+    std::string text = step.object;
+    if (step.damage) text += " " + formatNumber(*step.damage);
+    // A hidden object is out of play, as for taps; its components may not
+    // even be loaded yet.
+    if (!shown) {
+      runner_.timeline_.note(verb, text + " ignored: hidden");
+      return {};
+    }
+    runner_.timeline_.note(verb, text);
+    if (step.damage) {
+      health->Damage(*step.damage);
+    } else {
+      health->Kill();
+    }
+    return {};
+  }
+
+  Outcome operator()(const RewardStep& step) {
+    runner_.grantRewards_ = step.grant;
+    runner_.timeline_.note("reward", step.grant ? "grant" : "decline");
+    if (runner_.session_) runner_.applyRewardOutcome();
+    return {};
+  }
+
   Outcome operator()(const Expectation& expectation) {
     GameSession* game = session();
     if (!game) return failedStart();
-    const Verdict verdict = judge(expectation, *game, runner_.timeline_);
+    const Verdict verdict = judge(expectation, *game, runner_.timeline_, runner_.ended_);
     if (verdict.held) {
       ++result_.passed;
     } else {
@@ -213,6 +274,7 @@ ScenarioRunner::~ScenarioRunner() {
 
 RunResult ScenarioRunner::run(const Script& script) {
   RunResult result;
+  ended_ = {};
   for (const ScriptLine& line : script.lines) {
     result.stopSignal = stopSignal();
     if (result.stopSignal != 0) break;
@@ -252,7 +314,13 @@ GameSession* ScenarioRunner::session(std::string& error) {
   }
   session_ = GameSession::open(registry_, content_, SessionOptions{folder, seed_, network_},
                                timeline_, error);
+  if (session_) applyRewardOutcome();
   return session_.get();
+}
+
+void ScenarioRunner::applyRewardOutcome() {
+  session_->ads().setNextOutcome(grantRewards_ ? HeadlessAds::Outcome::Grant
+                                               : HeadlessAds::Outcome::Decline);
 }
 
 bool ScenarioRunner::runFrames(std::uint64_t count) {
@@ -268,6 +336,7 @@ bool ScenarioRunner::runFrames(std::uint64_t count) {
 void ScenarioRunner::quit() {
   if (!session_) return;
   session_->quit();
+  ended_.add(*session_);  // after quit: what ending the game raised counts too
   session_.reset();
 }
 

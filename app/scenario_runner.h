@@ -2,7 +2,8 @@
 // Runs a parsed scenario script headless, frame by frame, on one save folder:
 // a failed expectation is noted and the run goes on; a step that cannot be
 // carried out (a tap on an object that is not there, a call with no component
-// of the kind, a game that cannot start) ends the run.
+// of the kind, a hit on an object without health, a game that cannot start)
+// ends the run.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/expectation.h"
 
 namespace tervanel {
 
@@ -53,7 +56,8 @@ class ScenarioRunner {
   ~ScenarioRunner();
 
   // Runs every line, then quits the game (committing what is pending) and
-  // removes a fresh save folder.
+  // removes a fresh save folder. The choices a script makes for the device
+  // and the ad network hold for every session of the run.
   RunResult run(const Script& script);
 
  private:
@@ -64,6 +68,7 @@ class ScenarioRunner {
   GameSession* session(std::string& error);
   bool runFrames(std::uint64_t count);
   int stopSignal() const { return settings_.stopRequested ? settings_.stopRequested() : 0; }
+  void applyRewardOutcome();
   void quit();
 
   const Registry& registry_;
@@ -75,6 +80,8 @@ class ScenarioRunner {
   std::uint32_t seed_;
   std::optional<bool> network_;
   double frameTime_ = 1.0 / 60.0;
+  bool grantRewards_ = true;
+  EndedSessions ended_;
   std::unique_ptr<GameSession> session_;
 };
 

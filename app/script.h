@@ -65,6 +65,22 @@ struct ShowStep {
   std::string key;
 };
 struct QuitStep {};
+// The first HeroController in the loaded scenes.
+enum class HeroChange { Damage, Heal, Health };
+const char* heroChangeName(HeroChange change);
+struct HeroStep {
+  HeroChange change = HeroChange::Damage;
+  float amount = 0.0f;
+};
+// The HealthComponent on an object.
+struct HitStep {
+  std::string object;
+  std::optional<float> damage;  // none: kill
+};
+// How the ad network answers the next rewarded videos.
+struct RewardStep {
+  bool grant = true;
+};
 
 struct ExpectScene {
   std::string scene;
@@ -106,12 +122,61 @@ struct ExpectHasKey {
   bool present = true;
 };
 
-using Expectation = std::variant<ExpectScene, ExpectStored, ExpectObject, ExpectText, ExpectLog,
-                                 ExpectTimeScale, ExpectField, ExpectAlpha, ExpectHasKey>;
+struct ExpectBanner {
+  bool shown = false;
+};
+// Counted since the run began, across sessions.
+struct ExpectInterstitials {
+  std::size_t count = 0;
+};
+struct ExpectEvent {
+  std::string name;
+  std::optional<std::size_t> exactly;  // none: at least once; counted like interstitials
+};
+struct ExpectHud {
+  std::string text;  // empty: nothing shown
+};
+struct ExpectButton {
+  std::string button;
+  bool down = false;
+};
+struct ExpectScale {
+  std::string object;
+  float value = 1.0f;
+};
+struct ExpectInteractable {
+  std::string object;
+  bool interactable = true;
+};
+struct ExpectHealth {
+  std::optional<std::string> object;  // none: the hero
+  float value = 0.0f;
+};
+struct ExpectMaxHealth {
+  int value = 0;
+};
+struct ExpectItem {
+  int id = 0;
+  int amount = 0;
+};
+struct ExpectEquipped {
+  int area = 0;
+  std::optional<int> id;  // none: nothing equipped there
+};
+struct ExpectEnabled {
+  const KindInfo* kind = nullptr;
+  bool enabled = true;
+};
 
-using Step =
-    std::variant<SaveDirStep, SeedStep, DeviceStep, LoadStep, FrameTimeStep, FrameStep, AdvanceStep,
-                 CallStep, TapStep, SetStep, SaveStep, ShowStep, QuitStep, Expectation>;
+using Expectation =
+    std::variant<ExpectScene, ExpectStored, ExpectObject, ExpectText, ExpectLog, ExpectTimeScale,
+                 ExpectField, ExpectAlpha, ExpectHasKey, ExpectBanner, ExpectInterstitials,
+                 ExpectEvent, ExpectHud, ExpectButton, ExpectScale, ExpectInteractable,
+                 ExpectHealth, ExpectMaxHealth, ExpectItem, ExpectEquipped, ExpectEnabled>;
+
+using Step = std::variant<SaveDirStep, SeedStep, DeviceStep, LoadStep, FrameTimeStep, FrameStep,
+                          AdvanceStep, CallStep, TapStep, SetStep, SaveStep, ShowStep, QuitStep,
+                          HeroStep, HitStep, RewardStep, Expectation>;
 
 struct ScriptLine {
   int line = 0;
@@ -135,7 +200,13 @@ struct ScriptContext {
 std::optional<Script> parseScript(std::string_view origin, std::string_view text,
                                   const ScriptContext& context, std::vector<std::string>& errors);
 
-// Every verb's written form, one a line, for help texts.
-std::string scriptForms();
+// Every verb's written form, with what it does in a few words.
+struct ScriptForm {
+  std::string_view form;
+  std::string_view meaning;
+};
+std::vector<ScriptForm> scriptForms();
+// The forms and their meanings, one a line, for help texts.
+std::string scriptHelp();
 
 }  // namespace tervanel

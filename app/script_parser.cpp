@@ -1,6 +1,8 @@
-// Parses scenario scripts: a table of verbs, each with its written form and
-// a parser for its words, checked against the component kinds and content.
+// Parses scenario scripts: a table of verbs, each with its written form, a
+// few words on what it does and a parser for its words, checked against the
+// component kinds and content.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -27,6 +29,18 @@ const char* objectStateName(ObjectState state) {
       return "absent";
   }
   return "absent";
+}
+
+const char* heroChangeName(HeroChange change) {
+  switch (change) {
+    case HeroChange::Damage:
+      return "damage";
+    case HeroChange::Heal:
+      return "heal";
+    case HeroChange::Health:
+      return "health";
+  }
+  return "health";
 }
 
 namespace {
@@ -85,8 +99,8 @@ class LineParser {
       : context_(context), words_(words) {}
 
   std::optional<Step> parse();
-  // Every written form, one a line, each once.
-  static std::string forms();
+  // Every written form, each once.
+  static std::vector<ScriptForm> forms();
   std::string message() const {
     return form_.empty() ? problem_ : problem_ + "; expected: " + std::string(form_);
   }
@@ -96,6 +110,7 @@ class LineParser {
   struct Verb {
     std::string_view name;
     std::string_view form;
+    std::string_view meaning;  // for help texts
     Parse parse;
   };
   static const Verb kVerbs[];
@@ -143,6 +158,27 @@ class LineParser {
     fail("\"" + word + "\" is not a number");
     return std::nullopt;
   }
+  // A number of at least 0: an amount of health or damage.
+  std::optional<float> amount(const std::string& word) {
+    float value = 0.0f;
+    if (parseFloat(word, value) && value >= 0.0f) return value;
+    fail("\"" + word + "\" is not a number of at least 0");
+    return std::nullopt;
+  }
+  std::optional<std::size_t> times(const std::string& word) {
+    std::size_t value = 0;
+    if (parseWhole(word, value)) return value;
+    fail("\"" + word + "\" is not a whole number of times");
+    return std::nullopt;
+  }
+  // A name, or names joined by '/': a path that can name an object.
+  std::optional<std::string> object(const std::string& word) {
+    const bool usable = !word.empty() && word.front() != '/' && word.back() != '/' &&
+                        word.find("//") == std::string::npos;
+    if (usable) return word;
+    fail("\"" + word + "\" is not an object name or a \"Parent/Child\" path");
+    return std::nullopt;
+  }
   std::optional<double> seconds(const std::string& word, bool zeroAllowed) {
     double value = 0.0;
     if (parseNumber(word, value) && (value > 0.0 || (zeroAllowed && value == 0.0))) return value;
@@ -182,6 +218,10 @@ class LineParser {
   std::optional<Step> save();
   std::optional<Step> show();
   std::optional<Step> quit();
+  std::optional<Step> hero();
+  std::optional<Step> hit();
+  std::optional<Step> kill();
+  std::optional<Step> reward();
   std::optional<Step> expect();
   std::optional<Step> expectScene();
   std::optional<Step> expectStored();
@@ -193,6 +233,18 @@ class LineParser {
   std::optional<Step> expectField();
   std::optional<Step> expectAlpha();
   std::optional<Step> expectHasKey();
+  std::optional<Step> expectBanner();
+  std::optional<Step> expectInterstitials();
+  std::optional<Step> expectEvent();
+  std::optional<Step> expectHud();
+  std::optional<Step> expectButton();
+  std::optional<Step> expectScale();
+  std::optional<Step> expectInteractable();
+  std::optional<Step> expectHealth();
+  std::optional<Step> expectMaxHealth();
+  std::optional<Step> expectItem();
+  std::optional<Step> expectEquipped();
+  std::optional<Step> expectEnabled();
 
   const ScriptContext& context_;
   std::span<const Token> words_;
@@ -202,36 +254,71 @@ class LineParser {
 };
 
 const LineParser::Verb LineParser::kVerbs[] = {
-    {"savedir", "savedir fresh|DIR", &LineParser::savedir},
-    {"seed", "seed N", &LineParser::seed},
-    {"device", "device online|offline", &LineParser::device},
-    {"load", "load SCENE", &LineParser::load},
-    {"frametime", "frametime S", &LineParser::frametime},
-    {"frame", "frame [N]", &LineParser::frame},
-    {"advance", "advance S", &LineParser::advance},
-    {"call", "call KIND.OPERATION [ARG]", &LineParser::call},
-    {"tap", "tap OBJECT", &LineParser::tap},
-    {"set", "set plain|protected KEY VALUE", &LineParser::set},
-    {"save", "save", &LineParser::save},
-    {"show", "show plain|protected KEY", &LineParser::show},
-    {"quit", "quit", &LineParser::quit},
-    {"expect", "expect WHAT ...", &LineParser::expect},
+    {"savedir", "savedir fresh|DIR", "a fresh temporary save folder, or DIR", &LineParser::savedir},
+    {"seed", "seed N", "the random seed", &LineParser::seed},
+    {"device", "device online|offline", "the network, as the game sees it", &LineParser::device},
+    {"load", "load SCENE", "loads a scene", &LineParser::load},
+    {"frametime", "frametime S", "seconds of real time a frame takes (1/60)",
+     &LineParser::frametime},
+    {"frame", "frame [N]", "runs N frames (1 when not given)", &LineParser::frame},
+    {"advance", "advance S", "runs the frames of S seconds", &LineParser::advance},
+    {"call", "call KIND.OPERATION [ARG]", "an operation of the first component of KIND",
+     &LineParser::call},
+    {"tap", "tap OBJECT", "a player's click on the Button on OBJECT", &LineParser::tap},
+    {"set", "set plain|protected KEY VALUE", "writes a stored value", &LineParser::set},
+    {"save", "save", "saves the stores", &LineParser::save},
+    {"show", "show plain|protected KEY", "notes a stored value on the timeline", &LineParser::show},
+    {"quit", "quit", "ends the game in order (a later step restarts it)", &LineParser::quit},
+    {"hero", "hero damage|heal|health N", "the hero loses, gains or is set to N health",
+     &LineParser::hero},
+    {"hit", "hit OBJECT N", "OBJECT's HealthComponent takes N damage", &LineParser::hit},
+    {"kill", "kill OBJECT", "OBJECT's HealthComponent loses all health", &LineParser::kill},
+    {"reward", "reward grant|decline", "how the ad network answers rewarded videos",
+     &LineParser::reward},
+    {"expect", "expect WHAT ...", "", &LineParser::expect},
 };
 
 const LineParser::Verb LineParser::kExpectations[] = {
-    {"scene", "expect scene NAME", &LineParser::expectScene},
-    {"plain", "expect plain|protected KEY VALUE", &LineParser::expectStored},
-    {"protected", "expect plain|protected KEY VALUE", &LineParser::expectStored},
-    {"active", "expect active|inactive|absent OBJECT", &LineParser::expectObject},
-    {"inactive", "expect active|inactive|absent OBJECT", &LineParser::expectObject},
-    {"absent", "expect active|inactive|absent OBJECT", &LineParser::expectObject},
-    {"text", "expect text OBJECT \"TEXT\"", &LineParser::expectText},
-    {"log", "expect log \"LINE\" [N]", &LineParser::expectLog},
-    {"no", "expect no log \"LINE\"", &LineParser::expectNoLog},
-    {"timescale", "expect timescale V", &LineParser::expectTimeScale},
-    {"field", "expect field KIND.FIELD VALUE", &LineParser::expectField},
-    {"alpha", "expect alpha OBJECT V", &LineParser::expectAlpha},
-    {"haskey", "expect haskey protected KEY true|false", &LineParser::expectHasKey},
+    {"scene", "expect scene NAME", "the active scene", &LineParser::expectScene},
+    {"plain", "expect plain|protected KEY VALUE", "a stored value", &LineParser::expectStored},
+    {"protected", "expect plain|protected KEY VALUE", "a stored value", &LineParser::expectStored},
+    {"active", "expect active|inactive|absent OBJECT", "an object shown, hidden or not there",
+     &LineParser::expectObject},
+    {"inactive", "expect active|inactive|absent OBJECT", "an object shown, hidden or not there",
+     &LineParser::expectObject},
+    {"absent", "expect active|inactive|absent OBJECT", "an object shown, hidden or not there",
+     &LineParser::expectObject},
+    {"text", "expect text OBJECT \"TEXT\"", "the Text on OBJECT", &LineParser::expectText},
+    {"log", "expect log \"LINE\" [N]", "a log line, N times or at least once",
+     &LineParser::expectLog},
+    {"no", "expect no log \"LINE\"", "a log line never written", &LineParser::expectNoLog},
+    {"timescale", "expect timescale V", "the time scale", &LineParser::expectTimeScale},
+    {"field", "expect field KIND.FIELD VALUE", "a field of the first component of KIND",
+     &LineParser::expectField},
+    {"alpha", "expect alpha OBJECT V", "the opacity of the Image on OBJECT",
+     &LineParser::expectAlpha},
+    {"haskey", "expect haskey protected KEY true|false", "whether the protected store has KEY",
+     &LineParser::expectHasKey},
+    {"banner", "expect banner shown|hidden", "the banner ad", &LineParser::expectBanner},
+    {"interstitials", "expect interstitials N", "full-screen ads since the run began",
+     &LineParser::expectInterstitials},
+    {"event", "expect event NAME [N]", "analytics events, N times or at least once",
+     &LineParser::expectEvent},
+    {"hud", "expect hud \"TEXT\"", "the text on the hero's display (\"\" none)",
+     &LineParser::expectHud},
+    {"button", "expect button NAME down|up", "a virtual button", &LineParser::expectButton},
+    {"scale", "expect scale OBJECT X", "the horizontal scale of OBJECT (a bar)",
+     &LineParser::expectScale},
+    {"interactable", "expect interactable OBJECT true|false", "the Button on OBJECT",
+     &LineParser::expectInteractable},
+    {"health", "expect health [OBJECT] V", "the hero's health, or OBJECT's",
+     &LineParser::expectHealth},
+    {"maxhealth", "expect maxhealth N", "the hero's maximum health", &LineParser::expectMaxHealth},
+    {"item", "expect item ID N", "how many of item ID the hero owns", &LineParser::expectItem},
+    {"equipped", "expect equipped AREA ID|none", "the item equipped in an area",
+     &LineParser::expectEquipped},
+    {"enabled", "expect enabled KIND true|false", "whether the first KIND is enabled",
+     &LineParser::expectEnabled},
 };
 
 std::optional<Step> LineParser::parse() {
@@ -245,16 +332,17 @@ std::optional<Step> LineParser::parse() {
               joinNames(kVerbs, [](const Verb& v) { return std::string(v.name); }));
 }
 
-std::string LineParser::forms() {
-  std::string result;
-  auto add = [&](std::string_view form) {
-    const std::string line = "  " + std::string(form) + "\n";
-    if (result.find(line) == std::string::npos) result += line;
+std::vector<ScriptForm> LineParser::forms() {
+  std::vector<ScriptForm> result;
+  auto add = [&](const Verb& verb) {
+    const bool listed = std::any_of(result.begin(), result.end(),
+                                    [&](const ScriptForm& f) { return f.form == verb.form; });
+    if (!listed) result.push_back(ScriptForm{verb.form, verb.meaning});
   };
   for (const Verb& verb : kVerbs) {
-    if (verb.parse != &LineParser::expect) add(verb.form);
+    if (verb.parse != &LineParser::expect) add(verb);
   }
-  for (const Verb& expectation : kExpectations) add(expectation.form);
+  for (const Verb& expectation : kExpectations) add(expectation);
   return result;
 }
 
@@ -347,7 +435,9 @@ std::optional<Step> LineParser::call() {
 
 std::optional<Step> LineParser::tap() {
   if (!counts(1, 1)) return std::nullopt;
-  return TapStep{arg(0)};
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
+  return TapStep{*target};
 }
 
 std::optional<Step> LineParser::set() {
@@ -411,23 +501,24 @@ std::optional<Step> LineParser::expectObject() {
   const ObjectState state = what == "active"     ? ObjectState::Active
                             : what == "inactive" ? ObjectState::Inactive
                                                  : ObjectState::Absent;
-  return Expectation{ExpectObject{state, arg(0)}};
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
+  return Expectation{ExpectObject{state, *target}};
 }
 
 std::optional<Step> LineParser::expectText() {
   if (!counts(2, 2)) return std::nullopt;
-  return Expectation{ExpectText{arg(0), arg(1)}};
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
+  return Expectation{ExpectText{*target, arg(1)}};
 }
 
 std::optional<Step> LineParser::expectLog() {
   if (!counts(1, 2)) return std::nullopt;
   ExpectLog expectation{arg(0), std::nullopt};
   if (argCount() == 2) {
-    std::size_t times = 0;
-    if (!parseWhole(arg(1), times)) {
-      return fail("\"" + arg(1) + "\" is not a whole number of times");
-    }
-    expectation.exactly = times;
+    expectation.exactly = times(arg(1));
+    if (!expectation.exactly) return std::nullopt;
   }
   return Expectation{expectation};
 }
@@ -522,9 +613,11 @@ std::optional<Step> LineParser::expectField() {
 
 std::optional<Step> LineParser::expectAlpha() {
   if (!counts(2, 2)) return std::nullopt;
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
   auto value = number(arg(1));
   if (!value) return std::nullopt;
-  return Expectation{ExpectAlpha{arg(0), *value}};
+  return Expectation{ExpectAlpha{*target, *value}};
 }
 
 std::optional<Step> LineParser::expectHasKey() {
@@ -537,11 +630,160 @@ std::optional<Step> LineParser::expectHasKey() {
   return Expectation{ExpectHasKey{arg(1), *present}};
 }
 
+std::optional<Step> LineParser::hero() {
+  if (!counts(2, 2)) return std::nullopt;
+  HeroStep step;
+  if (arg(0) == "damage") {
+    step.change = HeroChange::Damage;
+  } else if (arg(0) == "heal") {
+    step.change = HeroChange::Heal;
+  } else if (arg(0) == "health") {
+    step.change = HeroChange::Health;
+  } else {
+    return fail("\"" + arg(0) + "\" is none of damage, heal and health");
+  }
+  auto value = amount(arg(1));
+  if (!value) return std::nullopt;
+  step.amount = *value;
+  return step;
+}
+
+std::optional<Step> LineParser::hit() {
+  if (!counts(2, 2)) return std::nullopt;
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
+  auto damage = amount(arg(1));
+  if (!damage) return std::nullopt;
+  return HitStep{*target, *damage};
+}
+
+std::optional<Step> LineParser::kill() {
+  if (!counts(1, 1)) return std::nullopt;
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
+  return HitStep{*target, std::nullopt};
+}
+
+std::optional<Step> LineParser::reward() {
+  if (!counts(1, 1)) return std::nullopt;
+  if (arg(0) == "grant") return RewardStep{true};
+  if (arg(0) == "decline") return RewardStep{false};
+  return fail("\"" + arg(0) + "\" is neither grant nor decline");
+}
+
+std::optional<Step> LineParser::expectBanner() {
+  if (!counts(1, 1)) return std::nullopt;
+  if (arg(0) == "shown") return Expectation{ExpectBanner{true}};
+  if (arg(0) == "hidden") return Expectation{ExpectBanner{false}};
+  return fail("\"" + arg(0) + "\" is neither shown nor hidden");
+}
+
+std::optional<Step> LineParser::expectInterstitials() {
+  if (!counts(1, 1)) return std::nullopt;
+  auto count = times(arg(0));
+  if (!count) return std::nullopt;
+  return Expectation{ExpectInterstitials{*count}};
+}
+
+std::optional<Step> LineParser::expectEvent() {
+  if (!counts(1, 2)) return std::nullopt;
+  ExpectEvent expectation{arg(0), std::nullopt};
+  if (expectation.name.empty()) return fail("an event has a name, not \"\"");
+  if (argCount() == 2) {
+    expectation.exactly = times(arg(1));
+    if (!expectation.exactly) return std::nullopt;
+  }
+  return Expectation{expectation};
+}
+
+std::optional<Step> LineParser::expectHud() {
+  if (!counts(1, 1)) return std::nullopt;
+  return Expectation{ExpectHud{arg(0)}};
+}
+
+std::optional<Step> LineParser::expectButton() {
+  if (!counts(2, 2)) return std::nullopt;
+  if (arg(0).empty()) return fail("a button has a name, not \"\"");
+  if (arg(1) == "down") return Expectation{ExpectButton{arg(0), true}};
+  if (arg(1) == "up") return Expectation{ExpectButton{arg(0), false}};
+  return fail("\"" + arg(1) + "\" is neither down nor up");
+}
+
+std::optional<Step> LineParser::expectScale() {
+  if (!counts(2, 2)) return std::nullopt;
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
+  auto value = number(arg(1));
+  if (!value) return std::nullopt;
+  return Expectation{ExpectScale{*target, *value}};
+}
+
+std::optional<Step> LineParser::expectInteractable() {
+  if (!counts(2, 2)) return std::nullopt;
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
+  auto value = truth(arg(1));
+  if (!value) return std::nullopt;
+  return Expectation{ExpectInteractable{*target, *value}};
+}
+
+std::optional<Step> LineParser::expectHealth() {
+  if (!counts(1, 2)) return std::nullopt;
+  ExpectHealth expectation;
+  if (argCount() == 2) {
+    expectation.object = object(arg(0));
+    if (!expectation.object) return std::nullopt;
+  }
+  auto value = number(arg(argCount() - 1));
+  if (!value) return std::nullopt;
+  expectation.value = *value;
+  return Expectation{std::move(expectation)};
+}
+
+std::optional<Step> LineParser::expectMaxHealth() {
+  if (!counts(1, 1)) return std::nullopt;
+  auto value = int32(arg(0));
+  if (!value) return std::nullopt;
+  return Expectation{ExpectMaxHealth{*value}};
+}
+
+std::optional<Step> LineParser::expectItem() {
+  if (!counts(2, 2)) return std::nullopt;
+  auto id = int32(arg(0));
+  if (!id) return std::nullopt;
+  auto amount = int32(arg(1));
+  if (!amount) return std::nullopt;
+  return Expectation{ExpectItem{*id, *amount}};
+}
+
+std::optional<Step> LineParser::expectEquipped() {
+  if (!counts(2, 2)) return std::nullopt;
+  ExpectEquipped expectation;
+  if (!parseWhole(arg(0), expectation.area) || expectation.area < 0) {
+    return fail("\"" + arg(0) + "\" is not an equip area (a whole number of at least 0)");
+  }
+  if (arg(1) != "none") {
+    expectation.id = int32(arg(1));
+    if (!expectation.id) return fail("\"" + arg(1) + "\" is neither an item id nor none");
+  }
+  return Expectation{expectation};
+}
+
+std::optional<Step> LineParser::expectEnabled() {
+  if (!counts(2, 2)) return std::nullopt;
+  const KindInfo* kind = context_.registry.find(arg(0));
+  if (!kind) return fail("unknown component kind \"" + arg(0) + "\"");
+  auto value = truth(arg(1));
+  if (!value) return std::nullopt;
+  return Expectation{ExpectEnabled{kind, *value}};
+}
+
 // Steps that need a running game; the save folder is chosen before the first.
 bool startsGame(const Step& step) {
   return !std::holds_alternative<SaveDirStep>(step) && !std::holds_alternative<SeedStep>(step) &&
          !std::holds_alternative<DeviceStep>(step) &&
-         !std::holds_alternative<FrameTimeStep>(step) && !std::holds_alternative<QuitStep>(step);
+         !std::holds_alternative<FrameTimeStep>(step) && !std::holds_alternative<QuitStep>(step) &&
+         !std::holds_alternative<RewardStep>(step);
 }
 
 }  // namespace
@@ -587,8 +829,19 @@ std::optional<Script> parseScript(std::string_view origin, std::string_view text
   return script;
 }
 
-std::string scriptForms() {
+std::vector<ScriptForm> scriptForms() {
   return LineParser::forms();
+}
+
+std::string scriptHelp() {
+  constexpr std::size_t kFormWidth = 41;
+  std::string result;
+  for (const ScriptForm& form : scriptForms()) {
+    std::string line = "  " + std::string(form.form);
+    line.resize(std::max(line.size() + 1, kFormWidth), ' ');
+    result += line + std::string(form.meaning) + "\n";
+  }
+  return result;
 }
 
 }  // namespace tervanel

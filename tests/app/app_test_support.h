@@ -20,10 +20,16 @@
 #include <system_error>
 #include <vector>
 
+#include "game/platform/ads.h"
+#include "game/platform/analytics.h"
+#include "game/platform/character.h"
+#include "game/platform/items.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scenes.h"
 #include "game/platform/stores.h"
+#include "game/platform/virtual_input.h"
+#include "game/platform/widgets.h"
 #include "game/platform/world.h"
 #include "support/temp_dir.h"
 
@@ -47,7 +53,8 @@ inline std::string readFile(const std::filesystem::path& file) {
 }
 
 // A component to drive from scripts: counts clicks, keeps a class-wide count,
-// logs, rolls the seeded random numbers and changes scenes and time scale.
+// logs, rolls the seeded random numbers, changes scenes and time scale, and
+// calls the platform's ads, analytics, virtual buttons and inventory.
 class Probe : public Component {
  public:
   struct Shared {
@@ -71,6 +78,27 @@ class Probe : public Component {
   void Go(const std::string& scene) { world().scenes().loadScene(scene); }
   void Freeze() { world().setTimeScale(0.0f); }
   void Fail() { world().log().error("boom"); }
+  void Died() { world().log().debug("died"); }
+  void Banner() { world().ads().ShowBanner(); }
+  void Unbanner() { world().ads().HideBanner(); }
+  void Interstitial() { world().ads().ShowInterstitial(); }
+  void Rewarded() {
+    world().ads().ShowRewardedVideo([self = ref<Probe>()](const Reward&) {
+      if (Probe* probe = self.get()) probe->world().log().debug("rewarded");
+    });
+  }
+  void Event(const std::string& name) { world().analytics().CustomEvent(name); }
+  void Press(const std::string& button) { world().input().SetButtonDown(button); }
+  void Release(const std::string& button) { world().input().SetButtonUp(button); }
+  // One of the item, equipped in the weapon hand.
+  void Grant(int id) {
+    if (ItemManager* items = world().findFirst<ItemManager>().get()) {
+      items->GrantItem(ItemRequest{id, 1, true, true, 0}, true);
+    }
+  }
+  void FreezeHero() {
+    if (HeroController* hero = world().findFirst<HeroController>().get()) hero->setEnabled(false);
+  }
 };
 
 inline void registerProbe(Registry& registry) {
@@ -87,7 +115,25 @@ inline void registerProbe(Registry& registry) {
       .operation("Roll", &Probe::Roll)
       .operation("Go", &Probe::Go)
       .operation("Freeze", &Probe::Freeze)
-      .operation("Fail", &Probe::Fail);
+      .operation("Fail", &Probe::Fail)
+      .operation("Died", &Probe::Died)
+      .operation("Banner", &Probe::Banner)
+      .operation("Unbanner", &Probe::Unbanner)
+      .operation("Interstitial", &Probe::Interstitial)
+      .operation("Rewarded", &Probe::Rewarded)
+      .operation("Event", &Probe::Event)
+      .operation("Press", &Probe::Press)
+      .operation("Release", &Probe::Release)
+      .operation("Grant", &Probe::Grant)
+      .operation("FreezeHero", &Probe::FreezeHero);
+}
+
+// The component kinds scripts are tested with: the platform's and the probe.
+inline void registerTestKinds(Registry& registry) {
+  registerWidgets(registry);
+  registerCharacterKit(registry);
+  registerItemManager(registry);
+  registerProbe(registry);
 }
 
 // A canvas with the probe and buttons that click it: shown, not
@@ -113,6 +159,29 @@ inline constexpr std::string_view kStartScene = R"({"objects": [
 ]})";
 
 inline constexpr std::string_view kOtherScene = R"({"objects": [{"name": "Elsewhere"}]})";
+
+// A level: the hero with health 80 of 120, a heads-up display and an
+// inventory; a wolf whose hits click the probe and whose death it logs, and a
+// hidden enemy; an aim button that is not interactable and a quarter-full bar.
+inline constexpr std::string_view kArenaScene = R"({"objects": [
+  {"name": "Hero", "components": [
+    {"kind": "HeroController", "fields": {"startingHealth": 80, "maxHealth": 120}},
+    {"kind": "HeroInput", "fields": {"hud": "Hero/Hud"}},
+    {"kind": "ItemManager"}], "children": [
+    {"name": "Hud", "components": [{"kind": "HudDisplay", "fields": {"showSeconds": 1}}]}]},
+  {"name": "Enemies", "children": [
+    {"name": "Wolf", "components": [{"kind": "HealthComponent", "fields": {
+      "startingHealth": 50, "maxHealth": 50,
+      "onHit": [{"target": "Controls", "kind": "Probe", "operation": "Click"}],
+      "onDeath": [{"target": "Controls", "kind": "Probe", "operation": "Died"}]}}]},
+    {"name": "Sleeping", "active": false, "components": [{"kind": "HealthComponent"}]}]},
+  {"name": "Controls", "components": [{"kind": "Probe"}], "children": [
+    {"name": "Aim", "components": [{"kind": "Button", "fields": {"interactable": false}}]},
+    {"name": "Bar", "scale": [0.25, 1, 1], "components": [{"kind": "Image"}]}]}
+]})";
+
+inline constexpr std::string_view kItems =
+    R"({"items": [{"id": 21, "name": "Arrows"}, {"id": 29, "name": "Shield 1"}]})";
 
 // The built tervanel, run with its output going to files in `folder`.
 class Child {

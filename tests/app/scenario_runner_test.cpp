@@ -13,11 +13,11 @@
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
-#include "game/platform/widgets.h"
 
 namespace tervanel {
 namespace {
 
+using app_test::kArenaScene;
 using app_test::kOtherScene;
 using app_test::kStartScene;
 using app_test::TempDir;
@@ -35,10 +35,11 @@ struct RunRecord {
 class ScenarioRunnerTest : public ::testing::Test {
  protected:
   ScenarioRunnerTest() {
-    registerWidgets(registry);
-    app_test::registerProbe(registry);
+    app_test::registerTestKinds(registry);
     content.addScene("Start", std::string(kStartScene));
     content.addScene("Other", std::string(kOtherScene));
+    content.addScene("Arena", std::string(kArenaScene));
+    content.addData("items", std::string(app_test::kItems));
   }
 
   RunRecord run(const std::string& text) {
@@ -191,6 +192,11 @@ TEST_F(ScenarioRunnerTest, AStepThatCannotBeCarriedOutEndsTheRun) {
       {"load Start\ntap Canvas/Nope", "t.txt:2: tap Canvas/Nope: no object \"Canvas/Nope\""},
       {"load Start\ntap Canvas/Label", "t.txt:2: tap Canvas/Label: no Button on \"Canvas/Label\""},
       {"load Other\ncall Probe.Click", "t.txt:2: call Probe.Click: no Probe in the loaded scenes"},
+      {"load Other\nhero damage 1",
+       "t.txt:2: hero damage 1: no HeroController in the loaded scenes"},
+      {"load Arena\nhit Enemies/Bear 1", "t.txt:2: hit Enemies/Bear 1: no object \"Enemies/Bear\""},
+      {"load Arena\nkill Controls/Aim",
+       "t.txt:2: kill Controls/Aim: no HealthComponent on \"Controls/Aim\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -278,6 +284,175 @@ TEST_F(ScenarioRunnerTest, AdvanceRunsWholeFramesOfTheFrameTime) {
   EXPECT_TRUE(r.has("[   1.250] show plain B = 0"));
   EXPECT_TRUE(r.has("[   1.750] show plain C = 0"));
   EXPECT_TRUE(r.has("[   2.250] show plain D = 0"));
+}
+
+TEST_F(ScenarioRunnerTest, LevelPlayExpectationsHoldOrSayWhatWasThere) {
+  struct Case {
+    std::string script;  // on a fresh save, after "load Arena"; its last line is the expectation
+    bool held;
+    std::string actual;  // in the failure, after "actual "
+  };
+  const std::vector<Case> cases = {
+      // The hero: health 80 of 120, kept within 0 ... 120.
+      {"expect health 80", true, ""},
+      {"expect health 80.0009", true, ""},
+      {"expect health 80.002", false, "80"},
+      {"hero damage 30\nexpect health 50", true, ""},
+      {"hero damage 0.5\nexpect health 80", false, "79.5"},
+      {"hero damage 500\nexpect health 0", true, ""},
+      {"hero heal 15\nexpect health 95", true, ""},
+      {"hero heal 500\nexpect health 120", true, ""},
+      {"hero health 33.5\nexpect health 33.5", true, ""},
+      {"expect maxhealth 120", true, ""},
+      {"expect maxhealth 100", false, "120"},
+      {"load Other\nexpect health 80", false, "no HeroController in the loaded scenes"},
+      {"load Other\nexpect maxhealth 120", false, "no HeroController in the loaded scenes"},
+      // An object's health: the wolf has 50; hits raise onHit, a death onDeath.
+      {"hit Enemies/Wolf 20\nexpect health Enemies/Wolf 30", true, ""},
+      {"hit Wolf 20\nhit Wolf 5\nexpect health Wolf 30", false, "25"},
+      {"kill Wolf\nexpect health Wolf 0", true, ""},
+      {"hit Wolf 20\nhit Wolf 1\nexpect log clicked 2", true, ""},
+      {"kill Wolf\nexpect log died 1", true, ""},
+      {"hit Wolf 49\nexpect log died", false, "0 times"},
+      {"expect health Controls 1", false, "no HealthComponent on \"Controls\""},
+      {"expect health Enemies/Bear 1", false, "no object \"Enemies/Bear\" in the loaded scenes"},
+      // Ads: the banner's state now; interstitials since the run began.
+      {"expect banner hidden", true, ""},
+      {"call Probe.Banner\nexpect banner shown", true, ""},
+      {"call Probe.Banner\ncall Probe.Unbanner\nexpect banner shown", false, "hidden"},
+      {"expect interstitials 0", true, ""},
+      {"call Probe.Interstitial\ncall Probe.Interstitial\nexpect interstitials 2", true, ""},
+      {"call Probe.Interstitial\nexpect interstitials 2", false, "1"},
+      // Analytics events.
+      {"call Probe.Event Won\nexpect event Won", true, ""},
+      {"expect event Won", false, "0 times"},
+      {"call Probe.Event Won\ncall Probe.Event Won\nexpect event Won 1", false, "2 times"},
+      {"call Probe.Event Lost\nexpect event Won 0", true, ""},
+      // The heads-up display shows a text for its showSeconds (1), then nothing.
+      {"expect hud \"\"", true, ""},
+      {"call HudDisplay.ShowText \"Health is Full\"\nexpect hud \"Health is Full\"", true, ""},
+      {"call HudDisplay.ShowText Hi\nexpect hud Bye", false, "\"Hi\""},
+      {"call HudDisplay.ShowText Hi\nadvance 0.5\nexpect hud Hi", true, ""},
+      {"call HudDisplay.ShowText Hi\nadvance 1.1\nexpect hud \"\"", true, ""},
+      {"load Other\nexpect hud \"\"", false, "no HeroInput in the loaded scenes"},
+      // Virtual buttons.
+      {"expect button LT up", true, ""},
+      {"call Probe.Press LT\nexpect button LT down", true, ""},
+      {"call Probe.Press LT\ncall Probe.Release LT\nexpect button LT down", false, "up"},
+      {"call Probe.Press RT\nexpect button LT down", false, "up"},
+      // Widgets.
+      {"expect scale Controls/Bar 0.2509", true, ""},
+      {"expect scale Controls/Bar 0.3", false, "0.25"},
+      {"expect scale Controls/Gauge 1", false, "no object \"Controls/Gauge\" in the loaded scenes"},
+      {"expect interactable Controls/Aim false", true, ""},
+      {"expect interactable Controls/Aim true", false, "false"},
+      {"expect interactable Controls/Bar true", false, "no Button on \"Controls/Bar\""},
+      // The inventory: grants equip in the weapon hand (area 0).
+      {"expect item 21 0", true, ""},
+      {"call Probe.Grant 21\ncall Probe.Grant 21\nexpect item 21 2", true, ""},
+      {"call Probe.Grant 21\nexpect item 21 3", false, "1"},
+      {"call Probe.Grant 29\nexpect item 21 1", false, "0"},
+      {"expect equipped 0 none", true, ""},
+      {"call Probe.Grant 21\nexpect equipped 0 21", true, ""},
+      {"call Probe.Grant 21\nexpect equipped 0 none", false, "21"},
+      {"call Probe.Grant 21\nexpect equipped 1 21", false, "none"},
+      {"load Other\nexpect item 21 0", false, "no ItemManager in the loaded scenes"},
+      // Whether the first component of a kind is enabled.
+      {"expect enabled HeroController true", true, ""},
+      {"call Probe.FreezeHero\nexpect enabled HeroController false", true, ""},
+      {"call Probe.FreezeHero\nexpect enabled HeroInput false", false, "true"},
+      {"expect enabled Toggle true", false, "no Toggle in the loaded scenes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const RunRecord r = run("savedir fresh\nload Arena\n" + c.script + "\n");
+    EXPECT_EQ(r.result.abortedBy, "");
+    ASSERT_EQ(r.result.passed + r.result.failed, 1);
+    EXPECT_EQ(r.result.passed == 1, c.held);
+    if (!c.held) {
+      ASSERT_EQ(r.result.failures.size(), 1u);
+      EXPECT_TRUE(r.result.failures[0].ends_with(", actual " + c.actual)) << r.result.failures[0];
+    }
+  }
+}
+
+TEST_F(ScenarioRunnerTest, LevelPlayStepsAreNotedBeforeWhatTheyCause) {
+  const RunRecord r =
+      run("reward decline\n"
+          "load Arena\n"
+          "hero damage 30\n"
+          "hero health 12.5\n"
+          "hit Enemies/Wolf 20\n"
+          "kill Wolf\n"
+          "hit Enemies/Sleeping 5\n"
+          "kill Enemies/Sleeping\n");
+  EXPECT_EQ(r.result.abortedBy, "");
+  const std::vector<std::string> expected = {
+      "[   0.000] reward decline",
+      "[   0.000] session start",
+      "[   0.000] scene Arena",
+      "[   0.000] hero damage 30",
+      "[   0.000] hero health 12.5",
+      "[   0.000] hit Enemies/Wolf 20",
+      "[   0.000] debug clicked",
+      "[   0.000] kill Wolf",
+      "[   0.000] debug clicked",
+      "[   0.000] debug died",
+      // A hidden object is out of play, as for taps.
+      "[   0.000] hit Enemies/Sleeping 5 ignored: hidden",
+      "[   0.000] kill Enemies/Sleeping ignored: hidden",
+      "[   0.000] session end",
+  };
+  EXPECT_EQ(r.timeline, expected);
+}
+
+TEST_F(ScenarioRunnerTest, TheRewardChoiceHoldsForEverySessionUntilChanged) {
+  // Videos are watched for a second of real time before the network answers.
+  const RunRecord r =
+      run("reward decline\n"  // before the game starts
+          "load Arena\n"
+          "call Probe.Rewarded\n"
+          "advance 1.5\n"
+          "quit\n"
+          "load Arena\n"
+          "call Probe.Rewarded\n"
+          "advance 1.5\n"
+          "expect log rewarded 0\n"
+          "reward grant\n"  // while the game runs
+          "call Probe.Rewarded\n"
+          "advance 1.5\n"
+          "expect log rewarded 1\n");
+  EXPECT_EQ(r.result.failures, std::vector<std::string>{});
+  EXPECT_EQ(r.result.passed, 2);
+  auto count = [&](const std::string& line) {
+    return std::count_if(r.timeline.begin(), r.timeline.end(),
+                         [&](const std::string& l) { return l.ends_with("] " + line); });
+  };
+  EXPECT_EQ(count("ads ShowRewardedVideo (network will decline)"), 2);
+  EXPECT_EQ(count("ads reward declined"), 2);
+  EXPECT_EQ(count("ads ShowRewardedVideo (network will grant)"), 1);
+  EXPECT_EQ(count("ads reward granted"), 1);
+}
+
+TEST_F(ScenarioRunnerTest, AdsAndEventsCountSinceTheRunBeganAcrossSessions) {
+  const RunRecord r =
+      run("load Arena\n"
+          "call Probe.Interstitial\n"
+          "call Probe.Event Won\n"
+          "call Probe.Banner\n"
+          "call Probe.Press LT\n"
+          "quit\n"
+          "load Arena\n"
+          "expect interstitials 1\n"
+          "expect event Won 1\n"
+          "expect banner hidden\n"  // states belong to the session
+          "expect button LT up\n"
+          "call Probe.Interstitial\n"
+          "call Probe.Event Won\n"
+          "expect interstitials 2\n"
+          "expect event Won 2\n");
+  EXPECT_EQ(r.result.failures, std::vector<std::string>{});
+  EXPECT_EQ(r.result.passed, 6);
 }
 
 TEST_F(ScenarioRunnerTest, AFolderHeldByAnotherGameStopsTheRunWithAClearError) {

@@ -5,10 +5,10 @@
 
 #include "app/line_tokens.h"
 #include "app/script.h"
+#include "app/text_file.h"
 #include "app_test_support.h"
 #include "engine/content.h"
 #include "game/platform/registry.h"
-#include "game/platform/widgets.h"
 
 namespace tervanel {
 namespace {
@@ -19,8 +19,7 @@ using app_test::kStartScene;
 class ScriptParserTest : public ::testing::Test {
  protected:
   ScriptParserTest() {
-    registerWidgets(registry);
-    app_test::registerProbe(registry);
+    app_test::registerTestKinds(registry);
     content.addScene("Start", std::string(kStartScene));
     content.addScene("Other", std::string(kOtherScene));
   }
@@ -92,6 +91,62 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
       {"expect log \"a\"b", "expected a blank after the closing quote"},
       {"tap Can\"vas\"", "a quote inside a word"},
       {"savedir fresh", "the save folder can only be chosen before the game starts, and line 1"},
+      {"tap Canvas//Play", "\"Canvas//Play\" is not an object name or a \"Parent/Child\" path"},
+      {"expect active /Canvas", "path; expected: expect active|inactive|absent OBJECT"},
+      {"expect alpha Canvas/ 1",
+       "is not an object name or a \"Parent/Child\" path; expected: expect alpha"},
+      {"hero hurt 5",
+       "\"hurt\" is none of damage, heal and health; expected: hero damage|heal|health N"},
+      {"hero damage -5",
+       "\"-5\" is not a number of at least 0; expected: hero damage|heal|health N"},
+      {"hero health inf", "\"inf\" is not a number of at least 0"},
+      {"hero heal", "missing words; expected: hero damage|heal|health N"},
+      {"hit Enemies/Wolf", "missing words; expected: hit OBJECT N"},
+      {"hit Wolf lots", "\"lots\" is not a number of at least 0; expected: hit OBJECT N"},
+      {"hit Wolf -1", "\"-1\" is not a number of at least 0"},
+      {"hit Enemies/ 5",
+       "\"Enemies/\" is not an object name or a \"Parent/Child\" path; expected: hit"},
+      {"kill Wolf now", "unexpected \"now\"; expected: kill OBJECT"},
+      {"kill \"\"", "\"\" is not an object name"},
+      {"reward maybe", "\"maybe\" is neither grant nor decline; expected: reward grant|decline"},
+      {"reward", "missing words; expected: reward grant|decline"},
+      {"expect banner visible",
+       "\"visible\" is neither shown nor hidden; expected: expect banner shown|hidden"},
+      {"expect interstitials -1",
+       "is not a whole number of times; expected: expect interstitials N"},
+      {"expect interstitials", "missing words; expected: expect interstitials N"},
+      {"expect event", "missing words; expected: expect event NAME [N]"},
+      {"expect event Won x",
+       "\"x\" is not a whole number of times; expected: expect event NAME [N]"},
+      {"expect event \"\"", "an event has a name"},
+      {"expect hud", "missing words; expected: expect hud \"TEXT\""},
+      {"expect hud Ready Go", "unexpected \"Go\"; expected: expect hud \"TEXT\""},
+      {"expect button LT pressed",
+       "\"pressed\" is neither down nor up; expected: expect button NAME down|up"},
+      {"expect button \"\" up", "a button has a name"},
+      {"expect scale Controls/Bar wide",
+       "\"wide\" is not a number; expected: expect scale OBJECT X"},
+      {"expect scale 0.5", "missing words; expected: expect scale OBJECT X"},
+      {"expect interactable Controls/Aim yes",
+       "\"yes\" is neither true nor false; expected: expect interactable OBJECT true|false"},
+      {"expect health", "missing words; expected: expect health [OBJECT] V"},
+      {"expect health full", "\"full\" is not a number; expected: expect health [OBJECT] V"},
+      {"expect health Wolf full", "\"full\" is not a number"},
+      {"expect health /Wolf 1", "is not an object name"},
+      {"expect health Wolf 1 2", "unexpected \"2\""},
+      {"expect maxhealth 99.5",
+       "is not a whole number from -2147483648 to 2147483647; expected: expect maxhealth N"},
+      {"expect item arrows 1",
+       "\"arrows\" is not a whole number from -2147483648 to 2147483647; expected: expect item ID "
+       "N"},
+      {"expect item 21", "missing words; expected: expect item ID N"},
+      {"expect equipped -1 21", "\"-1\" is not an equip area (a whole number of at least 0)"},
+      {"expect equipped 0 bow",
+       "\"bow\" is neither an item id nor none; expected: expect equipped AREA ID|none"},
+      {"expect enabled Hero true",
+       "unknown component kind \"Hero\"; expected: expect enabled KIND true|false"},
+      {"expect enabled Probe off", "\"off\" is neither true nor false"},
+      {"expect enabled Probe", "missing words; expected: expect enabled KIND true|false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -163,6 +218,79 @@ TEST_F(ScriptParserTest, EveryFormParsesWithItsArguments) {
   EXPECT_EQ(std::get<std::vector<float>>(
                 std::get<ExpectField>(std::get<Expectation>(expectations[21].step)).value),
             (std::vector<float>{1, 1, 1, 0.5f}));
+}
+
+TEST_F(ScriptParserTest, LevelPlayFormsParseWithTheirArguments) {
+  std::vector<std::string> errors;
+  const auto script = parseScript("t.txt",
+                                  "reward decline\n"
+                                  "savedir fresh\n"  // a reward choice does not start the game
+                                  "hero damage 12.5\n"
+                                  "hero heal 0\n"
+                                  "hero health 40\n"
+                                  "hit \"Enemies/Wolf\" 20\n"
+                                  "kill Wolf\n"
+                                  "expect banner shown\n"
+                                  "expect interstitials 2\n"
+                                  "expect event Level1Completed\n"
+                                  "expect event Won 0\n"
+                                  "expect hud \"\"\n"
+                                  "expect button LT down\n"
+                                  "expect scale Canvas/HUD/HealthBar 0.5\n"
+                                  "expect interactable Aim false\n"
+                                  "expect health 99.5\n"
+                                  "expect health Enemies/Wolf 0\n"
+                                  "expect maxhealth 125\n"
+                                  "expect item 21 -3\n"
+                                  "expect equipped 1 none\n"
+                                  "expect equipped 0 23\n"
+                                  "expect enabled HeroController false\n",
+                                  ScriptContext{registry, content}, errors);
+  ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0]);
+  ASSERT_EQ(script->lines.size(), 22u);
+  auto step = [&](std::size_t i) -> const Step& { return script->lines[i].step; };
+  auto expectation = [&](std::size_t i) -> const Expectation& {
+    return std::get<Expectation>(step(i));
+  };
+  EXPECT_FALSE(std::get<RewardStep>(step(0)).grant);
+  const auto& damage = std::get<HeroStep>(step(2));
+  EXPECT_EQ(damage.change, HeroChange::Damage);
+  EXPECT_EQ(damage.amount, 12.5f);
+  EXPECT_EQ(std::get<HeroStep>(step(3)).change, HeroChange::Heal);
+  EXPECT_EQ(std::get<HeroStep>(step(4)).change, HeroChange::Health);
+  EXPECT_EQ(std::get<HitStep>(step(5)).object, "Enemies/Wolf");
+  EXPECT_EQ(std::get<HitStep>(step(5)).damage, 20.0f);
+  EXPECT_EQ(std::get<HitStep>(step(6)).damage, std::nullopt);
+  EXPECT_TRUE(std::get<ExpectBanner>(expectation(7)).shown);
+  EXPECT_EQ(std::get<ExpectInterstitials>(expectation(8)).count, 2u);
+  EXPECT_EQ(std::get<ExpectEvent>(expectation(9)).exactly, std::nullopt);
+  EXPECT_EQ(std::get<ExpectEvent>(expectation(10)).exactly, 0u);
+  EXPECT_EQ(std::get<ExpectHud>(expectation(11)).text, "");
+  EXPECT_TRUE(std::get<ExpectButton>(expectation(12)).down);
+  EXPECT_EQ(std::get<ExpectScale>(expectation(13)).value, 0.5f);
+  EXPECT_FALSE(std::get<ExpectInteractable>(expectation(14)).interactable);
+  EXPECT_EQ(std::get<ExpectHealth>(expectation(15)).object, std::nullopt);
+  EXPECT_EQ(std::get<ExpectHealth>(expectation(15)).value, 99.5f);
+  EXPECT_EQ(std::get<ExpectHealth>(expectation(16)).object, "Enemies/Wolf");
+  EXPECT_EQ(std::get<ExpectMaxHealth>(expectation(17)).value, 125);
+  EXPECT_EQ(std::get<ExpectItem>(expectation(18)).amount, -3);
+  EXPECT_EQ(std::get<ExpectEquipped>(expectation(19)).id, std::nullopt);
+  EXPECT_EQ(std::get<ExpectEquipped>(expectation(20)).id, 23);
+  const auto& enabled = std::get<ExpectEnabled>(expectation(21));
+  EXPECT_EQ(enabled.kind, registry.find("HeroController"));
+  EXPECT_FALSE(enabled.enabled);
+}
+
+TEST(ScriptFormsTest, EveryFormIsDocumented) {
+  std::string docs;
+  ASSERT_TRUE(readTextFile(std::string(TERVANEL_CONTENT_DIR) + "/../docs/scenarios.md", docs));
+  // Tables write a form's '|' as "\|".
+  for (std::size_t at = docs.find("\\|"); at != std::string::npos; at = docs.find("\\|", at)) {
+    docs.erase(at, 1);
+  }
+  for (const ScriptForm& form : scriptForms()) {
+    EXPECT_NE(docs.find("`" + std::string(form.form) + "`"), std::string::npos) << form.form;
+  }
 }
 
 TEST(LineTokensTest, QuotesEscapesAndComments) {
