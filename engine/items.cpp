@@ -56,10 +56,11 @@ std::optional<ItemRef> ItemManager::FindItemById(int id) const {
   return ItemRef{id};
 }
 
-void ItemManager::EquipItemInArea(std::optional<ItemRef> item, int area, bool, bool) {
+void ItemManager::EquipItemInArea(std::optional<ItemRef> item, int area, bool autoEquip, bool) {
   if (!item || !owned_.contains(item->id)) return;
-  equipped_[area] = item->id;
-  world().report("items equip " + std::to_string(item->id) + " in area " + std::to_string(area));
+  equipped_[area] = EquippedItem{item->id, autoEquip};
+  world().report("items equip " + std::to_string(item->id) + " in area " + std::to_string(area) +
+                 (autoEquip ? "" : " without auto-equip"));
 }
 
 void ItemManager::UnequipArea(int area, bool) {
@@ -72,6 +73,12 @@ int ItemManager::amountOwned(int id) const {
 }
 
 std::optional<int> ItemManager::equippedIn(int area) const {
+  auto it = equipped_.find(area);
+  if (it == equipped_.end()) return std::nullopt;
+  return it->second.id;
+}
+
+std::optional<EquippedItem> ItemManager::equipped(int area) const {
   auto it = equipped_.find(area);
   if (it == equipped_.end()) return std::nullopt;
   return it->second;

@@ -1,9 +1,14 @@
 #include "game/register_components.h"
 
+#include "game/equipment/choosen.h"
+#include "game/equipment/envanter_secim.h"
+#include "game/equipment/mounted_start_end.h"
+#include "game/equipment/silah.h"
 #include "game/frontend/splash_fade.h"
 #include "game/platform/character.h"
 #include "game/platform/items.h"
 #include "game/platform/registry.h"
+#include "game/platform/riding.h"
 #include "game/platform/widgets.h"
 #include "game/progress/arrow_manager.h"
 #include "game/progress/can_bari.h"
@@ -23,6 +28,7 @@ void registerAllComponents(Registry& registry) {
   registerWidgets(registry);
   registerCharacterKit(registry);
   registerItemManager(registry);
+  registerRidingKits(registry);
   // Progress and player state.
   registerLoadScene(registry);
   registerLoadingScreen(registry);
@@ -35,6 +41,11 @@ void registerAllComponents(Registry& registry) {
   registerVexaReklam(registry);
   registerCanManager(registry);
   registerArrowManager(registry);
+  // Equipment and heroes.
+  registerSilah(registry);
+  registerMountedStartEnd(registry);
+  registerEnvanterSecim(registry);
+  registerChoosen(registry);
   // Front end and settings.
   registerSplashFade(registry);
 }

@@ -1,12 +1,5 @@
 #pragma once
-// The weapon loadout's class-wide flags: they survive scene changes until the
-// next level's loadout starts.
+// The weapon loadout's class-wide flags `Mount` and `Swimmming`; the kits
+// that set them hold the definition.
 
-namespace tervanel {
-
-struct SilahFlags {
-  bool Mount = false;      // the hero is riding
-  bool Swimmming = false;  // the hero or the mount is in water
-};
-
-}  // namespace tervanel
+#include "game/platform/riding.h"

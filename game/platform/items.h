@@ -26,6 +26,13 @@ struct ItemRef {
   friend bool operator==(const ItemRef&, const ItemRef&) = default;
 };
 
+// What an equip area holds, with the auto-equip flag it was equipped with.
+struct EquippedItem {
+  int id = 0;
+  bool autoEquip = false;
+  friend bool operator==(const EquippedItem&, const EquippedItem&) = default;
+};
+
 class ItemManager : public Component {
  public:
   // Adds `amount` of the item (an id the database lacks is logged and
@@ -40,6 +47,7 @@ class ItemManager : public Component {
   int amountOwned(int id) const;
   // The item id equipped in an area, if any.
   std::optional<int> equippedIn(int area) const;
+  std::optional<EquippedItem> equipped(int area) const;
   const std::map<int, int>& owned() const { return owned_; }
   bool knowsItem(int id) const;
 
@@ -47,9 +55,9 @@ class ItemManager : public Component {
   void onLoad() override;
 
  private:
-  std::map<int, std::string> database_;  // id -> name
-  std::map<int, int> owned_;             // id -> amount
-  std::map<int, int> equipped_;          // area -> id
+  std::map<int, std::string> database_;   // id -> name
+  std::map<int, int> owned_;              // id -> amount
+  std::map<int, EquippedItem> equipped_;  // by area
 };
 
 void registerItemManager(Registry& registry);

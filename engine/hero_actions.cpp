@@ -1,0 +1,55 @@
+#include "game/platform/hero_actions.h"
+
+#include <string>
+
+#include "game/platform/riding.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/world.h"
+
+namespace tervanel {
+
+namespace {
+
+// The loadout's class-wide operations, called by kind and name so that the
+// kit does not depend on the game.
+constexpr const char* kLoadoutKind = "Silah";
+
+}  // namespace
+
+Ref<Animator> BowController::animator() const {
+  return sceneObject().getComponent<Animator>();
+}
+
+void SwimmingAction::EnterWater() {
+  if (inWater_) return;
+  inWater_ = true;
+  world().report("swim " + sceneObject().name() + " enter water");
+  SilahFlags& flags = world().shared<SilahFlags>();
+  if (!flags.Mount) world().invokeStatic(kLoadoutKind, "AllRemove");
+  flags.Swimmming = true;
+}
+
+void SwimmingAction::LeaveWater() {
+  if (!inWater_) return;
+  inWater_ = false;
+  world().report("swim " + sceneObject().name() + " leave water");
+  SilahFlags& flags = world().shared<SilahFlags>();
+  const bool riding = flags.Mount;
+  if (!riding) world().invokeStatic(kLoadoutKind, "AllAdd");
+  flags.Swimmming = false;
+  if (riding) return;
+  ++leaveWaterEffects_;
+  world().report("swim " + sceneObject().name() + " leave-water effect");
+  onGoingUnderWater.raise();
+}
+
+void FootstepEffects::Step() {
+  if (world().shared<SilahFlags>().Mount) {
+    ++skipped_;
+    return;
+  }
+  ++played_;
+  world().report("footsteps " + sceneObject().name() + " step");
+}
+
+}  // namespace tervanel
