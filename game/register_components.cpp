@@ -21,6 +21,7 @@
 #include "game/progress/pause_manager.h"
 #include "game/progress/pause_menu_example.h"
 #include "game/progress/vexa_reklam.h"
+#include "game/world/run_on_start.h"
 
 namespace tervanel {
 
@@ -46,6 +47,8 @@ void registerAllComponents(Registry& registry) {
   registerMountedStartEnd(registry);
   registerEnvanterSecim(registry);
   registerChoosen(registry);
+  // World actors.
+  registerRunOnStart(registry);
   // Front end and settings.
   registerSplashFade(registry);
 }
