@@ -7,10 +7,14 @@
 
 #include "app/game_session.h"
 #include "app/line_tokens.h"
+#include "app/project_layers.h"
 #include "app/timeline.h"
+#include "game/platform/animator.h"
 #include "game/platform/character.h"
+#include "game/platform/hero_actions.h"
 #include "game/platform/items.h"
 #include "game/platform/registry.h"
+#include "game/platform/riding.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
 #include "game/platform/widgets.h"
@@ -258,6 +262,57 @@ class Judge {
     const Component* component = handle.get();
     if (!component) return {false, expected, "no " + e.kind->name + " in the loaded scenes"};
     return {component->enabled() == e.enabled, expected, truthText(component->enabled())};
+  }
+
+  Verdict operator()(const ExpectLayer& e) const {
+    const ObjectHandle object = find(e.object);
+    if (!object) return {false, e.text, missingObject(e.object)};
+    const int actual = object->layer();
+    const auto source = runtime_.contentData("layers");
+    return {actual == e.layer, e.text,
+            layerText(actual, source ? readProjectLayers(*source) : std::nullopt)};
+  }
+
+  Verdict operator()(const ExpectPicture& e) const {
+    const std::string expected = quoteText(e.picture);
+    const ObjectHandle object = find(e.object);
+    if (!object) return {false, expected, missingObject(e.object)};
+    const Ref<Image> image = object->getComponent<Image>();
+    if (!image) return {false, expected, "no Image on " + quoteText(e.object)};
+    return {image->picture == e.picture, expected, quoteText(image->picture)};
+  }
+
+  Verdict operator()(const ExpectRebinds& e) const {
+    const std::string expected = timesText(e.count);
+    const ObjectHandle object = find(e.object);
+    if (!object) return {false, expected, missingObject(e.object)};
+    const Ref<Animator> animator = object->getComponent<Animator>();
+    if (!animator) return {false, expected, "no Animator on " + quoteText(e.object)};
+    const auto actual = static_cast<std::size_t>(animator->rebinds());
+    return {actual == e.count, expected, timesText(actual)};
+  }
+
+  Verdict operator()(const ExpectFlag& e) const {
+    const SilahFlags& flags = runtime_.shared<SilahFlags>();
+    const bool actual = e.flag == RidingFlag::Mount ? flags.Mount : flags.Swimmming;
+    return {actual == e.value, truthText(e.value), truthText(actual)};
+  }
+
+  Verdict operator()(const ExpectFootsteps& e) const {
+    const std::string expected = std::to_string(e.count);
+    const Ref<FootstepEffects> feet = first<FootstepEffects>();
+    if (!feet) return {false, expected, "no FootstepEffects in the loaded scenes"};
+    const auto actual =
+        static_cast<std::size_t>(e.skipped ? feet->stepsSkipped() : feet->stepsPlayed());
+    return {actual == e.count, expected, std::to_string(actual)};
+  }
+
+  Verdict operator()(const ExpectLeaveWater& e) const {
+    const std::string expected = std::to_string(e.count);
+    const Ref<SwimmingAction> swim = first<SwimmingAction>();
+    if (!swim) return {false, expected, "no SwimmingAction in the loaded scenes"};
+    const auto actual = static_cast<std::size_t>(swim->leaveWaterEffects());
+    return {actual == e.count, expected, std::to_string(actual)};
   }
 
  private:

@@ -10,6 +10,8 @@
 #include "app/timeline.h"
 #include "engine/store/save_container.h"
 #include "game/platform/character.h"
+#include "game/platform/hero_actions.h"
+#include "game/platform/horse.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
@@ -232,6 +234,70 @@ class ScenarioRunner::StepRunner {
     return {};
   }
 
+  Outcome operator()(const MountStep& step) {
+    GameSession* game = session();
+    if (!game) return failedStart();
+    HorseMount* horse = first<HorseMount>(*game);
+    if (!horse) return Outcome::aborted("no HorseMount in the loaded scenes");
+    const char* verb = step.mount ? "mount" : "dismount";
+    // Mounting twice, or dismounting on foot, does nothing: say so.
+    if (horse->mounted() == step.mount) {
+      runner_.timeline_.note(verb,
+                             step.mount ? "ignored: already mounted" : "ignored: not mounted");
+      return {};
+    }
+    runner_.timeline_.note(verb, {});
+    if (step.mount) {
+      horse->Mount();
+    } else {
+      horse->Dismount();
+    }
+    return {};
+  }
+
+  Outcome operator()(const WaterStep& step) {
+    GameSession* game = session();
+    if (!game) return failedStart();
+    const std::string text =
+        std::string(step.enter ? "enter " : "leave ") + swimmerName(step.swimmer);
+    if (step.swimmer == Swimmer::Horse) {
+      HorseSwimState* horse = first<HorseSwimState>(*game);
+      if (!horse) return Outcome::aborted("no HorseSwimState in the loaded scenes");
+      runner_.timeline_.note("water", text);
+      if (step.enter) {
+        horse->EnterWater();
+      } else {
+        horse->LeaveWater();
+      }
+      return {};
+    }
+    SwimmingAction* hero = first<SwimmingAction>(*game);
+    if (!hero) return Outcome::aborted("no SwimmingAction in the loaded scenes");
+    // A second enter, or a leave on dry land, does nothing: say so.
+    if (hero->inWater() == step.enter) {
+      runner_.timeline_.note(
+          "water", text + (step.enter ? " ignored: already in water" : " ignored: not in water"));
+      return {};
+    }
+    runner_.timeline_.note("water", text);
+    if (step.enter) {
+      hero->EnterWater();
+    } else {
+      hero->LeaveWater();
+    }
+    return {};
+  }
+
+  Outcome operator()(const FootstepStep& step) {
+    GameSession* game = session();
+    if (!game) return failedStart();
+    FootstepEffects* feet = first<FootstepEffects>(*game);
+    if (!feet) return Outcome::aborted("no FootstepEffects in the loaded scenes");
+    runner_.timeline_.note("footstep", step.count == 1 ? "" : std::to_string(step.count));
+    for (int i = 0; i < step.count; ++i) feet->Step();
+    return {};
+  }
+
   Outcome operator()(const Expectation& expectation) {
     GameSession* game = session();
     if (!game) return failedStart();
@@ -248,6 +314,14 @@ class ScenarioRunner::StepRunner {
 
  private:
   GameSession* session() { return runner_.session(startError_); }
+  // The first component of a kind on a shown object, else on a hidden one.
+  template <class T>
+  static T* first(GameSession& game) {
+    Runtime& runtime = game.runtime();
+    ComponentHandle handle = runtime.findFirstComponent(typeid(T));
+    if (!handle) handle = runtime.findFirstComponentAnywhere(typeid(T));
+    return Ref<T>(handle).get();
+  }
   Outcome failedStart() { return Outcome::aborted("the game cannot start: " + startError_); }
   Outcome frames(std::uint64_t count) {
     if (!session()) return failedStart();

@@ -81,6 +81,22 @@ struct HitStep {
 struct RewardStep {
   bool grant = true;
 };
+// The first HorseMount in the loaded scenes gets on (mount) or off.
+struct MountStep {
+  bool mount = true;
+};
+// Who goes into or out of the water: the first SwimmingAction (the hero) or
+// the first HorseSwimState (the horse).
+enum class Swimmer { Hero, Horse };
+const char* swimmerName(Swimmer swimmer);
+struct WaterStep {
+  bool enter = true;
+  Swimmer swimmer = Swimmer::Hero;
+};
+// Steps of the first FootstepEffects.
+struct FootstepStep {
+  int count = 1;
+};
 
 struct ExpectScene {
   std::string scene;
@@ -167,16 +183,49 @@ struct ExpectEnabled {
   const KindInfo* kind = nullptr;
   bool enabled = true;
 };
+struct ExpectLayer {
+  std::string object;
+  int layer = 0;
+  std::string text;  // "4 (Water)": the number, with the project's name for it when it has one
+};
+struct ExpectPicture {
+  std::string object;
+  std::string picture;
+};
+// How many times the Animator on an object was rebound.
+struct ExpectRebinds {
+  std::string object;
+  std::size_t count = 0;
+};
+// The class-wide riding and swimming flags.
+enum class RidingFlag { Mount, Swimming };
+const char* ridingFlagName(RidingFlag flag);
+struct ExpectFlag {
+  RidingFlag flag = RidingFlag::Mount;
+  bool value = false;
+};
+// The first FootstepEffects' steps, played or skipped.
+struct ExpectFootsteps {
+  bool skipped = false;
+  std::size_t count = 0;
+};
+// The leave-water effects of the first SwimmingAction.
+struct ExpectLeaveWater {
+  std::size_t count = 0;
+};
 
 using Expectation =
     std::variant<ExpectScene, ExpectStored, ExpectObject, ExpectText, ExpectLog, ExpectTimeScale,
                  ExpectField, ExpectAlpha, ExpectHasKey, ExpectBanner, ExpectInterstitials,
                  ExpectEvent, ExpectHud, ExpectButton, ExpectScale, ExpectInteractable,
-                 ExpectHealth, ExpectMaxHealth, ExpectItem, ExpectEquipped, ExpectEnabled>;
+                 ExpectHealth, ExpectMaxHealth, ExpectItem, ExpectEquipped, ExpectEnabled,
+                 ExpectLayer, ExpectPicture, ExpectRebinds, ExpectFlag, ExpectFootsteps,
+                 ExpectLeaveWater>;
 
-using Step = std::variant<SaveDirStep, SeedStep, DeviceStep, LoadStep, FrameTimeStep, FrameStep,
-                          AdvanceStep, CallStep, TapStep, SetStep, SaveStep, ShowStep, QuitStep,
-                          HeroStep, HitStep, RewardStep, Expectation>;
+using Step =
+    std::variant<SaveDirStep, SeedStep, DeviceStep, LoadStep, FrameTimeStep, FrameStep, AdvanceStep,
+                 CallStep, TapStep, SetStep, SaveStep, ShowStep, QuitStep, HeroStep, HitStep,
+                 RewardStep, MountStep, WaterStep, FootstepStep, Expectation>;
 
 struct ScriptLine {
   int line = 0;

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "app/line_tokens.h"
+#include "app/project_layers.h"
 #include "app/script.h"
 #include "engine/content.h"
 #include "game/platform/registry.h"
@@ -43,7 +44,18 @@ const char* heroChangeName(HeroChange change) {
   return "health";
 }
 
+const char* swimmerName(Swimmer swimmer) {
+  return swimmer == Swimmer::Hero ? "hero" : "horse";
+}
+
+const char* ridingFlagName(RidingFlag flag) {
+  return flag == RidingFlag::Mount ? "mount" : "swimming";
+}
+
 namespace {
+
+// More steps than a scenario needs would only overflow the counters.
+constexpr int kMaxFootsteps = 10000;
 
 template <class T>
 bool parseWhole(std::string_view text, T& value) {
@@ -222,6 +234,10 @@ class LineParser {
   std::optional<Step> hit();
   std::optional<Step> kill();
   std::optional<Step> reward();
+  std::optional<Step> mount();
+  std::optional<Step> dismount();
+  std::optional<Step> water();
+  std::optional<Step> footstep();
   std::optional<Step> expect();
   std::optional<Step> expectScene();
   std::optional<Step> expectStored();
@@ -245,6 +261,12 @@ class LineParser {
   std::optional<Step> expectItem();
   std::optional<Step> expectEquipped();
   std::optional<Step> expectEnabled();
+  std::optional<Step> expectLayer();
+  std::optional<Step> expectPicture();
+  std::optional<Step> expectRebinds();
+  std::optional<Step> expectFlag();
+  std::optional<Step> expectFootsteps();
+  std::optional<Step> expectLeaveWater();
 
   const ScriptContext& context_;
   std::span<const Token> words_;
@@ -275,6 +297,13 @@ const LineParser::Verb LineParser::kVerbs[] = {
     {"kill", "kill OBJECT", "OBJECT's HealthComponent loses all health", &LineParser::kill},
     {"reward", "reward grant|decline", "how the ad network answers rewarded videos",
      &LineParser::reward},
+    {"mount", "mount", "the first HorseMount mounts (raising onMount)", &LineParser::mount},
+    {"dismount", "dismount", "the first HorseMount dismounts (raising onDismount)",
+     &LineParser::dismount},
+    {"water", "water enter|leave hero|horse", "the hero or the horse goes into or out of water",
+     &LineParser::water},
+    {"footstep", "footstep [N]", "N steps of the first FootstepEffects (default 1)",
+     &LineParser::footstep},
     {"expect", "expect WHAT ...", "", &LineParser::expect},
 };
 
@@ -319,6 +348,18 @@ const LineParser::Verb LineParser::kExpectations[] = {
      &LineParser::expectEquipped},
     {"enabled", "expect enabled KIND true|false", "whether the first KIND is enabled",
      &LineParser::expectEnabled},
+    {"layer", "expect layer OBJECT N|NAME", "the layer of OBJECT, a number or the project's name",
+     &LineParser::expectLayer},
+    {"picture", "expect picture OBJECT \"NAME\"", "the picture of the Image on OBJECT",
+     &LineParser::expectPicture},
+    {"rebinds", "expect rebinds OBJECT N", "how often the Animator on OBJECT was rebound",
+     &LineParser::expectRebinds},
+    {"flag", "expect flag mount|swimming true|false", "the class-wide riding or swimming flag",
+     &LineParser::expectFlag},
+    {"footsteps", "expect footsteps played|skipped N", "the first FootstepEffects' steps",
+     &LineParser::expectFootsteps},
+    {"leavewater", "expect leavewater N", "the first SwimmingAction's leave-water effects",
+     &LineParser::expectLeaveWater},
 };
 
 std::optional<Step> LineParser::parse() {
@@ -776,6 +817,130 @@ std::optional<Step> LineParser::expectEnabled() {
   auto value = truth(arg(1));
   if (!value) return std::nullopt;
   return Expectation{ExpectEnabled{kind, *value}};
+}
+
+std::optional<Step> LineParser::mount() {
+  if (!counts(0, 0)) return std::nullopt;
+  return MountStep{true};
+}
+
+std::optional<Step> LineParser::dismount() {
+  if (!counts(0, 0)) return std::nullopt;
+  return MountStep{false};
+}
+
+std::optional<Step> LineParser::water() {
+  if (!counts(2, 2)) return std::nullopt;
+  WaterStep step;
+  if (arg(0) == "enter") {
+    step.enter = true;
+  } else if (arg(0) == "leave") {
+    step.enter = false;
+  } else {
+    return fail("\"" + arg(0) + "\" is neither enter nor leave");
+  }
+  if (arg(1) == "hero") {
+    step.swimmer = Swimmer::Hero;
+  } else if (arg(1) == "horse") {
+    step.swimmer = Swimmer::Horse;
+  } else {
+    return fail("\"" + arg(1) + "\" is neither hero nor horse");
+  }
+  return step;
+}
+
+std::optional<Step> LineParser::footstep() {
+  if (!counts(0, 1)) return std::nullopt;
+  FootstepStep step;
+  if (argCount() == 1 &&
+      (!parseWhole(arg(0), step.count) || step.count < 1 || step.count > kMaxFootsteps)) {
+    return fail("\"" + arg(0) + "\" is not a whole number from 1 to " +
+                std::to_string(kMaxFootsteps));
+  }
+  return step;
+}
+
+std::optional<Step> LineParser::expectLayer() {
+  if (!counts(2, 2)) return std::nullopt;
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
+  ExpectLayer expectation{*target, 0, {}};
+  const auto source = context_.content.data("layers");
+  const auto layers = source ? readProjectLayers(source->text) : std::nullopt;
+  const std::string& word = arg(1);
+  if (parseWhole(word, expectation.layer)) {
+    if (expectation.layer < 0) return fail("\"" + word + "\" is not a layer number (at least 0)");
+  } else {
+    if (!layers) {
+      return fail("\"" + word +
+                  "\" is not a layer number, and the project names no layers "
+                  "(layers.json is missing or faulty)");
+    }
+    const auto named = std::find_if(layers->begin(), layers->end(),
+                                    [&](const ProjectLayer& layer) { return layer.name == word; });
+    if (named == layers->end()) {
+      return fail("no layer \"" + word + "\" in the project's layers (it has " +
+                  joinNames(*layers, [](const ProjectLayer& layer) { return layer.name; }) + ")");
+    }
+    expectation.layer = named->number;
+  }
+  expectation.text = layerText(expectation.layer, layers);
+  return Expectation{std::move(expectation)};
+}
+
+std::optional<Step> LineParser::expectPicture() {
+  if (!counts(2, 2)) return std::nullopt;
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
+  return Expectation{ExpectPicture{*target, arg(1)}};
+}
+
+std::optional<Step> LineParser::expectRebinds() {
+  if (!counts(2, 2)) return std::nullopt;
+  auto target = object(arg(0));
+  if (!target) return std::nullopt;
+  auto count = times(arg(1));
+  if (!count) return std::nullopt;
+  return Expectation{ExpectRebinds{*target, *count}};
+}
+
+std::optional<Step> LineParser::expectFlag() {
+  if (!counts(2, 2)) return std::nullopt;
+  ExpectFlag expectation;
+  if (arg(0) == "mount") {
+    expectation.flag = RidingFlag::Mount;
+  } else if (arg(0) == "swimming") {
+    expectation.flag = RidingFlag::Swimming;
+  } else {
+    return fail("\"" + arg(0) + "\" is neither mount nor swimming");
+  }
+  auto value = truth(arg(1));
+  if (!value) return std::nullopt;
+  expectation.value = *value;
+  return Expectation{expectation};
+}
+
+std::optional<Step> LineParser::expectFootsteps() {
+  if (!counts(2, 2)) return std::nullopt;
+  ExpectFootsteps expectation;
+  if (arg(0) == "played") {
+    expectation.skipped = false;
+  } else if (arg(0) == "skipped") {
+    expectation.skipped = true;
+  } else {
+    return fail("\"" + arg(0) + "\" is neither played nor skipped");
+  }
+  auto count = times(arg(1));
+  if (!count) return std::nullopt;
+  expectation.count = *count;
+  return Expectation{expectation};
+}
+
+std::optional<Step> LineParser::expectLeaveWater() {
+  if (!counts(1, 1)) return std::nullopt;
+  auto count = times(arg(0));
+  if (!count) return std::nullopt;
+  return Expectation{ExpectLeaveWater{*count}};
 }
 
 // Steps that need a running game; the save folder is chosen before the first.

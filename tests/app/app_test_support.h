@@ -20,12 +20,14 @@
 #include <system_error>
 #include <vector>
 
+#include "game/equipment/silah.h"
 #include "game/platform/ads.h"
 #include "game/platform/analytics.h"
 #include "game/platform/character.h"
 #include "game/platform/items.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
+#include "game/platform/riding.h"
 #include "game/platform/scenes.h"
 #include "game/platform/stores.h"
 #include "game/platform/virtual_input.h"
@@ -128,11 +130,14 @@ inline void registerProbe(Registry& registry) {
       .operation("FreezeHero", &Probe::FreezeHero);
 }
 
-// The component kinds scripts are tested with: the platform's and the probe.
+// The component kinds scripts are tested with: the platform's, the weapon
+// loadout that riding and swimming drive, and the probe.
 inline void registerTestKinds(Registry& registry) {
   registerWidgets(registry);
   registerCharacterKit(registry);
   registerItemManager(registry);
+  registerRidingKits(registry);
+  registerSilah(registry);
   registerProbe(registry);
 }
 
@@ -179,6 +184,39 @@ inline constexpr std::string_view kArenaScene = R"({"objects": [
     {"name": "Aim", "components": [{"kind": "Button", "fields": {"interactable": false}}]},
     {"name": "Bar", "scale": [0.25, 1, 1], "components": [{"kind": "Image"}]}]}
 ]})";
+
+// Riding and swimming: a hero who swims and steps, with a bow; a horse whose
+// mount and dismount drive the weapon loadout on the switch button, with a
+// mounted bow; the water, on the Triggers layer. The hero's onGoingUnderWater
+// clicks the probe.
+inline constexpr std::string_view kRidingScene = R"({"objects": [
+  {"name": "Hero", "components": [
+    {"kind": "ItemManager"},
+    {"kind": "SwimmingAction", "fields": {"onGoingUnderWater": [
+      {"target": "Controls", "kind": "Probe", "operation": "Click"}]}},
+    {"kind": "FootstepEffects"}], "children": [
+    {"name": "Bow", "components": [{"kind": "BowController"}, {"kind": "Animator"}]}]},
+  {"name": "Horse", "components": [
+    {"kind": "HorseMount", "fields": {
+      "onMount": [{"target": "Controls/Switch", "kind": "Silah", "operation": "Bin"}],
+      "onDismount": [{"target": "Controls/Switch", "kind": "Silah", "operation": "In"}]}},
+    {"kind": "HorseSwimState"}], "children": [
+    {"name": "MountedBow", "components": [{"kind": "MountedBow"}, {"kind": "Animator"}]}]},
+  {"name": "Water", "layer": 8},
+  {"name": "Controls", "components": [{"kind": "Probe"}], "children": [
+    {"name": "Switch", "components": [
+      {"kind": "Image", "fields": {"picture": "start_icon"}},
+      {"kind": "Button", "fields": {"onClick": [
+        {"target": "Controls/Switch", "kind": "Silah", "operation": "SilahDegistir"}]}},
+      {"kind": "Silah", "fields": {"SwordUi": "Controls/SwordUi", "BowUi": "Controls/BowUi",
+        "Swrd": "sword_icon", "BW": "bow_icon"}}]},
+    {"name": "SwordUi"},
+    {"name": "BowUi", "active": false}]}
+]})";
+
+// The project's named layers; an entry that is not a number names none.
+inline constexpr std::string_view kLayers =
+    R"({"layers": {"Default": 0, "Water": 4, "Odd": "x", "Triggers": 8}})";
 
 inline constexpr std::string_view kItems =
     R"({"items": [{"id": 21, "name": "Arrows"}, {"id": 29, "name": "Shield 1"}]})";

@@ -19,6 +19,7 @@ namespace {
 
 using app_test::kArenaScene;
 using app_test::kOtherScene;
+using app_test::kRidingScene;
 using app_test::kStartScene;
 using app_test::TempDir;
 
@@ -39,7 +40,9 @@ class ScenarioRunnerTest : public ::testing::Test {
     content.addScene("Start", std::string(kStartScene));
     content.addScene("Other", std::string(kOtherScene));
     content.addScene("Arena", std::string(kArenaScene));
+    content.addScene("Riding", std::string(kRidingScene));
     content.addData("items", std::string(app_test::kItems));
+    content.addData("layers", std::string(app_test::kLayers));
   }
 
   RunRecord run(const std::string& text) {
@@ -197,6 +200,13 @@ TEST_F(ScenarioRunnerTest, AStepThatCannotBeCarriedOutEndsTheRun) {
       {"load Arena\nhit Enemies/Bear 1", "t.txt:2: hit Enemies/Bear 1: no object \"Enemies/Bear\""},
       {"load Arena\nkill Controls/Aim",
        "t.txt:2: kill Controls/Aim: no HealthComponent on \"Controls/Aim\""},
+      {"load Other\nmount", "t.txt:2: mount: no HorseMount in the loaded scenes"},
+      {"load Other\ndismount", "t.txt:2: dismount: no HorseMount in the loaded scenes"},
+      {"load Other\nwater enter hero",
+       "t.txt:2: water enter hero: no SwimmingAction in the loaded scenes"},
+      {"load Arena\nwater leave horse",
+       "t.txt:2: water leave horse: no HorseSwimState in the loaded scenes"},
+      {"load Arena\nfootstep 2", "t.txt:2: footstep 2: no FootstepEffects in the loaded scenes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -292,6 +302,8 @@ TEST_F(ScenarioRunnerTest, LevelPlayExpectationsHoldOrSayWhatWasThere) {
     bool held;
     std::string actual;  // in the failure, after "actual "
   };
+  // In the riding scene, once its components have started (which resets the flags).
+  auto riding = [](const std::string& script) { return "load Riding\nframe\n" + script; };
   const std::vector<Case> cases = {
       // The hero: health 80 of 120, kept within 0 ... 120.
       {"expect health 80", true, ""},
@@ -362,6 +374,43 @@ TEST_F(ScenarioRunnerTest, LevelPlayExpectationsHoldOrSayWhatWasThere) {
       {"call Probe.FreezeHero\nexpect enabled HeroController false", true, ""},
       {"call Probe.FreezeHero\nexpect enabled HeroInput false", false, "true"},
       {"expect enabled Toggle true", false, "no Toggle in the loaded scenes"},
+      // The class-wide flags: mounting reaches the loadout through the horse's onMount.
+      {riding("expect flag mount false"), true, ""},
+      {riding("mount\nexpect flag mount true"), true, ""},
+      {riding("mount\ndismount\nexpect flag mount true"), false, "false"},
+      {riding("water enter hero\nexpect flag swimming true"), true, ""},
+      {riding("water enter hero\nwater leave hero\nexpect flag swimming true"), false, "false"},
+      {riding("water enter horse\nexpect flag swimming true"), true, ""},
+      {riding("water enter horse\nwater leave horse\nexpect flag swimming false"), true, ""},
+      // Layers, by number or by the project's name; riding moves the water's.
+      {riding("expect layer Water Triggers"), true, ""},
+      {riding("expect layer Water 8"), true, ""},
+      {riding("mount\nexpect layer Water Water"), true, ""},
+      {riding("expect layer Water Water"), false, "8 (Triggers)"},
+      {riding("mount\nexpect layer Water 8"), false, "4 (Water)"},
+      {riding("expect layer Horse 3"), false, "0 (Default)"},
+      {riding("expect layer Lake 4"), false, "no object \"Lake\" in the loaded scenes"},
+      // The switch button's picture follows the weapon in hand.
+      {riding("expect picture Controls/Switch start_icon"), true, ""},
+      {riding("tap Controls/Switch\nexpect picture Controls/Switch bow_icon"), true, ""},
+      {riding("tap Controls/Switch\nexpect picture Controls/Switch start_icon"), false,
+       "\"bow_icon\""},
+      {riding("expect picture Horse x"), false, "no Image on \"Horse\""},
+      // Dismounting restarts both bows' animators.
+      {riding("expect rebinds Hero/Bow 0"), true, ""},
+      {riding("mount\ndismount\nexpect rebinds Hero/Bow 1"), true, ""},
+      {riding("mount\ndismount\nexpect rebinds Horse/MountedBow 2"), false, "1 times"},
+      {riding("expect rebinds Horse 0"), false, "no Animator on \"Horse\""},
+      // Footsteps are skipped while riding.
+      {riding("footstep 3\nexpect footsteps played 3"), true, ""},
+      {riding("mount\nfootstep 2\nexpect footsteps skipped 2"), true, ""},
+      {riding("mount\nfootstep\nexpect footsteps played 1"), false, "0"},
+      {"expect footsteps played 0", false, "no FootstepEffects in the loaded scenes"},
+      // Leaving the water on foot spawns the effect and raises onGoingUnderWater.
+      {riding("water enter hero\nwater leave hero\nexpect leavewater 1"), true, ""},
+      {riding("water enter hero\nwater leave hero\nexpect log clicked 1"), true, ""},
+      {riding("mount\nwater enter hero\nwater leave hero\nexpect leavewater 1"), false, "0"},
+      {"expect leavewater 0", false, "no SwimmingAction in the loaded scenes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -404,6 +453,63 @@ TEST_F(ScenarioRunnerTest, LevelPlayStepsAreNotedBeforeWhatTheyCause) {
       "[   0.000] session end",
   };
   EXPECT_EQ(r.timeline, expected);
+}
+
+TEST_F(ScenarioRunnerTest, RidingStepsAreNotedBeforeWhatTheyCause) {
+  const RunRecord r =
+      run("load Riding\n"
+          "frame\n"
+          "mount\n"
+          "mount\n"
+          "footstep 2\n"
+          "water enter horse\n"
+          "water leave horse\n"
+          "dismount\n"
+          "dismount\n"
+          "water enter hero\n"
+          "water enter hero\n"
+          "water leave hero\n"
+          "water leave hero\n"
+          "footstep\n");
+  EXPECT_EQ(r.result.abortedBy, "");
+  // From the first step on, without what the loadout does with the items.
+  std::vector<std::string> steps;
+  bool started = false;
+  for (const std::string& line : r.timeline) {
+    started = started || line.ends_with("] mount");
+    if (started && line.find("] items ") == std::string::npos) steps.push_back(line);
+  }
+  const std::vector<std::string> expected = {
+      "[   0.017] mount",
+      "[   0.017] horse Horse mount",
+      "[   0.017] mount ignored: already mounted",
+      "[   0.017] footstep 2",  // skipped while riding
+      "[   0.017] water enter horse",
+      "[   0.017] horse Horse enter water",
+      "[   0.017] water leave horse",
+      "[   0.017] horse Horse leave water",
+      "[   0.017] dismount",
+      "[   0.017] horse Horse dismount",
+      "[   0.017] animator Bow disabled",
+      "[   0.017] animator Bow enabled",
+      "[   0.017] animator Bow rebind",
+      "[   0.017] animator MountedBow disabled",
+      "[   0.017] animator MountedBow enabled",
+      "[   0.017] animator MountedBow rebind",
+      "[   0.017] dismount ignored: not mounted",
+      "[   0.017] water enter hero",
+      "[   0.017] swim Hero enter water",
+      "[   0.017] water enter hero ignored: already in water",
+      "[   0.017] water leave hero",
+      "[   0.017] swim Hero leave water",
+      "[   0.017] swim Hero leave-water effect",
+      "[   0.017] debug clicked",
+      "[   0.017] water leave hero ignored: not in water",
+      "[   0.017] footstep",
+      "[   0.017] footsteps Hero step",
+      "[   0.017] session end",
+  };
+  EXPECT_EQ(steps, expected);
 }
 
 TEST_F(ScenarioRunnerTest, TheRewardChoiceHoldsForEverySessionUntilChanged) {

@@ -22,6 +22,7 @@ class ScriptParserTest : public ::testing::Test {
     app_test::registerTestKinds(registry);
     content.addScene("Start", std::string(kStartScene));
     content.addScene("Other", std::string(kOtherScene));
+    content.addData("layers", std::string(app_test::kLayers));
   }
 
   std::vector<std::string> faults(const std::string& text) {
@@ -147,6 +148,33 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
        "unknown component kind \"Hero\"; expected: expect enabled KIND true|false"},
       {"expect enabled Probe off", "\"off\" is neither true nor false"},
       {"expect enabled Probe", "missing words; expected: expect enabled KIND true|false"},
+      {"mount now", "unexpected \"now\"; expected: mount"},
+      {"dismount Horse", "unexpected \"Horse\"; expected: dismount"},
+      {"water enter", "missing words; expected: water enter|leave hero|horse"},
+      {"water dive hero",
+       "\"dive\" is neither enter nor leave; expected: water enter|leave hero|horse"},
+      {"water leave boat", "\"boat\" is neither hero nor horse"},
+      {"water enter hero now", "unexpected \"now\""},
+      {"footstep 0", "\"0\" is not a whole number from 1 to 10000; expected: footstep [N]"},
+      {"footstep 10001", "\"10001\" is not a whole number from 1 to 10000"},
+      {"footstep 1.5", "expected: footstep [N]"},
+      {"expect layer Water", "missing words; expected: expect layer OBJECT N|NAME"},
+      {"expect layer Water Lava",
+       "no layer \"Lava\" in the project's layers (it has Default, Water, Triggers); expected: "
+       "expect layer OBJECT N|NAME"},
+      {"expect layer Water Odd", "no layer \"Odd\""},  // its number is no integer
+      {"expect layer Water -1", "\"-1\" is not a layer number (at least 0)"},
+      {"expect layer Water/ 4", "is not an object name"},
+      {"expect picture Controls/Switch", "missing words; expected: expect picture OBJECT \"NAME\""},
+      {"expect rebinds Hero/Bow once",
+       "\"once\" is not a whole number of times; expected: expect rebinds OBJECT N"},
+      {"expect flag riding true",
+       "\"riding\" is neither mount nor swimming; expected: expect flag mount|swimming true|false"},
+      {"expect flag mount yes", "\"yes\" is neither true nor false"},
+      {"expect footsteps walked 1",
+       "\"walked\" is neither played nor skipped; expected: expect footsteps played|skipped N"},
+      {"expect footsteps skipped -1", "is not a whole number of times"},
+      {"expect leavewater", "missing words; expected: expect leavewater N"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -244,10 +272,24 @@ TEST_F(ScriptParserTest, LevelPlayFormsParseWithTheirArguments) {
                                   "expect item 21 -3\n"
                                   "expect equipped 1 none\n"
                                   "expect equipped 0 23\n"
-                                  "expect enabled HeroController false\n",
+                                  "expect enabled HeroController false\n"
+                                  "mount\n"
+                                  "dismount\n"
+                                  "water enter hero\n"
+                                  "water leave horse\n"
+                                  "footstep\n"
+                                  "footstep 10000\n"
+                                  "expect layer Water Triggers\n"
+                                  "expect layer Water 4\n"
+                                  "expect layer Water 3\n"
+                                  "expect picture Controls/Switch \"bow icon\"\n"
+                                  "expect rebinds Hero/Bow 2\n"
+                                  "expect flag swimming false\n"
+                                  "expect footsteps skipped 3\n"
+                                  "expect leavewater 1\n",
                                   ScriptContext{registry, content}, errors);
   ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0]);
-  ASSERT_EQ(script->lines.size(), 22u);
+  ASSERT_EQ(script->lines.size(), 36u);
   auto step = [&](std::size_t i) -> const Step& { return script->lines[i].step; };
   auto expectation = [&](std::size_t i) -> const Expectation& {
     return std::get<Expectation>(step(i));
@@ -279,6 +321,50 @@ TEST_F(ScriptParserTest, LevelPlayFormsParseWithTheirArguments) {
   const auto& enabled = std::get<ExpectEnabled>(expectation(21));
   EXPECT_EQ(enabled.kind, registry.find("HeroController"));
   EXPECT_FALSE(enabled.enabled);
+  EXPECT_TRUE(std::get<MountStep>(step(22)).mount);
+  EXPECT_FALSE(std::get<MountStep>(step(23)).mount);
+  const auto& enter = std::get<WaterStep>(step(24));
+  EXPECT_TRUE(enter.enter);
+  EXPECT_EQ(enter.swimmer, Swimmer::Hero);
+  const auto& leave = std::get<WaterStep>(step(25));
+  EXPECT_FALSE(leave.enter);
+  EXPECT_EQ(leave.swimmer, Swimmer::Horse);
+  EXPECT_EQ(std::get<FootstepStep>(step(26)).count, 1);
+  EXPECT_EQ(std::get<FootstepStep>(step(27)).count, 10000);
+  // A layer name is resolved through the project's layers as the script is read.
+  const auto& named = std::get<ExpectLayer>(expectation(28));
+  EXPECT_EQ(named.object, "Water");
+  EXPECT_EQ(named.layer, 8);
+  EXPECT_EQ(named.text, "8 (Triggers)");
+  EXPECT_EQ(std::get<ExpectLayer>(expectation(29)).text, "4 (Water)");
+  EXPECT_EQ(std::get<ExpectLayer>(expectation(30)).text, "3");
+  EXPECT_EQ(std::get<ExpectPicture>(expectation(31)).picture, "bow icon");
+  EXPECT_EQ(std::get<ExpectRebinds>(expectation(32)).count, 2u);
+  const auto& flag = std::get<ExpectFlag>(expectation(33));
+  EXPECT_EQ(flag.flag, RidingFlag::Swimming);
+  EXPECT_FALSE(flag.value);
+  const auto& footsteps = std::get<ExpectFootsteps>(expectation(34));
+  EXPECT_TRUE(footsteps.skipped);
+  EXPECT_EQ(footsteps.count, 3u);
+  EXPECT_EQ(std::get<ExpectLeaveWater>(expectation(35)).count, 1u);
+}
+
+TEST_F(ScriptParserTest, LayerNamesNeedTheProjectsLayers) {
+  for (const char* layers : {"", "[4]"}) {
+    SCOPED_TRACE(layers);
+    ContentLibrary bare;
+    if (*layers) bare.addData("layers", layers);
+    std::vector<std::string> errors;
+    EXPECT_FALSE(
+        parseScript("t.txt", "expect layer Water Water\n", ScriptContext{registry, bare}, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"Water\" is not a layer number, and the project names no layers"),
+              std::string::npos)
+        << errors[0];
+    errors.clear();
+    EXPECT_TRUE(
+        parseScript("t.txt", "expect layer Water 4\n", ScriptContext{registry, bare}, errors));
+  }
 }
 
 TEST(ScriptFormsTest, EveryFormIsDocumented) {
