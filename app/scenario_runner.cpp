@@ -115,10 +115,8 @@ class ScenarioRunner::StepRunner {
   Outcome operator()(const TapStep& step) {
     GameSession* game = session();
     if (!game) return failedStart();
-    Runtime& runtime = game->runtime();
-    ObjectHandle object = runtime.findActiveObject(step.object);
-    const bool shown = static_cast<bool>(object);
-    if (!shown) object = runtime.findObjectAnywhere(step.object);
+    bool shown = false;
+    const ObjectHandle object = locate(game->runtime(), step.object, shown);
     if (!object)
       return Outcome::aborted("no object " + quoteText(step.object) + " in the loaded scenes");
     const Ref<Button> button = object->getComponent<Button>();
@@ -201,10 +199,8 @@ class ScenarioRunner::StepRunner {
   Outcome operator()(const HitStep& step) {
     GameSession* game = session();
     if (!game) return failedStart();
-    Runtime& runtime = game->runtime();
-    ObjectHandle object = runtime.findActiveObject(step.object);
-    const bool shown = static_cast<bool>(object);
-    if (!shown) object = runtime.findObjectAnywhere(step.object);
+    bool shown = false;
+    const ObjectHandle object = locate(game->runtime(), step.object, shown);
     if (!object)
       return Outcome::aborted("no object " + quoteText(step.object) + " in the loaded scenes");
     const Ref<HealthComponent> health = object->getComponent<HealthComponent>();
@@ -323,6 +319,13 @@ class ScenarioRunner::StepRunner {
     return Ref<T>(handle).get();
   }
   Outcome failedStart() { return Outcome::aborted("the game cannot start: " + startError_); }
+
+  // The object at a path as a player finds it: a shown one first, else a hidden one.
+  static ObjectHandle locate(Runtime& runtime, const std::string& path, bool& shown) {
+    ObjectHandle object = runtime.findActiveObject(path);
+    shown = static_cast<bool>(object);
+    return shown ? object : runtime.findObjectAnywhere(path);
+  }
   Outcome frames(std::uint64_t count) {
     if (!session()) return failedStart();
     return runner_.runFrames(count) ? Outcome{} : Outcome::stopped();

@@ -79,20 +79,6 @@ bool parseFloat(std::string_view text, float& value) {
   return true;
 }
 
-std::string argTypeText(ArgType type) {
-  switch (type) {
-    case ArgType::None:
-      return "no argument";
-    case ArgType::Int:
-      return "an integer";
-    case ArgType::Float:
-      return "a number";
-    case ArgType::Text:
-      return "a text";
-  }
-  return "an argument";
-}
-
 template <class List, class Name>
 std::string joinNames(const List& list, Name name) {
   std::string result;
@@ -450,7 +436,7 @@ std::optional<Step> LineParser::call() {
                 joinNames(step.kind->operations, [](const OperationInfo& o) { return o.name; }) +
                 ")");
   }
-  const std::string takes = step.kind->name + "." + op->name + " takes " + argTypeText(op->argType);
+  const std::string takes = step.kind->name + "." + op->name + " takes " + argTypeName(op->argType);
   if ((op->argType == ArgType::None) != (argCount() == 1)) return fail(takes);
   switch (op->argType) {
     case ArgType::None:

@@ -10,20 +10,6 @@ namespace tervanel {
 
 namespace {
 constexpr double kStepTolerance = 1e-9;
-
-std::string describeArg(ArgType type) {
-  switch (type) {
-    case ArgType::None:
-      return "no argument";
-    case ArgType::Int:
-      return "an integer";
-    case ArgType::Float:
-      return "a number";
-    case ArgType::Text:
-      return "a text";
-  }
-  return "an argument";
-}
 }  // namespace
 
 Runtime::Runtime(const Registry& registry, const ContentLibrary& content, RuntimeServices services)
@@ -565,8 +551,8 @@ bool Runtime::invoke(ComponentHandle target, std::string_view operation, const O
     value = static_cast<float>(std::get<int>(arg));
   }
   if (argTypeOf(value) != op->argType) {
-    log_.error(kind->name + "." + op->name + " takes " + describeArg(op->argType) + ", not " +
-               describeArg(argTypeOf(value)) + ".");
+    log_.error(kind->name + "." + op->name + " takes " + std::string(argTypeName(op->argType)) +
+               ", not " + argTypeName(argTypeOf(value)) + ".");
     return false;
   }
   op->call(*c, value);

@@ -15,4 +15,19 @@ inline ArgType argTypeOf(const OpArg& arg) {
   return static_cast<ArgType>(arg.index());
 }
 
+// "no argument", "an integer", "a number" or "a text", for messages.
+inline const char* argTypeName(ArgType type) {
+  switch (type) {
+    case ArgType::None:
+      return "no argument";
+    case ArgType::Int:
+      return "an integer";
+    case ArgType::Float:
+      return "a number";
+    case ArgType::Text:
+      return "a text";
+  }
+  return "an argument";
+}
+
 }  // namespace tervanel
