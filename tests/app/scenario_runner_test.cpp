@@ -57,6 +57,27 @@ class ScenarioRunnerTest : public ::testing::Test {
     return result;
   }
 
+  // Runs each one-expectation script after "load SCENE" on a fresh save and
+  // checks that it held, or failed with the given actual value.
+  struct ExpectationCase {
+    std::string script;  // its last line is the expectation
+    bool held;
+    std::string actual;  // in the failure, after "actual "
+  };
+  void checkExpectations(const std::string& scene, const std::vector<ExpectationCase>& cases) {
+    for (const ExpectationCase& c : cases) {
+      SCOPED_TRACE(c.script);
+      const RunRecord r = run("savedir fresh\nload " + scene + "\n" + c.script + "\n");
+      EXPECT_EQ(r.result.abortedBy, "");
+      ASSERT_EQ(r.result.passed + r.result.failed, 1);
+      EXPECT_EQ(r.result.passed == 1, c.held);
+      if (!c.held) {
+        ASSERT_EQ(r.result.failures.size(), 1u);
+        EXPECT_TRUE(r.result.failures[0].ends_with(", actual " + c.actual)) << r.result.failures[0];
+      }
+    }
+  }
+
   Registry registry;
   ContentLibrary content;
   TempDir saves;
@@ -113,11 +134,7 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsAreAllReportedWithExpectedAndActual
 }
 
 TEST_F(ScenarioRunnerTest, EachExpectationHoldsOrSaysWhatWasThere) {
-  struct Case {
-    std::string script;  // on a fresh save, after "load Start"; its last line is the expectation
-    bool held;
-    std::string actual;  // in the failure, after "actual "
-  };
+  using Case = ExpectationCase;
   const std::vector<Case> cases = {
       {"expect text Canvas/Play \"Play \\\"now\\\"\"", true, ""},
       {"expect text Canvas/Nope x", false, "no object \"Canvas/Nope\" in the loaded scenes"},
@@ -150,17 +167,7 @@ TEST_F(ScenarioRunnerTest, EachExpectationHoldsOrSaysWhatWasThere) {
       {"expect haskey protected P true", false, "false"},
       {"call Probe.Go Other\nexpect field Probe.clicks 0", false, "no Probe in the loaded scenes"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    const RunRecord r = run("savedir fresh\nload Start\n" + c.script + "\n");
-    EXPECT_EQ(r.result.abortedBy, "");
-    ASSERT_EQ(r.result.passed + r.result.failed, 1);
-    EXPECT_EQ(r.result.passed == 1, c.held);
-    if (!c.held) {
-      ASSERT_EQ(r.result.failures.size(), 1u);
-      EXPECT_TRUE(r.result.failures[0].ends_with(", actual " + c.actual)) << r.result.failures[0];
-    }
-  }
+  checkExpectations("Start", cases);
 }
 
 TEST_F(ScenarioRunnerTest, TapClicksOnlyAShownInteractableEnabledButton) {
@@ -297,11 +304,7 @@ TEST_F(ScenarioRunnerTest, AdvanceRunsWholeFramesOfTheFrameTime) {
 }
 
 TEST_F(ScenarioRunnerTest, LevelPlayExpectationsHoldOrSayWhatWasThere) {
-  struct Case {
-    std::string script;  // on a fresh save, after "load Arena"; its last line is the expectation
-    bool held;
-    std::string actual;  // in the failure, after "actual "
-  };
+  using Case = ExpectationCase;
   // In the riding scene, once its components have started (which resets the flags).
   auto riding = [](const std::string& script) { return "load Riding\nframe\n" + script; };
   const std::vector<Case> cases = {
@@ -412,17 +415,7 @@ TEST_F(ScenarioRunnerTest, LevelPlayExpectationsHoldOrSayWhatWasThere) {
       {riding("mount\nwater enter hero\nwater leave hero\nexpect leavewater 1"), false, "0"},
       {"expect leavewater 0", false, "no SwimmingAction in the loaded scenes"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    const RunRecord r = run("savedir fresh\nload Arena\n" + c.script + "\n");
-    EXPECT_EQ(r.result.abortedBy, "");
-    ASSERT_EQ(r.result.passed + r.result.failed, 1);
-    EXPECT_EQ(r.result.passed == 1, c.held);
-    if (!c.held) {
-      ASSERT_EQ(r.result.failures.size(), 1u);
-      EXPECT_TRUE(r.result.failures[0].ends_with(", actual " + c.actual)) << r.result.failures[0];
-    }
-  }
+  checkExpectations("Arena", cases);
 }
 
 TEST_F(ScenarioRunnerTest, LevelPlayStepsAreNotedBeforeWhatTheyCause) {
