@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -66,6 +67,34 @@ struct Fixture {
   std::size_t bytesPerSave = 0;
 };
 
+// The floor: the same number of bytes written and fsynced to a file in the
+// save folder, wrapping where the log does.
+class BareWriter {
+ public:
+  BareWriter(const std::filesystem::path& file, std::size_t size)
+      : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)),
+        bytes_(size, 'x') {}
+  BareWriter(const BareWriter&) = delete;
+  BareWriter& operator=(const BareWriter&) = delete;
+  ~BareWriter() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool isOpen() const { return fd_ >= 0; }
+  bool writeAndSync() {
+    const bool ok = ::pwrite(fd_, bytes_.data(), bytes_.size(), offset_) ==
+                        static_cast<ssize_t>(bytes_.size()) &&
+                    ::fsync(fd_) == 0;
+    offset_ = (offset_ + static_cast<off_t>(bytes_.size())) % kLogWrap;
+    return ok;
+  }
+
+ private:
+  int fd_;
+  std::vector<char> bytes_;
+  off_t offset_ = 0;
+};
+
 Fixture& fixture() {
   static Fixture f;
   return f;
@@ -95,25 +124,70 @@ void BM_SaveBaselineWriteFsync(benchmark::State& state) {
     state.SkipWithError("no save size measured");
     return;
   }
-  const std::filesystem::path file = f.folder / "baseline.bin";
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
+  BareWriter bare(f.folder / "baseline.bin", f.bytesPerSave);
+  if (!bare.isOpen()) {
     state.SkipWithError("cannot create the baseline file");
     return;
   }
-  const std::vector<char> bytes(f.bytesPerSave, 'x');
-  off_t offset = 0;
   for (auto _ : state) {
-    if (::pwrite(fd, bytes.data(), bytes.size(), offset) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0) {
+    if (!bare.writeAndSync()) {
       state.SkipWithError("write or fsync failed");
       break;
     }
-    offset = (offset + static_cast<off_t>(bytes.size())) % kLogWrap;
   }
-  ::close(fd);
   state.counters["bytes_per_save"] = static_cast<double>(f.bytesPerSave);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytesPerSave));
+}
+
+// Both in one loop, alternating which goes first, so drift in the machine's
+// load and in the disk's state falls on both alike: `ratio` is save / bare.
+void BM_SaveRatio(benchmark::State& state) {
+  Fixture& f = fixture();
+  if (!f.container || f.bytesPerSave == 0) {
+    state.SkipWithError("cannot open the save folder");
+    return;
+  }
+  BareWriter writer(f.folder / "ratio-baseline.bin", f.bytesPerSave);
+  if (!writer.isOpen()) {
+    state.SkipWithError("cannot create the baseline file");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  std::int32_t value = 100000;
+  Clock::duration saving{}, bare{};
+  bool ok = true;
+  auto timeSave = [&] {
+    const auto start = Clock::now();
+    f.writeAll(++value);
+    ok = ok && f.container->save();
+    saving += Clock::now() - start;
+  };
+  auto timeBare = [&] {
+    const auto start = Clock::now();
+    ok = ok && writer.writeAndSync();
+    bare += Clock::now() - start;
+  };
+  std::uint64_t round = 0;
+  for (auto _ : state) {
+    if (round++ % 2 == 0) {
+      timeSave();
+      timeBare();
+    } else {
+      timeBare();
+      timeSave();
+    }
+    if (!ok) {
+      state.SkipWithError("save, write or fsync failed");
+      break;
+    }
+  }
+  const auto micros = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["save_us"] = micros(saving);
+  state.counters["bare_us"] = micros(bare);
+  state.counters["ratio"] = micros(saving) / micros(bare);
 }
 
 void BM_SaveNothingPending(benchmark::State& state) {
@@ -127,6 +201,7 @@ void BM_SaveNothingPending(benchmark::State& state) {
 
 BENCHMARK(BM_SaveFullKeySet)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SaveBaselineWriteFsync)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveRatio)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SaveNothingPending);
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <exception>
-#include <limits>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -32,14 +31,6 @@ using Table = std::map<std::string, Entry<Value>, std::less<>>;
 
 template <typename Value>
 using PendingList = std::vector<typename Table<Value>::iterator>;
-
-std::optional<std::int32_t> asInt32(const StoredRow& row) {
-  if (!row.isInteger || row.value < std::numeric_limits<std::int32_t>::min() ||
-      row.value > std::numeric_limits<std::int32_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(row.value);
-}
 
 }  // namespace
 
@@ -131,20 +122,32 @@ struct SaveContainer::Impl {
     return true;
   }
 
+  // Each store with pending writes is written whole: its values, and for the
+  // protected store also the rows that failed their check when the save was
+  // opened (kept as found until their key is written again, so a wrong or
+  // lost key loses nothing for good).
   bool writePending() {
     if (!database->begin()) return false;
-    rows.clear();
-    for (const auto it : plainPending) rows.push_back({it->first, it->second.value, {}});
-    if (!database->putPlain(rows)) return false;
-    rows.clear();
-    tags.clear();
-    tags.reserve(securePending.size());  // the rows point into it: no reallocation
-    for (const auto it : securePending) {
-      const std::int32_t value = it->second.value.value();
-      tags.push_back(key.tag(kProtectedStoreName, it->first, value));
-      rows.push_back({it->first, value, tags.back()});
+    if (!plainPending.empty()) {
+      records.clear();
+      for (const auto& [name, entry] : plain) records.add(name, entry.value);
+      if (!database->putPlain(records.bytes())) return false;
     }
-    return database->putProtected(rows) && database->commit();
+    if (!securePending.empty()) {
+      records.clear();
+      for (const auto& [name, entry] : secure) {
+        const std::int32_t value = entry.value.value();
+        records.add(name, value, key.tag(kProtectedStoreName, name, value));
+      }
+      for (const StoredRow& row : unverified) {
+        if (secure.contains(row.key)) continue;
+        records.add(
+            row.key, row.value,
+            std::span(reinterpret_cast<const unsigned char*>(row.tag.data()), row.tag.size()));
+      }
+      if (!database->putProtected(records.bytes())) return false;
+    }
+    return database->commit();
   }
 
   bool save() {
@@ -163,18 +166,18 @@ struct SaveContainer::Impl {
 
   void load(std::vector<StoredRow>& plainRows, std::vector<StoredRow>& protectedRows) {
     for (StoredRow& row : plainRows) {
-      if (const auto value = asInt32(row)) {
-        plain.emplace(std::move(row.key), Entry<std::int32_t>{*value});
-      } else {
-        log.error("Plain value is not a 32-bit integer, ignored: " + row.key);
+      if (!plain.try_emplace(std::move(row.key), Entry<std::int32_t>{row.value}).second) {
+        log.error("Plain value stored twice, the later copy ignored: " + row.key);
       }
     }
     for (StoredRow& row : protectedRows) {
-      const auto value = asInt32(row);
-      if (value && key.verify(kProtectedStoreName, row.key, *value, row.tag)) {
-        secure.emplace(std::move(row.key), Entry<ProtectedInt>{*value});
+      if (secure.contains(row.key)) {
+        log.error("Protected value stored twice, the later copy ignored: " + row.key);
+      } else if (key.verify(kProtectedStoreName, row.key, row.value, row.tag)) {
+        secure.emplace(std::move(row.key), Entry<ProtectedInt>{row.value});
       } else {
         log.error("Protected value failed its integrity check: " + row.key);
+        unverified.push_back(std::move(row));
       }
     }
   }
@@ -189,8 +192,8 @@ struct SaveContainer::Impl {
   Table<ProtectedInt> secure;
   PendingList<std::int32_t> plainPending;
   PendingList<ProtectedInt> securePending;
-  std::vector<SaveDatabase::Row> rows;  // kept between commits for their capacity
-  std::vector<IntegrityKey::Tag> tags;
+  std::vector<StoredRow> unverified;  // protected rows that failed their check
+  RecordWriter records;               // kept between commits for its capacity
   StoreObserver* observer = nullptr;
   PlainView plainView{*this};
   SecureView secureView{*this};
@@ -218,7 +221,8 @@ bool openDatabase(const std::filesystem::path& file, Log& log, SaveDatabase::Ope
     error = "Cannot open the save file " + file.string() + ": " + opened.problem;
     return false;
   }
-  if (!opened.warning.empty()) log.error(opened.warning);
+  for (const std::string& warning : opened.warnings) log.error(warning);
+  if (!opened.converted.empty()) log.debug(opened.converted);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <limits>
 
 namespace tervanel {
 namespace {
@@ -12,31 +13,17 @@ namespace {
 // reports the database as locked.
 constexpr int kBusyTimeoutMs = 200;
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS plain("
-    "  key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID, STRICT;"
-    "CREATE TABLE IF NOT EXISTS protected("
-    "  key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL, tag BLOB NOT NULL)"
-    "  WITHOUT ROWID, STRICT;";
+std::string createTablesSql() {
+  return "CREATE TABLE plain(id INTEGER PRIMARY KEY CHECK (id = 1), records BLOB NOT NULL) STRICT;"
+         "CREATE TABLE protected(id INTEGER PRIMARY KEY CHECK (id = 1), records BLOB NOT NULL)"
+         "  STRICT;"
+         "PRAGMA user_version = " +
+         std::to_string(SaveDatabase::kFormatVersion) + ";";
+}
 
-struct TableLayout {
-  const char* name;
-  const char* columns;
-  const char* placeholders;
-  const char* update;
-};
-constexpr TableLayout kPlainTable = {"plain", "key, value", "(?, ?)", "value = excluded.value"};
-constexpr TableLayout kProtectedTable = {"protected", "key, value, tag", "(?, ?, ?)",
-                                         "value = excluded.value, tag = excluded.tag"};
-constexpr std::size_t kBatchRows = 32;
-
-std::string upsertSql(const TableLayout& table, std::size_t rows) {
-  std::string sql = std::string("INSERT INTO ") + table.name + "(" + table.columns + ") VALUES ";
-  for (std::size_t i = 0; i < rows; ++i) {
-    if (i > 0) sql += ", ";
-    sql += table.placeholders;
-  }
-  return sql + " ON CONFLICT(key) DO UPDATE SET " + table.update;
+std::string putSql(const char* table) {
+  return std::string("INSERT INTO ") + table +
+         "(id, records) VALUES (1, ?) ON CONFLICT(id) DO UPDATE SET records = excluded.records";
 }
 
 // Errors that mean the file is not a usable save of ours, as opposed to one we
@@ -66,10 +53,11 @@ std::string columnText(sqlite3_stmt* statement, int column) {
   return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
 }
 
-std::string columnBlob(sqlite3_stmt* statement, int column) {
-  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+std::span<const unsigned char> columnBytes(sqlite3_stmt* statement, int column) {
+  const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
   const int size = sqlite3_column_bytes(statement, column);
-  return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+  return bytes ? std::span(bytes, static_cast<std::size_t>(size))
+               : std::span<const unsigned char>();
 }
 
 // Runs a query to its end, handing each row to `row`; the final result code.
@@ -80,6 +68,40 @@ int eachRow(sqlite3* db, const char* sql, RowFn&& row) {
   if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) row(statement.get());
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The rows of the older layout (one row per key), as records of this format.
+// A value that is not a 32-bit integer cannot be carried over: it is named in
+// `dropped`.
+struct LegacyStores {
+  RecordWriter plain;
+  RecordWriter secure;
+  std::size_t plainCount = 0;
+  std::size_t secureCount = 0;
+  std::vector<std::string> dropped;
+};
+
+int readLegacyStores(sqlite3* db, LegacyStores& out) {
+  auto carry = [&](sqlite3_stmt* s, bool withTag) {
+    const std::string key = columnText(s, 0);
+    const std::int64_t value = sqlite3_column_int64(s, 1);
+    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER ||
+        value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+      out.dropped.push_back((withTag ? "Protected" : "Plain") +
+                            std::string(" value is not a 32-bit integer, dropped: ") + key);
+      return;
+    }
+    RecordWriter& writer = withTag ? out.secure : out.plain;
+    writer.add(key, static_cast<std::int32_t>(value),
+               withTag ? columnBytes(s, 2) : std::span<const unsigned char>());
+    ++(withTag ? out.secureCount : out.plainCount);
+  };
+  const int rc =
+      eachRow(db, "SELECT key, value FROM plain", [&](sqlite3_stmt* s) { carry(s, false); });
+  if (rc != SQLITE_OK) return rc;
+  return eachRow(db, "SELECT key, value, tag FROM protected",
+                 [&](sqlite3_stmt* s) { carry(s, true); });
 }
 
 }  // namespace
@@ -93,12 +115,18 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file) {
   sqlite3* connection = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            nullptr);
-  // The handle exists even when opening failed and must be closed either way.
+  // The handle exists even when opening failed and must be closed either way;
+  // closing it also rolls back a format update that did not finish.
   std::unique_ptr<SaveDatabase> db(new SaveDatabase(connection));
   auto fail = [&](int code, std::string what) {
     out.status = meansDamaged(code) ? OpenStatus::Damaged : OpenStatus::Failed;
     out.problem = std::move(what);
     if (connection) out.problem += std::string(": ") + sqlite3_errmsg(connection);
+    return std::move(out);
+  };
+  auto damaged = [&](std::string what) {
+    out.status = OpenStatus::Damaged;
+    out.problem = std::move(what);
     return std::move(out);
   };
   if (rc != SQLITE_OK) {
@@ -117,9 +145,18 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file) {
     if (verdict.empty()) verdict = columnText(s, 0);
   });
   if (rc != SQLITE_OK) return fail(rc, "integrity check");
-  if (verdict != "ok") {
-    out.status = OpenStatus::Damaged;
-    out.problem = "the integrity check failed: " + verdict;
+  if (verdict != "ok") return damaged("the integrity check failed: " + verdict);
+
+  int version = 0;
+  rc = eachRow(connection, "PRAGMA user_version",
+               [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+  if (rc != SQLITE_OK) return fail(rc, "cannot read the format version");
+  if (version < 0) return damaged("unknown save format " + std::to_string(version));
+  if (version > kFormatVersion) {
+    out.status = OpenStatus::Failed;
+    out.problem = "it was written by a newer version of the game (save format " +
+                  std::to_string(version) + "; this version reads up to " +
+                  std::to_string(kFormatVersion) + ")";
     return out;
   }
 
@@ -129,14 +166,35 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file) {
   if (rc != SQLITE_OK) return fail(rc, "cannot set the journal mode");
   if (mode != "wal") {
     // Still durable with full sync, only with more syncs per save.
-    out.warning = "The save file " + file.string() +
-                  " cannot use the write-ahead log here; saving in journal mode " + mode;
+    out.warnings.push_back("The save file " + file.string() +
+                           " cannot use the write-ahead log here; saving in journal mode " + mode);
   }
   // Full sync makes every commit durable: one sync of the log per save.
   rc = sqlite3_exec(connection, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "cannot set the sync mode");
-  rc = sqlite3_exec(connection, kSchema, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "cannot create the tables");
+
+  // A file without a format version is new (no tables yet) or holds the older
+  // layout; either way it gets this format's tables, in one transaction.
+  const bool settingUp = version == 0;
+  LegacyStores legacy;
+  bool hasLegacyTables = false;
+  if (settingUp) {
+    rc = eachRow(connection,
+                 "SELECT count(*) FROM sqlite_schema WHERE type = 'table'"
+                 " AND name IN ('plain', 'protected')",
+                 [&](sqlite3_stmt* s) { hasLegacyTables = sqlite3_column_int(s, 0) > 0; });
+    if (rc != SQLITE_OK) return fail(rc, "cannot list the tables");
+    if (hasLegacyTables) {
+      rc = readLegacyStores(connection, legacy);
+      if (rc != SQLITE_OK) return fail(rc, "the tables do not have the expected layout");
+    }
+    const std::string setUp =
+        "BEGIN IMMEDIATE; DROP TABLE IF EXISTS plain;"
+        " DROP TABLE IF EXISTS protected;" +
+        createTablesSql();
+    rc = sqlite3_exec(connection, setUp.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot create the tables");
+  }
 
   struct {
     Statement* slot;
@@ -145,31 +203,44 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file) {
       {&db->begin_, "BEGIN IMMEDIATE"},
       {&db->commit_, "COMMIT"},
       {&db->rollback_, "ROLLBACK"},
-      {&db->plain_.one, upsertSql(kPlainTable, 1)},
-      {&db->plain_.batch, upsertSql(kPlainTable, kBatchRows)},
-      {&db->protected_.one, upsertSql(kProtectedTable, 1)},
-      {&db->protected_.batch, upsertSql(kProtectedTable, kBatchRows)},
+      {&db->putPlain_, putSql("plain")},
+      {&db->putProtected_, putSql("protected")},
   };
   for (const auto& s : statements) {
     *s.slot = prepare(connection, s.sql.c_str(), rc);
     if (rc != SQLITE_OK) return fail(rc, "the tables do not have the expected layout");
   }
-  db->protected_.withTag = true;
 
-  auto readRow = [](sqlite3_stmt* s, bool withTag) {
-    StoredRow row;
-    row.key = columnText(s, 0);
-    row.isInteger = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
-    row.value = sqlite3_column_int64(s, 1);
-    if (withTag) row.tag = columnBlob(s, 2);
-    return row;
+  if (settingUp) {
+    const bool written = !hasLegacyTables || (db->putPlain(legacy.plain.bytes()) &&
+                                              db->putProtected(legacy.secure.bytes()));
+    if (!written || !db->commit()) {
+      out.status = OpenStatus::Failed;
+      out.problem = "cannot set up the save format: " + db->lastError();
+      return out;
+    }
+    out.warnings = std::move(legacy.dropped);
+    if (hasLegacyTables) {
+      out.converted = "Converted the save file " + file.string() + " to save format " +
+                      std::to_string(kFormatVersion) + " (" + std::to_string(legacy.plainCount) +
+                      " plain and " + std::to_string(legacy.secureCount) + " protected values)";
+    }
+  }
+
+  std::string unreadable;
+  auto readStore = [&](const char* sql, const char* store, std::vector<StoredRow>& rows) {
+    return eachRow(connection, sql, [&](sqlite3_stmt* s) {
+      std::string problem;
+      if (unreadable.empty() && !readRecords(columnBytes(s, 0), rows, problem)) {
+        unreadable = std::string("the ") + store + " values cannot be read: " + problem;
+      }
+    });
   };
-  rc = eachRow(connection, "SELECT key, value FROM plain",
-               [&](sqlite3_stmt* s) { out.plainRows.push_back(readRow(s, false)); });
+  rc = readStore("SELECT records FROM plain", "plain", out.plainRows);
   if (rc != SQLITE_OK) return fail(rc, "cannot read the plain values");
-  rc = eachRow(connection, "SELECT key, value, tag FROM protected",
-               [&](sqlite3_stmt* s) { out.protectedRows.push_back(readRow(s, true)); });
+  rc = readStore("SELECT records FROM protected", "protected", out.protectedRows);
   if (rc != SQLITE_OK) return fail(rc, "cannot read the protected values");
+  if (!unreadable.empty()) return damaged(unreadable);
 
   sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   out.status = OpenStatus::Ok;
@@ -178,10 +249,7 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file) {
 }
 
 SaveDatabase::~SaveDatabase() {
-  for (Statement* s : {&begin_, &commit_, &rollback_, &plain_.one, &plain_.batch, &protected_.one,
-                       &protected_.batch}) {
-    s->reset();
-  }
+  for (Statement* s : {&begin_, &commit_, &rollback_, &putPlain_, &putProtected_}) s->reset();
   // Closing the last connection checkpoints the log into the main file.
   [[maybe_unused]] const int rc = sqlite3_close(db_);
   assert(rc == SQLITE_OK && "a statement outlived the save database");
@@ -203,26 +271,13 @@ bool SaveDatabase::begin() {
   return run(begin_.get());
 }
 
-bool SaveDatabase::put(const Writer& writer, std::span<const Row> rows) {
-  while (!rows.empty()) {
-    const bool full = rows.size() >= kBatchRows;
-    sqlite3_stmt* s = full ? writer.batch.get() : writer.one.get();
-    const std::span<const Row> part = rows.first(full ? kBatchRows : 1);
-    int column = 1;
-    for (const Row& row : part) {
-      // The texts outlive the statement's run, so SQLite need not copy them.
-      sqlite3_bind_text(s, column++, row.key.data(), static_cast<int>(row.key.size()),
-                        SQLITE_STATIC);
-      sqlite3_bind_int(s, column++, row.value);
-      if (writer.withTag) {
-        sqlite3_bind_blob(s, column++, row.tag.data(), static_cast<int>(row.tag.size()),
-                          SQLITE_STATIC);
-      }
-    }
-    if (!run(s)) return false;
-    rows = rows.subspan(part.size());
-  }
-  return true;
+bool SaveDatabase::put(const Statement& statement, std::span<const unsigned char> records) {
+  // The bytes outlive the statement's run, so SQLite need not copy them. An
+  // empty store is a zero-length blob, never NULL.
+  static constexpr unsigned char kNoBytes = 0;
+  sqlite3_bind_blob64(statement.get(), 1, records.empty() ? &kNoBytes : records.data(),
+                      records.size(), SQLITE_STATIC);
+  return run(statement.get());
 }
 
 bool SaveDatabase::commit() {

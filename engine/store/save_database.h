@@ -1,32 +1,31 @@
 #pragma once
-// The SQLite file that holds both stores: table `plain` (key, value) and table
-// `protected` (key, value, tag). It opens in WAL mode with full sync, so a
-// committed save survives a crash or power loss, and keeps its statements
-// prepared for the connection's life.
+// The SQLite file that holds both stores: tables `plain` and `protected`,
+// each with one row whose `records` column holds the whole store (see
+// store_records.h). It opens in WAL mode with full sync, so a committed save
+// survives a crash or power loss, and keeps its statements prepared for the
+// connection's life. The file's format version is its user_version; a file of
+// the older layout (one row per key) is converted when it is opened.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "engine/store/store_records.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tervanel {
 
-// A row as found on disk, before the container checks it.
-struct StoredRow {
-  std::string key;
-  bool isInteger = false;  // false when the value column holds anything else
-  std::int64_t value = 0;
-  std::string tag;  // raw bytes; protected rows only
-};
-
 class SaveDatabase {
  public:
+  // The format this build writes; files with a higher user_version come from
+  // a newer build and are left alone.
+  static constexpr int kFormatVersion = 1;
+
   struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const;
   };
@@ -34,60 +33,47 @@ class SaveDatabase {
 
   enum class OpenStatus {
     Ok,
-    Damaged,  // not a database, or one that fails its integrity check: set it aside
+    Damaged,  // not a database, or one that fails its checks: set it aside
     Failed,   // could not be opened for another reason; leave the file alone
   };
   struct Opened {
     OpenStatus status = OpenStatus::Failed;
     std::unique_ptr<SaveDatabase> database;
-    std::string problem;  // what went wrong, when not Ok
-    std::string warning;  // something the player should know about, even when Ok
+    std::string problem;                // what went wrong, when not Ok
+    std::vector<std::string> warnings;  // for the error log, even when Ok
+    std::string converted;              // for the debug log: what a format update did
     std::vector<StoredRow> plainRows;
     std::vector<StoredRow> protectedRows;
   };
 
-  // Opens or creates the file and reads every row of both tables.
+  // Opens or creates the file and reads both stores.
   static Opened open(const std::filesystem::path& file);
 
   SaveDatabase(const SaveDatabase&) = delete;
   SaveDatabase& operator=(const SaveDatabase&) = delete;
   ~SaveDatabase();
 
-  // A value to write; `tag` is used by the protected table only.
-  struct Row {
-    std::string_view key;
-    std::int32_t value = 0;
-    std::span<const unsigned char> tag;
-  };
-
-  // One transaction: begin(), any number of puts, then commit(). After any
-  // false the caller calls rollback(); lastError() says what happened.
+  // One transaction: begin(), a put of each store that changed, then
+  // commit(). After any false the caller calls rollback(); lastError() says
+  // what happened. A put replaces the store's whole row.
   bool begin();
-  bool putPlain(std::span<const Row> rows) { return put(plain_, rows); }
-  bool putProtected(std::span<const Row> rows) { return put(protected_, rows); }
+  bool putPlain(std::span<const unsigned char> records) { return put(putPlain_, records); }
+  bool putProtected(std::span<const unsigned char> records) { return put(putProtected_, records); }
   bool commit();
   void rollback();
   std::string lastError() const;
 
  private:
-  // Upserts into one table: a statement for one row and one for a batch of
-  // rows, since one statement per row costs most of a save's CPU time.
-  struct Writer {
-    Statement one;
-    Statement batch;
-    bool withTag = false;
-  };
-
   explicit SaveDatabase(sqlite3* connection) : db_(connection) {}
-  bool put(const Writer& writer, std::span<const Row> rows);
+  bool put(const Statement& statement, std::span<const unsigned char> records);
   bool run(sqlite3_stmt* statement);
 
   sqlite3* db_;
   Statement begin_;
   Statement commit_;
   Statement rollback_;
-  Writer plain_;
-  Writer protected_;
+  Statement putPlain_;
+  Statement putProtected_;
   std::string error_;
 };
 

@@ -71,6 +71,13 @@ TEST(DamagedSave, IsMovedAsideWithItsLogAndAFreshSaveStarts) {
          std::filesystem::resize_file(f / "progress.db", size / 2);
        },
        false},
+      {"store bytes cut short",
+       [](const TempFolder& f) {
+         writeLargeSave(f.path());
+         store_test::RawDatabase disk(f / "progress.db");
+         disk.writeBytes("plain", std::vector<unsigned char>{7, 0, 0, 0, 'V'});
+       },
+       false},
       {"overwritten page header",
        [](const TempFolder& f) {
          writeLargeSave(f.path());

@@ -41,23 +41,36 @@ std::string integrityError(const std::string& key) {
   return "Protected value failed its integrity check: " + key;
 }
 
+using Rows = std::vector<StoredRow>;
+
+StoredRow& rowOf(Rows& rows, std::string_view key) {
+  for (StoredRow& row : rows) {
+    if (row.key == key) return row;
+  }
+  ADD_FAILURE() << "no stored row for " << key;
+  rows.push_back(StoredRow{std::string(key), 0, {}});
+  return rows.back();
+}
+
 TEST(ProtectedStore, TamperedValueReadsAbsentAndOnlyItsKeyIsLogged) {
   struct Case {
     const char* name;
-    const char* sql;
+    void (*tamper)(Rows& rows);
   };
   const Case cases[] = {
-      {"value changed", "UPDATE protected SET value = value + 1 WHERE key = 'CurrentMoney'"},
-      {"same low 32 bits, wider value",
-       "UPDATE protected SET value = value + 4294967296 WHERE key = 'CurrentMoney'"},
-      {"tag changed", "UPDATE protected SET tag = randomblob(32) WHERE key = 'CurrentMoney'"},
-      {"tag cut short", "UPDATE protected SET tag = substr(tag, 1, 31) WHERE key = 'CurrentMoney'"},
+      {"value changed", [](Rows& r) { rowOf(r, "CurrentMoney").value += 1; }},
+      {"tag changed", [](Rows& r) { rowOf(r, "CurrentMoney").tag[7] ^= 0x01; }},
+      {"tag cut short", [](Rows& r) { rowOf(r, "CurrentMoney").tag.pop_back(); }},
       {"another key's value and tag copied over",
-       "UPDATE protected SET (value, tag) = (SELECT value, tag FROM protected WHERE key = 'Lives')"
-       " WHERE key = 'CurrentMoney'"},
+       [](Rows& r) {
+         const StoredRow lives = rowOf(r, "Lives");
+         rowOf(r, "CurrentMoney").value = lives.value;
+         rowOf(r, "CurrentMoney").tag = lives.tag;
+       }},
       {"row written by hand",
-       "DELETE FROM protected WHERE key = 'CurrentMoney';"
-       "INSERT INTO protected VALUES('CurrentMoney', 1000000, zeroblob(32))"},
+       [](Rows& r) {
+         rowOf(r, "CurrentMoney") = {"CurrentMoney", 1000000, std::string(32, '\0')};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,7 +78,9 @@ TEST(ProtectedStore, TamperedValueReadsAbsentAndOnlyItsKeyIsLogged) {
     writeProtectedValues(folder.path());
     {
       RawDatabase disk(folder / "progress.db");
-      ASSERT_EQ(disk.exec(c.sql), SQLITE_OK) << c.sql;
+      Rows rows = disk.records("protected");
+      c.tamper(rows);
+      disk.writeRecords("protected", rows);
     }
     Log log;
     auto container = openContainer(folder.path(), log);
@@ -106,6 +121,7 @@ TEST(ProtectedStore, WrongKeyMakesEveryProtectedValueAbsent) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     writeProtectedValues(folder.path(), c.writeKey);
+    const std::string originalKeyFile = readFile(folder / "progress.key");
     if (c.writeKey.empty()) writeFile(folder / "progress.key", kKeyB + "\n");
     Log log;
     auto container = openContainer(folder.path(), log, c.readKey);
@@ -117,6 +133,19 @@ TEST(ProtectedStore, WrongKeyMakesEveryProtectedValueAbsent) {
     EXPECT_EQ(log.count(LogLevel::Error, integrityError("Lives")), 1u);
     EXPECT_EQ(errorCount(log), 2u);
     EXPECT_FALSE(logMentions(log, std::to_string(kMoney)));
+
+    // What failed stays on disk as found until its key is written again, so
+    // going back to the right key loses nothing.
+    container->secure().set("CurrentMoney", 5);
+    ASSERT_TRUE(container->save());
+    container.reset();
+    if (c.writeKey.empty()) writeFile(folder / "progress.key", originalKeyFile);
+    Log back;
+    auto again = openContainer(folder.path(), back, c.writeKey);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->secure().get("Lives"), 3);
+    EXPECT_FALSE(again->secure().hasKey("CurrentMoney")) << "written under the other key";
+    EXPECT_EQ(again->plain().get("Volume"), 9);
   }
 }
 

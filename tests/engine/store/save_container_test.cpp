@@ -43,13 +43,13 @@ TEST(SaveContainer, EitherStoresSaveCommitsThePendingWritesOfBoth) {
     EXPECT_TRUE(container->hasPendingWrites());
 
     RawDatabase disk(container->databasePath());
-    EXPECT_EQ(disk.queryInt("SELECT count(*) FROM plain"), 0);
-    EXPECT_EQ(disk.queryInt("SELECT count(*) FROM protected"), 0);
+    EXPECT_TRUE(disk.records("plain").empty());
+    EXPECT_TRUE(disk.records("protected").empty());
 
     EXPECT_TRUE(viaProtected ? container->secure().save() : container->plain().save());
     EXPECT_FALSE(container->hasPendingWrites());
-    EXPECT_EQ(disk.queryInt("SELECT value FROM plain WHERE key = 'Volume'"), 8);
-    EXPECT_EQ(disk.queryInt("SELECT value FROM protected WHERE key = 'CurrentMoney'"), 1200);
+    EXPECT_EQ(disk.storedValue("plain", "Volume"), 8);
+    EXPECT_EQ(disk.storedValue("protected", "CurrentMoney"), 1200);
     EXPECT_EQ(disk.queryText("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(errorCount(log), 0u);
   }
@@ -184,15 +184,15 @@ TEST(SaveContainer, FailedCommitKeepsWritesPendingUntilALaterSaveSucceeds) {
   blocker.reset();
   {
     RawDatabase disk(container->databasePath());
-    EXPECT_EQ(disk.queryInt("SELECT count(*) FROM plain"), 0) << "nothing half-saved";
-    EXPECT_EQ(disk.queryInt("SELECT count(*) FROM protected"), 0) << "nothing half-saved";
+    EXPECT_TRUE(disk.records("plain").empty()) << "nothing half-saved";
+    EXPECT_TRUE(disk.records("protected").empty()) << "nothing half-saved";
   }
   EXPECT_TRUE(container->save());
   EXPECT_FALSE(container->hasPendingWrites());
   EXPECT_EQ(observer.events.back(), "save ok");
   RawDatabase disk(container->databasePath());
-  EXPECT_EQ(disk.queryInt("SELECT value FROM plain WHERE key = 'Volume'"), 4);
-  EXPECT_EQ(disk.queryInt("SELECT value FROM protected WHERE key = 'CurrentMoney'"), 50);
+  EXPECT_EQ(disk.storedValue("plain", "Volume"), 4);
+  EXPECT_EQ(disk.storedValue("protected", "CurrentMoney"), 50);
 }
 
 TEST(SaveContainer, WritesThatCannotBeSavedAtExitAreReportedLost) {

@@ -15,8 +15,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/store/save_container.h"
+#include "engine/store/store_records.h"
 #include "game/platform/log.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +63,49 @@ class RawDatabase {
     if (sqlite3_step(statement) == SQLITE_ROW) out = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
     return out;
+  }
+  // The values a store (`plain` or `protected`) holds on disk, in stored order.
+  std::vector<StoredRow> records(const std::string& table) {
+    std::vector<StoredRow> rows;
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = "SELECT records FROM " + table;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+      return rows;
+    }
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 0));
+      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+      std::string problem;
+      if (!readRecords(std::span(bytes, size), rows, problem)) ADD_FAILURE() << problem;
+    }
+    sqlite3_finalize(statement);
+    return rows;
+  }
+  std::optional<std::int32_t> storedValue(const std::string& table, std::string_view key) {
+    for (const StoredRow& row : records(table)) {
+      if (row.key == key) return row.value;
+    }
+    return std::nullopt;
+  }
+  // Replaces what a store holds on disk, as a tool outside the game would.
+  void writeRecords(const std::string& table, const std::vector<StoredRow>& rows) {
+    RecordWriter writer;
+    for (const StoredRow& row : rows) {
+      writer.add(row.key, row.value,
+                 std::span(reinterpret_cast<const unsigned char*>(row.tag.data()), row.tag.size()));
+    }
+    writeBytes(table, writer.bytes());
+  }
+  void writeBytes(const std::string& table, std::span<const unsigned char> bytes) {
+    sqlite3_stmt* statement = nullptr;
+    const std::string sql = "UPDATE " + table + " SET records = ?";
+    ASSERT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db_);
+    sqlite3_bind_blob64(statement, 1, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(db_);
+    EXPECT_EQ(sqlite3_changes(db_), 1) << table << " has no row to replace";
+    sqlite3_finalize(statement);
   }
   std::string queryText(const std::string& sql) {
     std::string out;

@@ -1,0 +1,40 @@
+#pragma once
+// The bytes a store keeps in its one row of the save database: every value
+// of the store, one record after another, each
+//   key length (u32, little-endian), key bytes,
+//   value (i32, little-endian),
+//   tag length (u32, little-endian), tag bytes (empty in the plain store).
+// A whole store in one row makes a save one statement per store instead of
+// one per key, which is most of a save's CPU time.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tervanel {
+
+// A value as found on disk, before the container checks it.
+struct StoredRow {
+  std::string key;
+  std::int32_t value = 0;
+  std::string tag;  // raw bytes; protected rows only
+};
+
+class RecordWriter {
+ public:
+  void clear() { bytes_.clear(); }
+  void add(std::string_view key, std::int32_t value, std::span<const unsigned char> tag = {});
+  std::span<const unsigned char> bytes() const { return bytes_; }
+
+ private:
+  std::vector<unsigned char> bytes_;  // kept between uses for its capacity
+};
+
+// Appends the records in `bytes` to `rows`; false with `problem` saying where
+// the bytes stop making sense (nothing is appended then).
+bool readRecords(std::span<const unsigned char> bytes, std::vector<StoredRow>& rows,
+                 std::string& problem);
+
+}  // namespace tervanel
