@@ -141,9 +141,7 @@ struct SaveContainer::Impl {
       }
       for (const StoredRow& row : unverified) {
         if (secure.contains(row.key)) continue;
-        records.add(
-            row.key, row.value,
-            std::span(reinterpret_cast<const unsigned char*>(row.tag.data()), row.tag.size()));
+        records.add(row.key, row.value, bytesOf(row.tag));
       }
       if (!database->putProtected(records.bytes())) return false;
     }

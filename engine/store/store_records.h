@@ -22,6 +22,11 @@ struct StoredRow {
   std::string tag;  // raw bytes; protected rows only
 };
 
+// Raw bytes kept in a string (as StoredRow::tag keeps them), for add().
+inline std::span<const unsigned char> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
 class RecordWriter {
  public:
   void clear() { bytes_.clear(); }

@@ -23,8 +23,7 @@ const std::vector<StoredRow> kRows = {
 std::vector<unsigned char> encode(const std::vector<StoredRow>& rows) {
   RecordWriter writer;
   for (const StoredRow& row : rows) {
-    writer.add(row.key, row.value,
-               std::span(reinterpret_cast<const unsigned char*>(row.tag.data()), row.tag.size()));
+    writer.add(row.key, row.value, bytesOf(row.tag));
   }
   return {writer.bytes().begin(), writer.bytes().end()};
 }

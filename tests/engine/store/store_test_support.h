@@ -92,8 +92,7 @@ class RawDatabase {
   void writeRecords(const std::string& table, const std::vector<StoredRow>& rows) {
     RecordWriter writer;
     for (const StoredRow& row : rows) {
-      writer.add(row.key, row.value,
-                 std::span(reinterpret_cast<const unsigned char*>(row.tag.data()), row.tag.size()));
+      writer.add(row.key, row.value, bytesOf(row.tag));
     }
     writeBytes(table, writer.bytes());
   }
