@@ -116,11 +116,10 @@ class ScenarioRunner::StepRunner {
     GameSession* game = session();
     if (!game) return failedStart();
     bool shown = false;
-    const ObjectHandle object = locate(game->runtime(), step.object, shown);
-    if (!object)
-      return Outcome::aborted("no object " + quoteText(step.object) + " in the loaded scenes");
-    const Ref<Button> button = object->getComponent<Button>();
-    if (!button) return Outcome::aborted("no Button on " + quoteText(step.object));
+    Outcome missing;
+    const Ref<Button> button =
+        locateComponent<Button>(*game, step.object, "Button", shown, missing);
+    if (!button) return missing;
     // Noted before the click, so that what the click causes follows it.
     const char* ignored = !shown                  ? "hidden"
                           : !button->interactable ? "not interactable"
@@ -200,11 +199,10 @@ class ScenarioRunner::StepRunner {
     GameSession* game = session();
     if (!game) return failedStart();
     bool shown = false;
-    const ObjectHandle object = locate(game->runtime(), step.object, shown);
-    if (!object)
-      return Outcome::aborted("no object " + quoteText(step.object) + " in the loaded scenes");
-    const Ref<HealthComponent> health = object->getComponent<HealthComponent>();
-    if (!health) return Outcome::aborted("no HealthComponent on " + quoteText(step.object));
+    Outcome missing;
+    const Ref<HealthComponent> health =
+        locateComponent<HealthComponent>(*game, step.object, "HealthComponent", shown, missing);
+    if (!health) return missing;
     const char* verb = step.damage ? "hit" : "kill";
     std::string text = step.object;
     if (step.damage) text += " " + formatNumber(*step.damage);
@@ -325,6 +323,21 @@ class ScenarioRunner::StepRunner {
     ObjectHandle object = runtime.findActiveObject(path);
     shown = static_cast<bool>(object);
     return shown ? object : runtime.findObjectAnywhere(path);
+  }
+  // The T on the object at `path` (`shown` when the object is active), or
+  // empty with `missing` naming what the scenes lack.
+  template <typename T>
+  static Ref<T> locateComponent(GameSession& game, const std::string& path, const char* kind,
+                                bool& shown, Outcome& missing) {
+    const ObjectHandle object = locate(game.runtime(), path, shown);
+    if (!object) {
+      missing = Outcome::aborted("no object " + quoteText(path) + " in the loaded scenes");
+      return {};
+    }
+    Ref<T> component = object->getComponent<T>();
+    if (!component)
+      missing = Outcome::aborted("no " + std::string(kind) + " on " + quoteText(path));
+    return component;
   }
   Outcome frames(std::uint64_t count) {
     if (!session()) return failedStart();
