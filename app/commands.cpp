@@ -10,7 +10,7 @@
 #include "app/script.h"
 #include "app/text_file.h"
 #include "app/timeline.h"
-#include "engine/content.h"
+#include "engine/scenes/content.h"
 #include "game/platform/registry.h"
 #include "game/register_components.h"
 

@@ -5,8 +5,8 @@
 
 #include "app/script.h"
 #include "app/text_file.h"
-#include "engine/content.h"
-#include "engine/scene_file.h"
+#include "engine/scenes/content.h"
+#include "engine/scenes/scene_file.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/device.h"
-#include "engine/headless_ads.h"
-#include "engine/headless_analytics.h"
-#include "engine/headless_input.h"
-#include "engine/runtime.h"
+#include "engine/device/device.h"
+#include "engine/services/headless_ads.h"
+#include "engine/services/headless_analytics.h"
+#include "engine/device/headless_input.h"
+#include "engine/core/runtime.h"
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"
 

@@ -11,7 +11,7 @@
 #include "app/line_tokens.h"
 #include "app/project_layers.h"
 #include "app/script.h"
-#include "engine/content.h"
+#include "engine/scenes/content.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "engine/scene_file.h"
+#include "engine/scenes/scene_file.h"
 
 namespace tervanel {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "engine/scheduler.h"
+#include "engine/core/scheduler.h"
 
 namespace tervanel {
 namespace {

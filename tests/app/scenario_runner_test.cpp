@@ -9,7 +9,7 @@
 #include "app/script.h"
 #include "app/timeline.h"
 #include "app_test_support.h"
-#include "engine/content.h"
+#include "engine/scenes/content.h"
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"

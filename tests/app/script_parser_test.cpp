@@ -7,7 +7,7 @@
 #include "app/script.h"
 #include "app/text_file.h"
 #include "app_test_support.h"
-#include "engine/content.h"
+#include "engine/scenes/content.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "engine/content.h"
-#include "engine/headless_ads.h"
-#include "engine/memory_stores.h"
-#include "engine/runtime.h"
+#include "engine/scenes/content.h"
+#include "engine/services/headless_ads.h"
+#include "engine/store/memory_stores.h"
+#include "engine/core/runtime.h"
 #include "game/platform/device.h"
 #include "game/platform/registry.h"
 #include "game/register_components.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/content.h"
-#include "engine/headless_ads.h"
-#include "engine/headless_analytics.h"
-#include "engine/memory_stores.h"
-#include "engine/runtime.h"
+#include "engine/scenes/content.h"
+#include "engine/services/headless_ads.h"
+#include "engine/services/headless_analytics.h"
+#include "engine/store/memory_stores.h"
+#include "engine/core/runtime.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"

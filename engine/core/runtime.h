@@ -12,12 +12,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/content.h"
-#include "engine/device.h"
-#include "engine/headless_ads.h"
-#include "engine/headless_analytics.h"
-#include "engine/headless_input.h"
-#include "engine/scheduler.h"
+#include "engine/scenes/content.h"
+#include "engine/device/device.h"
+#include "engine/services/headless_ads.h"
+#include "engine/services/headless_analytics.h"
+#include "engine/device/headless_input.h"
+#include "engine/core/scheduler.h"
 #include "game/platform/component.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"

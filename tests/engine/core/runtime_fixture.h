@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content.h"
-#include "engine/memory_stores.h"
-#include "engine/runtime.h"
+#include "engine/scenes/content.h"
+#include "engine/store/memory_stores.h"
+#include "engine/core/runtime.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"

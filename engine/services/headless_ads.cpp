@@ -1,6 +1,6 @@
-#include "engine/headless_ads.h"
+#include "engine/services/headless_ads.h"
 
-#include "engine/runtime.h"
+#include "engine/core/runtime.h"
 
 namespace tervanel {
 

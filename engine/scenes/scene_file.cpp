@@ -1,4 +1,4 @@
-#include "engine/scene_file.h"
+#include "engine/scenes/scene_file.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>

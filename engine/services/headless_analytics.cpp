@@ -1,4 +1,4 @@
-#include "engine/headless_analytics.h"
+#include "engine/services/headless_analytics.h"
 
 #include <fcntl.h>
 #include <unistd.h>

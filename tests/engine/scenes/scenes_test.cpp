@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/runtime_fixture.h"
-#include "engine/scene_file.h"
+#include "engine/core/runtime_fixture.h"
+#include "engine/scenes/scene_file.h"
 
 namespace tervanel {
 namespace {

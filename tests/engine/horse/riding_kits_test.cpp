@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime_fixture.h"
+#include "engine/core/runtime_fixture.h"
 #include "game/platform/animator.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"

@@ -1,4 +1,4 @@
-#include "engine/device.h"
+#include "engine/device/device.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>

@@ -1,4 +1,4 @@
-#include "engine/scheduler.h"
+#include "engine/core/scheduler.h"
 
 #include <algorithm>
 #include <bit>

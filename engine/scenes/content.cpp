@@ -1,4 +1,4 @@
-#include "engine/content.h"
+#include "engine/scenes/content.h"
 
 #include <algorithm>
 #include <fstream>

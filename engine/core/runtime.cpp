@@ -1,10 +1,10 @@
-#include "engine/runtime.h"
+#include "engine/core/runtime.h"
 
 #include <algorithm>
 #include <cassert>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene_file.h"
+#include "engine/scenes/scene_file.h"
 
 namespace tervanel {
 

@@ -1,8 +1,8 @@
-#include "engine/runtime.h"
+#include "engine/core/runtime.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime_fixture.h"
+#include "engine/core/runtime_fixture.h"
 
 namespace tervanel {
 namespace {
