@@ -201,9 +201,9 @@ namespace {
 
 // The database in `file`, moving a damaged one aside first; the rows read
 // from it go to `opened`.
-bool openDatabase(const std::filesystem::path& file, Log& log, SaveDatabase::Opened& opened,
-                  std::string& error) {
-  opened = SaveDatabase::open(file);
+bool openDatabase(const std::filesystem::path& file, const std::string& vfs, Log& log,
+                  SaveDatabase::Opened& opened, std::string& error) {
+  opened = SaveDatabase::open(file, vfs);
   if (opened.status == SaveDatabase::OpenStatus::Damaged) {
     const auto movedTo = setAsideDamagedSave(file, error);
     if (!movedTo) {
@@ -213,7 +213,7 @@ bool openDatabase(const std::filesystem::path& file, Log& log, SaveDatabase::Ope
     }
     log.error("The save file " + file.string() + " was damaged (" + opened.problem +
               "); moved it to " + movedTo->string() + " and started a fresh save");
-    opened = SaveDatabase::open(file);
+    opened = SaveDatabase::open(file, vfs);
   }
   if (opened.status != SaveDatabase::OpenStatus::Ok) {
     error = "Cannot open the save file " + file.string() + ": " + opened.problem;
@@ -260,7 +260,7 @@ std::unique_ptr<SaveContainer> SaveContainer::open(const SaveOptions& options, L
     if (!key) return nullptr;
 
     SaveDatabase::Opened opened;
-    if (!openDatabase(folder / "progress.db", log, opened, error)) return nullptr;
+    if (!openDatabase(folder / "progress.db", options.sqliteVfs, log, opened, error)) return nullptr;
     auto impl = std::make_unique<Impl>(log, folder, std::move(*lock), std::move(*key),
                                        std::move(opened.database));
     impl->load(opened.plainRows, opened.protectedRows);

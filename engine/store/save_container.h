@@ -31,8 +31,15 @@ struct StoreObserver {
 };
 
 struct SaveOptions {
+  SaveOptions() = default;
+  SaveOptions(std::filesystem::path folderPath, std::string key = {}, std::string vfs = {})
+      : folder(std::move(folderPath)), keyHex(std::move(key)), sqliteVfs(std::move(vfs)) {}
+
   std::filesystem::path folder;  // created when missing
   std::string keyHex;            // 64 hex digits; empty uses (or creates) the key file
+  // The SQLite file layer to open the database with; empty is the system's
+  // default. Tests and fuzzing register their own (faults, no syncs).
+  std::string sqliteVfs;
 };
 
 class SaveContainer {

@@ -110,11 +110,12 @@ void SaveDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const {
   sqlite3_finalize(statement);
 }
 
-SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file) {
+SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file,
+                                        const std::string& vfs) {
   Opened out;
   sqlite3* connection = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+                           vfs.empty() ? nullptr : vfs.c_str());
   // The handle exists even when opening failed and must be closed either way;
   // closing it also rolls back a format update that did not finish.
   std::unique_ptr<SaveDatabase> db(new SaveDatabase(connection));

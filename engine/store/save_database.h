@@ -46,8 +46,9 @@ class SaveDatabase {
     std::vector<StoredRow> protectedRows;
   };
 
-  // Opens or creates the file and reads both stores.
-  static Opened open(const std::filesystem::path& file);
+  // Opens or creates the file and reads both stores. `vfs` names the SQLite
+  // file layer to use; empty is the default one.
+  static Opened open(const std::filesystem::path& file, const std::string& vfs = {});
 
   SaveDatabase(const SaveDatabase&) = delete;
   SaveDatabase& operator=(const SaveDatabase&) = delete;
