@@ -84,6 +84,7 @@ void Runtime::runPhysicsSteps(double scaledDt) {
       Component* c = running_[i];
       if (!c->removed_ && c->live_) c->onPhysicsStep();
     }
+    for (const auto& system : systems_) system->afterPhysicsStep(kPhysicsStep);
   }
   deltaTime_ = frameDelta;
 }
@@ -94,6 +95,7 @@ void Runtime::runFrameSteps() {
     Component* c = running_[i];
     if (!c->removed_ && c->live_) c->onFrame();
   }
+  for (const auto& system : systems_) system->afterFrameSteps(deltaTime_);
 }
 
 void Runtime::fireDueCalls() {
@@ -775,6 +777,7 @@ void Runtime::replaceScenes(const std::string& name, const SceneDescription& des
   activeScene_ = name;
   if (sceneListener_) sceneListener_(name);
   instantiate(description);
+  for (const auto& system : systems_) system->afterSceneActivated(name);
 }
 
 std::vector<ObjectHandle> Runtime::instantiate(const SceneDescription& description) {

@@ -29,6 +29,19 @@ namespace tervanel {
 
 struct SceneDescription;
 
+// A platform piece that runs with the frame (navigation, physics). Systems
+// are called in the order they were added.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // After the components' steps of one fixed physics step of `step` seconds.
+  virtual void afterPhysicsStep(double step) { (void)step; }
+  // After the components' frame steps; `dt` is this frame's game time.
+  virtual void afterFrameSteps(float dt) { (void)dt; }
+  // After a scene has replaced the previous ones and its objects exist.
+  virtual void afterSceneActivated(const std::string& name) { (void)name; }
+};
+
 struct RuntimeServices {
   SettingsStore* settings = nullptr;
   ProtectedSettingsStore* protectedSettings = nullptr;
@@ -64,6 +77,24 @@ class Runtime final : public World, private SceneManager {
   void activateScene(const std::string& name, const SceneDescription& description);
   // Instantiates parsed objects into the current scene; returns the roots.
   std::vector<ObjectHandle> instantiate(const SceneDescription& description);
+
+  // Adds a system; it lives as long as the runtime. The same T is added once:
+  // later calls return the first one.
+  template <class T, class... Args>
+  T& system(Args&&... args) {
+    auto it = systemsByType_.find(typeid(T));
+    if (it != systemsByType_.end()) return *static_cast<T*>(it->second);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    systemsByType_.emplace(typeid(T), &ref);
+    systems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* findSystem() const {
+    auto it = systemsByType_.find(typeid(T));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+  }
 
   std::size_t liveObjectCount() const;
   std::size_t pendingSchedules() const { return scheduler_.pending(); }
@@ -189,6 +220,9 @@ class Runtime final : public World, private SceneManager {
   HeadlessAnalytics ownAnalytics_;
   HeadlessInput ownInput_;
   Log log_;
+  // Declared before the objects so that components outlive no system.
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
 
   std::vector<ObjectSlot> objects_;
   std::vector<std::uint32_t> freeObjects_;

@@ -175,6 +175,30 @@ TEST_F(RuntimeTest, PhysicsStepsFollowFixedGameTimeSteps) {
   EXPECT_EQ(a->physicsSteps, 75);
 }
 
+// A system sees each fixed step after the components' steps, each frame after
+// the frame steps, and each activated scene; the same kind is added once.
+struct StepWatcher : EngineSystem {
+  std::vector<std::string>* journal = nullptr;
+  void afterPhysicsStep(double) override { journal->push_back("system.physics"); }
+  void afterFrameSteps(float) override { journal->push_back("system.frame"); }
+  void afterSceneActivated(const std::string& name) override {
+    journal->push_back("system.scene " + name);
+  }
+};
+
+TEST_F(RuntimeTest, SystemsRunAfterTheComponentsOfEachStep) {
+  Ref<Recorder> a = addRecorder("a");
+  a->onFrameAction = [](Recorder& r) { r.note("after-frame"); };
+  StepWatcher& watcher = runtime().system<StepWatcher>();
+  watcher.journal = &journal;
+  EXPECT_EQ(&runtime().system<StepWatcher>(), &watcher);
+  EXPECT_EQ(runtime().findSystem<StepWatcher>(), &watcher);
+  frames(1);  // 1/60 s: no fixed step is due yet
+  frames(1);
+  const Strings tail(journal.end() - 4, journal.end());
+  EXPECT_EQ(tail, (Strings{"system.physics", "a.frame", "a.after-frame", "system.frame"}));
+}
+
 class Sequencer : public Component {
  public:
   std::vector<std::string>* log = nullptr;
