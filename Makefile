@@ -1,7 +1,7 @@
 # Entry points: `make play` runs the game, `make test` runs every test.
 PRESET ?= dev
 
-.PHONY: play test bootstrap configure build bench check clean
+.PHONY: play test bootstrap configure build build-game bench check clean
 
 bootstrap:
 	@./tools/bootstrap.sh
@@ -12,17 +12,24 @@ configure: bootstrap
 build: configure
 	@cmake --build --preset $(PRESET)
 
-play: build
+# Only the game itself: the tests and benchmarks are not needed to play.
+build-game: configure
+	@cmake --build --preset $(PRESET) --target tervanel
+
+play:
+	@echo "make play: building the game (only the tervanel command), then running content/scenarios/demo.txt headless"
+	@$(MAKE) --no-print-directory build-game
 	./build/$(PRESET)/tervanel run content/scenarios/demo.txt
 
 test: build
 	ctest --preset $(PRESET)
 
-check: build
+check: build-game
 	./build/$(PRESET)/tervanel check
 
 bench:
-	@$(MAKE) build PRESET=release
+	@$(MAKE) --no-print-directory configure PRESET=release
+	@cmake --build --preset release --target tervanel_bench
 	./build/release/bench/tervanel_bench
 
 clean:
