@@ -5,9 +5,13 @@
 #include "game/equipment/mounted_start_end.h"
 #include "game/equipment/silah.h"
 #include "game/frontend/splash_fade.h"
+#include "game/platform/animation.h"
+#include "game/platform/audio.h"
 #include "game/platform/character.h"
 #include "game/platform/items.h"
+#include "game/platform/light.h"
 #include "game/platform/registry.h"
+#include "game/platform/renderer.h"
 #include "game/platform/riding.h"
 #include "game/platform/widgets.h"
 #include "game/progress/arrow_manager.h"
@@ -30,6 +34,10 @@ void registerAllComponents(Registry& registry) {
   registerCharacterKit(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
+  registerAnimation(registry);
+  registerLights(registry);
+  registerRenderers(registry);
+  registerAudio(registry);
   // Progress and player state.
   registerLoadScene(registry);
   registerLoadingScreen(registry);

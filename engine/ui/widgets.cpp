@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/pointer_input.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/world.h"
@@ -24,6 +25,14 @@ void Image::fadeDrawnAlpha(float target, float duration) {
   fadeElapsed_ = 0.0f;
 }
 
+void Image::onEnable() {
+  PointerTargets::of(world()).add(ref<Image>());
+}
+
+void Image::onDisable() {
+  PointerTargets::of(world()).remove(handle());
+}
+
 void Image::onFrame() {
   if (fadeDuration_ <= 0.0f) return;
   fadeElapsed_ += world().deltaTime();
@@ -34,6 +43,11 @@ void Image::onFrame() {
 
 bool Button::click() {
   if (!interactable || !enabled() || !sceneObject().activeInHierarchy()) return false;
+  if (const Image* blocker = PointerTargets::of(world()).blockerOf(sceneObject())) {
+    world().report("tap " + objectPath(sceneObject()) + " swallowed by " +
+                   objectPath(blocker->sceneObject()));
+    return false;
+  }
   onClick.raise();
   return true;
 }
@@ -58,14 +72,21 @@ void Dropdown::setValue(int v) {
   onValueChanged.raise(OpArg(v));
 }
 
-void Activator::Show() { sceneObject().setActive(true); }
-void Activator::Hide() { sceneObject().setActive(false); }
+void Activator::Show() {
+  sceneObject().setActive(true);
+}
+void Activator::Hide() {
+  sceneObject().setActive(false);
+}
 
 void registerWidgets(Registry& registry) {
   registry.kind<Activator>("Activator")
       .operation("Show", &Activator::Show)
       .operation("Hide", &Activator::Hide);
-  registry.kind<Image>("Image").field("picture", &Image::picture).field("color", &Image::color);
+  registry.kind<Image>("Image")
+      .field("picture", &Image::picture)
+      .field("color", &Image::color)
+      .field("raycastTarget", &Image::raycastTarget);
   registry.kind<Text>("Text").field("text", &Text::text).field("color", &Text::color);
   registry.kind<Button>("Button")
       .field("interactable", &Button::interactable)
@@ -83,6 +104,7 @@ void registerWidgets(Registry& registry) {
       .field("value", &Dropdown::value)
       .field("options", &Dropdown::options)
       .field("onValueChanged", &Dropdown::onValueChanged);
+  registry.kind<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
   registry.kind<RectTransform>("RectTransform")
       .field("anchorMin", &RectTransform::anchorMin)
       .field("anchorMax", &RectTransform::anchorMax)

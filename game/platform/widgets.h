@@ -1,6 +1,14 @@
 #pragma once
 // Interface widgets: state that components read and set. A bar is an image
 // whose object's horizontal scale is the shown fraction.
+//
+// Widgets are drawn canvas by canvas: an element belongs to its nearest
+// Canvas (a root object without one is a canvas of order 0). A canvas of a
+// higher sortingOrder is drawn above one of a lower order; at the same order a
+// root object kept across scenes is drawn above the scene's; within one root
+// object, children are drawn above their parent and later siblings above
+// earlier ones. A player's tap goes to the topmost element that takes pointer
+// input.
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -18,6 +26,9 @@ class Image : public Component {
  public:
   std::string picture;
   glm::vec4 color{1.0f};  // colour with opacity (alpha)
+  // Takes pointer input: while shown, a full-screen raycast target swallows
+  // taps on every button drawn below it, whatever its opacity.
+  bool raycastTarget = false;
 
   // The drawn opacity, a factor on top of the colour's alpha, with its own
   // timed fade in game time.
@@ -29,7 +40,9 @@ class Image : public Component {
   float visibleAlpha() const { return color.a * drawnAlpha_; }
 
  protected:
+  void onEnable() override;
   void onFrame() override;
+  void onDisable() override;
 
  private:
   float drawnAlpha_ = 1.0f;
@@ -50,8 +63,11 @@ class Button : public Component {
   bool interactable = true;
   SceneEvent onClick;
 
-  // A player's click: raises onClick when the button is active, enabled and
-  // interactable. Returns whether it did.
+  // A player's tap on the button: raises onClick when the button is shown,
+  // enabled and interactable and no shown full-screen raycast target is drawn
+  // above it. A tap such a target swallows is reported on the timeline
+  // ("tap Canvas/GoldBox swallowed by LoadingScreen/Canvas/Panel"). Returns
+  // whether onClick was raised.
   bool click();
 };
 
@@ -81,6 +97,12 @@ class Dropdown : public Component {
   SceneEvent onValueChanged;  // raised with the new index
 
   void setValue(int value);
+};
+
+// A group of interface elements drawn together, in the order of sortingOrder.
+class Canvas : public Component {
+ public:
+  int sortingOrder = 0;
 };
 
 class RectTransform : public Component {

@@ -11,6 +11,14 @@ namespace tervanel {
 
 void LoadingScreen::LoadScene(World& world, const std::string& sceneName) {
   Ref<LoadingScreen>& instance = world.shared<Shared>().instance;
+  // The overlay swallows every tap while it is shown and fades only in game
+  // time: shown over a frozen game, it would never fade in, over the very
+  // panel (pause, level end) whose buttons could let the game run again.
+  if (world.timeScale() == 0.0f) {
+    world.log().debug("LoadingScreen cannot fade in while the game is frozen: request for " +
+                      sceneName + " ignored.");
+    return;
+  }
   if (!instance) {
     ObjectHandle overlay = world.instantiateTemplate("LoadingScreen");
     Ref<LoadingScreen> created =

@@ -2,6 +2,9 @@
 // The single loading overlay: created on first use, kept across scene
 // changes; fades in over the old scene, lets the new scene replace it at full
 // opacity, then fades out, freezing the game while the device is offline.
+// While shown it covers the screen: its raycast-target panel swallows taps on
+// every button below it (the template's offline panel and its retry button
+// are drawn above the panel).
 
 #include <string>
 
@@ -27,7 +30,9 @@ class LoadingScreen : public Component {
   float animationSpeed = 1.25f;
   ObjectHandle NotConnected;
 
-  // Starts the overlay and the background load of the named scene.
+  // Starts the overlay and the background load of the named scene. Ignored
+  // while a load is pending, and while the game is frozen (the overlay could
+  // not fade in and would block the panel that lets the game run again).
   static void LoadScene(World& world, const std::string& sceneName);
   void ConnectionTest();
 

@@ -21,6 +21,9 @@ class LoadingScreenTest : public ::testing::Test, public GameFixture {
   Ref<LoadingScreen> overlay() { return runtime().shared<LoadingScreen::Shared>().instance; }
   float textAlpha() { return overlay()->text->color.a; }
   float panelAlpha() { return overlay()->panel->color.a; }
+  Button& button(std::string_view path) {
+    return *runtime().findObjectAnywhere(path)->getComponent<Button>();
+  }
   // Runs frames until the overlay lets the new scene activate; returns how many.
   int framesUntilActivation(float dt = 1.0f / 60.0f) {
     int n = 0;
@@ -149,6 +152,73 @@ TEST_F(LoadingScreenTest, AnUnknownSceneFadesTheOverlayAwayAndKeepsTheScene) {
   EXPECT_EQ(runtime().log().count(LogLevel::Error,
                                   "Scene \"Level99\" not found: the game has none of that name."),
             1u);
+}
+
+// Taps on the scene's buttons while the overlay is shown: from the request,
+// at opacity 0, until it hides itself over the new scene.
+TEST_F(LoadingScreenTest, ButtonsBelowTheOverlayAreSwallowedUntilItHides) {
+  std::vector<std::string> reports;
+  runtime().setReportListener([&](const std::string& line) { reports.push_back(line); });
+  ASSERT_TRUE(button("Canvas/LevelSelect/Level1").click());
+  EXPECT_EQ(textAlpha(), 0.0f);
+  EXPECT_FALSE(button("Canvas/GoldBox").click());
+  EXPECT_EQ(reports.back(), "tap Canvas/GoldBox swallowed by LoadingScreen/Canvas/Panel");
+  frames(24);
+  EXPECT_FALSE(button("Canvas/GoldBox").click());
+  EXPECT_EQ(stores.secure().get("CurrentMoney"), 0);
+
+  framesUntilActivation();
+  ASSERT_EQ(runtime().activeSceneName(), "Level1");
+  frames(24);  // half-way through the fade-out
+  EXPECT_FALSE(button("Canvas/PauseButton").click());
+  EXPECT_EQ(runtime().timeScale(), 1.0f);
+  frames(30);
+  ASSERT_FALSE(overlay()->sceneObject().activeSelf());
+  EXPECT_TRUE(button("Canvas/PauseButton").click());
+  EXPECT_EQ(runtime().timeScale(), 0.0f);
+}
+
+TEST_F(LoadingScreenTest, TheRetryButtonAnswersWhileTheOfflinePanelCoversTheLevel) {
+  device.online = false;
+  LoadingScreen::LoadScene(runtime(), "Level1");
+  framesUntilActivation();
+  frames(1);
+  ASSERT_EQ(runtime().timeScale(), 0.0f);
+  Button& retry = button("LoadingScreen/Canvas/NotConnected/RetryButton");
+  EXPECT_TRUE(retry.click());
+  EXPECT_EQ(runtime().timeScale(), 0.0f);
+  EXPECT_FALSE(button("Canvas/PauseButton").click());
+  device.online = true;
+  EXPECT_TRUE(retry.click());  // no frame needed: the tap runs the test
+  EXPECT_EQ(runtime().timeScale(), 1.0f);
+  EXPECT_FALSE(overlay()->NotConnected->activeSelf());
+}
+
+TEST_F(LoadingScreenTest, ARequestWhileTheGameIsFrozenIsIgnored) {
+  runtime().setTimeScale(0.0f);  // a pause panel, or a finished level
+  LoadingScreen::LoadScene(runtime(), "Level1");
+  EXPECT_EQ(
+      runtime().log().count(
+          LogLevel::Debug,
+          "LoadingScreen cannot fade in while the game is frozen: request for Level1 ignored."),
+      1u);
+  EXPECT_FALSE(overlay());
+  EXPECT_TRUE(button("Canvas/GoldBox").click());
+  runtime().setTimeScale(1.0f);
+  frames(120);
+  EXPECT_EQ(runtime().activeSceneName(), "Menu");
+
+  // Frozen by the offline test too: the pending change waits for the network.
+  device.online = false;
+  LoadingScreen::LoadScene(runtime(), "Level1");
+  framesUntilActivation();
+  frames(1);
+  ASSERT_EQ(runtime().timeScale(), 0.0f);
+  LoadingScreen::LoadScene(runtime(), "Level2");
+  device.online = true;
+  frames(120);
+  EXPECT_EQ(runtime().activeSceneName(), "Level1");
+  EXPECT_FALSE(overlay()->sceneObject().activeSelf());
 }
 
 TEST_F(LoadingScreenTest, MissingTemplateMakesNoSceneChange) {

@@ -1,0 +1,86 @@
+#include <algorithm>
+#include <charconv>
+
+#include "game/platform/audio.h"
+#include "game/platform/log.h"
+#include "game/platform/registry.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/world.h"
+
+namespace tervanel {
+
+namespace {
+
+// The shortest text that reads back as the same number: "0.25".
+std::string shortest(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+float heard(float volume) {
+  return std::clamp(volume, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+void AudioSource::report(const char* verb, const std::string& what, float atVolume) {
+  std::string line = "audio " + sceneObject().name() + " " + verb;
+  if (!what.empty()) line += " " + what;
+  if (atVolume != 1.0f) line += " volume " + shortest(atVolume);
+  world().report(line);
+}
+
+bool AudioSource::audible(const std::string& what, const char* verb) {
+  if (enabled() && sceneObject().activeInHierarchy()) return true;
+  world().report("audio " + sceneObject().name() + " " + verb + " " + what + " ignored: disabled");
+  return false;
+}
+
+void AudioSource::Play() {
+  if (clip.empty() || !audible(clip, "play")) return;
+  playing_ = true;  // a playing clip starts again from its beginning
+  report("play", clip, heard(volume));
+}
+
+void AudioSource::PlayOneShot(const std::string& oneShot, float volumeScale) {
+  if (oneShot.empty()) {
+    world().log().error("The AudioSource on " + sceneObject().name() +
+                        " was asked to play an empty one-shot clip.");
+    return;
+  }
+  if (!audible(oneShot, "oneshot")) return;
+  report("oneshot", oneShot, heard(volume * volumeScale));
+}
+
+void AudioSource::Stop() {
+  if (!playing_) return;
+  playing_ = false;
+  report("stop", {}, 1.0f);
+}
+
+void AudioSource::onEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::onDisable() {
+  if (!object() || !handle()) {  // removed with its object: nothing to say
+    playing_ = false;
+    return;
+  }
+  Stop();
+}
+
+void registerAudio(Registry& registry) {
+  registry.kind<AudioSource>("AudioSource")
+      .field("clip", &AudioSource::clip)
+      .field("volume", &AudioSource::volume)
+      .field("loop", &AudioSource::loop)
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .operation("Play", &AudioSource::Play)
+      .operation("PlayOneShot",
+                 static_cast<void (AudioSource::*)(const std::string&)>(&AudioSource::PlayOneShot))
+      .operation("Stop", &AudioSource::Stop);
+}
+
+}  // namespace tervanel

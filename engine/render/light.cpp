@@ -1,0 +1,19 @@
+#include "game/platform/light.h"
+
+#include "game/platform/registry.h"
+#include "game/platform/scene_object.h"
+
+namespace tervanel {
+
+bool Light::active() const {
+  return enabled() && sceneObject().activeInHierarchy();
+}
+
+void registerLights(Registry& registry) {
+  registry.kind<Light>("Light")
+      .field("intensity", &Light::intensity)
+      .field("color", &Light::color)
+      .field("range", &Light::range);
+}
+
+}  // namespace tervanel
