@@ -7,6 +7,11 @@
 // cost includes finding them in memory. Each benchmark keeps the number of
 // pending calls steady: what a batch adds or takes away is put right with
 // the timer paused (or, for repeating calls, the calls re-arm themselves).
+//
+// The Scheduler applies name changes in batches; each timed part ends with
+// pending(), which applies what is left, so that the work of the timed calls
+// is timed and the work of the paused ones is not. BM_SchedulerChurn times
+// schedule and cancel together, with nothing paused, as a check.
 
 #include <benchmark/benchmark.h>
 
@@ -69,8 +74,10 @@ void BM_SchedulerSchedule(benchmark::State& state) {
     for (std::uint32_t& c : batch) c = components.next() + 1;
     state.ResumeTiming();
     for (const std::uint32_t c : batch) scheduler.schedule(delays.next(), 0.0, operationCall(c, 1));
+    benchmark::DoNotOptimize(scheduler.pending());  // finishes the batch's deferred work
     state.PauseTiming();
     for (const std::uint32_t c : batch) scheduler.cancel(ownerOf(c), 1);
+    benchmark::DoNotOptimize(scheduler.pending());
     state.ResumeTiming();
   }
   if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
@@ -129,6 +136,7 @@ void BM_SchedulerFire(benchmark::State& state) {
       dues.add(due);
       scheduler.schedule(due, 0.0, operationCall(c));
     }
+    benchmark::DoNotOptimize(scheduler.pending());
     dues.takeEarliest(static_cast<int>(fired.size()) - kBatch);  // ties fired early
     fired.clear();
     now = dues.takeEarliest(kBatch);
@@ -192,10 +200,12 @@ void BM_SchedulerCancel(benchmark::State& state) {
     for (std::uint32_t& c : batch) c = pick.next() + 1;
     state.ResumeTiming();
     for (const std::uint32_t c : batch) scheduler.cancel(ownerOf(c), 0);
+    benchmark::DoNotOptimize(scheduler.pending());  // finishes the batch's deferred work
     state.PauseTiming();
     for (const std::uint32_t c : batch) {
       for (int j = 0; j < k; ++j) scheduler.schedule(delays.next(), 0.0, operationCall(c));
     }
+    benchmark::DoNotOptimize(scheduler.pending());
     state.ResumeTiming();
   }
   if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
@@ -203,6 +213,28 @@ void BM_SchedulerCancel(benchmark::State& state) {
   state.counters["k"] = k;
   state.counters["per_cancel"] = timePerItem(perIteration);
   state.counters["per_cancelled_call"] = timePerItem(perIteration * k);
+}
+
+// Re-arming a timer, as a game does all the time: cancel a name drawn from
+// all of them and schedule it again at a random delay. Nothing is paused;
+// the time is per pair.
+void BM_SchedulerChurn(benchmark::State& state) {
+  const std::int64_t n = state.range(0);
+  Scheduler scheduler;
+  GameDelays delays(6);
+  fillOneShot(scheduler, n, delays);
+  ShuffledRing pick(static_cast<std::size_t>(n), 13);
+  for (auto _ : state) {
+    for (int j = 0; j < kCancelledPerIteration; ++j) {
+      const std::uint32_t c = pick.next() + 1;
+      scheduler.cancel(ownerOf(c), 0);
+      scheduler.schedule(delays.next(), 0.0, operationCall(c));
+    }
+    benchmark::DoNotOptimize(scheduler.pending());
+  }
+  if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
+  state.counters["pending"] = static_cast<double>(n);
+  state.counters["per_pair"] = timePerItem(kCancelledPerIteration);
 }
 
 // Frames of 1/60 s in which nothing is due: one phase start and one popDue
@@ -243,6 +275,7 @@ BENCHMARK(BM_SchedulerCancel)
     ->Args({1000, 100})
     ->Args({100000, 100})
     ->Args({1000000, 100});
+BENCHMARK(BM_SchedulerChurn)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_SchedulerIdleFrame)->Arg(0)->Arg(100000)->Arg(1000000)->Iterations(kIdleFrames);
 
 // --- through the Runtime, by operation name -------------------------------------

@@ -18,7 +18,9 @@ constexpr double kDueTolerance = 1e-9;
 constexpr double kTicksPerSecond = 1024.0;
 constexpr std::int64_t kTickLimit = std::int64_t{1} << 62;
 // Calls looked ahead of the one being fired, so that their names are in cache.
-constexpr std::size_t kPrefetchDistance = 8;
+constexpr std::size_t kPrefetchDistance = 16;
+// Name changes looked up ahead of the one being applied.
+constexpr std::size_t kApplyDistance = 32;
 // Stale calls tolerated beyond the number of live ones before a sweep.
 constexpr std::size_t kSweepSlack = 4096;
 
@@ -42,24 +44,12 @@ std::int64_t tickOf(const scheduling::PendingCall& call) {
   return tickOf(dueOf(call.key));
 }
 
-std::uint64_t mix(std::uint32_t component, std::uint32_t generation, std::uint32_t operation) {
-  std::uint64_t h = (std::uint64_t(component) << 32 | generation) ^
-                    (std::uint64_t(operation) * 0x9E3779B97F4A7C15ull);
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
-  return h;
-}
 }  // namespace
 
 namespace scheduling {
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-// The name of a call whose name slot is gone: never live.
-constexpr std::uint32_t kLostName = 0xFFFFFFFEu;
-// A ready set's storage bigger than this is not kept once it is empty.
-constexpr std::size_t kKeptReadyCapacity = std::size_t{1} << 14;
 
 __extension__ typedef unsigned __int128 Order;
 Order order(std::uint64_t due, std::uint64_t sequence) {
@@ -88,122 +78,172 @@ void freeLarge(void* block, std::size_t bytes) {
 
 // --- names ---------------------------------------------------------------------
 
-std::uint32_t CallNames::add(std::uint32_t component, std::uint32_t generation,
-                             std::uint32_t operation) {
-  assert(!full());
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t reusable = kNoName;
-  std::size_t slot = mix(component, generation, operation) & mask;
-  for (; slots_[slot].epoch != 0; slot = (slot + 1) & mask) {
-    Slot& s = slots_[slot];
-    if (s.component == component && s.generation == generation && s.operation == operation) {
-      ++s.count;
-      return static_cast<std::uint32_t>(slot);
-    }
-    if (reusable == kNoName && s.count == 0) reusable = slot;
-  }
-  // A slot with no calls keeps its epoch when another name takes it: the
-  // stale calls of the name before are all of older epochs.
-  if (reusable != kNoName) {
-    slot = reusable;
-  } else {
-    ++used_;
-    slots_[slot].epoch = 1;
-  }
-  Slot& s = slots_[slot];
-  s.component = component;
-  s.generation = generation;
-  s.operation = operation;
-  s.count = 1;
-  return static_cast<std::uint32_t>(slot);
-}
-
-std::uint32_t CallNames::find(std::uint32_t component, std::uint32_t generation,
+std::size_t CallNames::lookUp(std::uint32_t component, std::uint32_t generation,
                               std::uint32_t operation) const {
-  if (slots_.empty()) return kNoName;
+  if (slots_.empty()) return kMissing;
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = mix(component, generation, operation) & mask; slots_[slot].epoch != 0;
+  for (std::size_t slot = home(component, generation, operation); slots_[slot].used();
        slot = (slot + 1) & mask) {
     const Slot& s = slots_[slot];
     if (s.component == component && s.generation == generation && s.operation == operation) {
-      return s.count > 0 ? static_cast<std::uint32_t>(slot) : kNoName;
+      return slot;
     }
   }
-  return kNoName;
+  return kMissing;
 }
 
-std::uint32_t CallNames::cancel(std::uint32_t slot) {
-  Slot& s = slots_[slot];
-  const std::uint32_t count = s.count;
-  if (count > 0) {
-    s.count = 0;
-    s.epoch = s.epoch + 1 == 0 ? 1 : s.epoch + 1;  // 0 marks a slot never used
+std::size_t CallNames::apply() {
+  const std::size_t count = logged_;
+  if (2 * (used_ + count) > slots_.size()) rebuild(count);
+  for (std::size_t i = 0; i < count && i < kApplyDistance; ++i) {
+    prefetch(log_[i].component, log_[i].generation, log_[i].operation);
   }
+  std::size_t cancelled = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kApplyDistance < count) {
+      const Change& later = log_[i + kApplyDistance];
+      prefetch(later.component, later.generation, later.operation);
+    }
+    if (log_[i].from == kAdded) {
+      add(log_[i]);
+    } else {
+      cancelled += cancel(log_[i]);
+    }
+  }
+  logged_ = 0;
+  return cancelled;
+}
+
+void CallNames::add(const Change& change) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t idle = kMissing;
+  std::size_t slot = home(change.component, change.generation, change.operation);
+  for (; slots_[slot].used(); slot = (slot + 1) & mask) {
+    Slot& s = slots_[slot];
+    if (s.component == change.component && s.generation == change.generation &&
+        s.operation == change.operation) {
+      ++s.count;
+      return;
+    }
+    if (idle == kMissing && s.count == 0) idle = slot;
+  }
+  if (idle != kMissing) {
+    slot = idle;
+    absentFrom_ = std::max(absentFrom_, slots_[slot].from);  // that name leaves the table
+  } else {
+    ++used_;
+  }
+  slots_[slot] = Slot{change.component, change.generation, change.operation, 1, absentFrom_};
+}
+
+std::size_t CallNames::cancel(const Change& change) {
+  const std::size_t slot = lookUp(change.component, change.generation, change.operation);
+  if (slot == kMissing) return 0;  // no live calls
+  const std::uint32_t count = slots_[slot].count;
+  // The name leaves the table: were it added again, its calls would count
+  // from here on.
+  absentFrom_ = std::max(absentFrom_, change.from);
+  erase(slot);
   return count;
 }
 
-CallNames CallNames::rebuilt(std::size_t minimumSize, std::vector<std::uint32_t>& newSlotOf) const {
-  std::size_t current = 0;
-  for (const Slot& s : slots_) current += s.count > 0 ? 1 : 0;
-  std::size_t size = 64;
-  while (size < 4 * (current + 1) || size < minimumSize) size *= 2;
-
-  CallNames table;
-  table.slots_.assign(size, Slot{});
-  newSlotOf.assign(slots_.size(), kLostName);
-  const std::size_t mask = size - 1;
-  for (std::size_t old = 0; old < slots_.size(); ++old) {
-    const Slot& s = slots_[old];
-    if (s.count == 0) continue;
-    std::size_t slot = mix(s.component, s.generation, s.operation) & mask;
-    while (table.slots_[slot].epoch != 0) slot = (slot + 1) & mask;
-    table.slots_[slot] = s;
-    ++table.used_;
-    newSlotOf[old] = static_cast<std::uint32_t>(slot);
+// Linear probing without tombstones: the names after the slot that may sit
+// in it move back.
+void CallNames::erase(std::size_t slot) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = slot;
+  for (std::size_t next = (hole + 1) & mask; slots_[next].used(); next = (next + 1) & mask) {
+    const Slot& s = slots_[next];
+    const std::size_t wanted = home(s.component, s.generation, s.operation);
+    if (((next - wanted) & mask) >= ((next - hole) & mask)) {
+      slots_[hole] = s;
+      hole = next;
+    }
   }
-  return table;
+  slots_[hole] = Slot{};
+  --used_;
+}
+
+void CallNames::rebuild(std::size_t more) {
+  std::size_t live = 0;
+  for (const Slot& s : slots_) {
+    if (s.count > 0) {
+      ++live;
+    } else if (s.used()) {
+      absentFrom_ = std::max(absentFrom_, s.from);
+    }
+  }
+  std::size_t size = 64;
+  while (size < 4 * (live + more + 1)) size *= 2;
+  std::vector<Slot, HugePageAllocator<Slot>> old(size);
+  old.swap(slots_);
+  const std::size_t mask = size - 1;
+  for (const Slot& s : old) {
+    if (s.count == 0) continue;
+    std::size_t slot = home(s.component, s.generation, s.operation);
+    while (slots_[slot].used()) slot = (slot + 1) & mask;
+    slots_[slot] = s;
+  }
+  used_ = live;
 }
 
 void CallNames::clear() {
   slots_.clear();
   used_ = 0;
+  logged_ = 0;
+}
+
+// --- call lists ------------------------------------------------------------------
+
+CallBlock* BlockPool::take() {
+  if (!free_) {
+    owned_.push_back(std::make_unique<CallBlock>());
+    return owned_.back().get();
+  }
+  CallBlock* block = free_;
+  free_ = block->next;
+  block->next = nullptr;
+  return block;
+}
+
+void CallList::grow(BlockPool& pool) {
+  CallBlock* block = pool.take();
+  if (tail_) {
+    tail_->count = kBlockCalls;
+    tail_->next = block;
+  } else {
+    head_ = block;
+  }
+  tail_ = block;
+  tailCount_ = 0;
 }
 
 // --- timing wheel ----------------------------------------------------------------
 
-namespace {
-// Keeps the live calls of `calls` in order, renamed through `newSlotOf` if
-// given; returns how many were dropped.
-std::size_t keepLive(Bucket& calls, const CallNames& names,
-                     const std::vector<std::uint32_t>* newSlotOf) {
-  const std::size_t count = calls.size();
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchDistance < count) names.prefetch(calls[i + kPrefetchDistance]);
-    PendingCall& call = calls[i];
-    if (!names.live(call)) continue;
-    if (newSlotOf && call.name != kNoName) call.name = (*newSlotOf)[call.name];
-    if (kept != i) calls[kept] = call;
-    ++kept;
-  }
-  calls.resize(kept);
-  return count - kept;
+std::size_t TimingWheel::keepLive(CallList& calls, const CallNames& names) {
+  return calls.keepIf(
+      pool_,
+      [&](const PendingCall& call) {
+        if (call.named()) names.prefetch(call.call);
+      },
+      [&](const PendingCall& call) {
+        return !call.named() || names.holding(call) != CallNames::kMissing;
+      });
 }
-}  // namespace
 
 void TimingWheel::add(const PendingCall& call, std::int64_t tick) {
   assert(tick >= base_);
   const auto differing = static_cast<std::uint64_t>(tick) ^ static_cast<std::uint64_t>(base_);
   ++size_;
   if (differing >> (kLevels * kSlotBits)) {
-    overflow_.push_back(call);
+    overflow_.push(call, pool_);
     overflowFirst_ = std::min(overflowFirst_, tick);
     return;
   }
   // The lowest level whose bucket span holds both the tick and base().
   const int level = differing < kSlots ? 0 : (63 - std::countl_zero(differing)) / kSlotBits;
   const auto slot = static_cast<std::size_t>(tick >> (kSlotBits * level)) & (kSlots - 1);
-  bucket(level, slot).push_back(call);
+  bucket(level, slot).push(call, pool_);
   mark(level, slot);
 }
 
@@ -233,17 +273,21 @@ std::int64_t TimingWheel::nextTick() const {
   return overflowFirst_;
 }
 
-bool TimingWheel::takeDue(std::int64_t tick, Bucket& into) {
-  assert(into.empty());
+const CallList* TimingWheel::dueBucket(std::int64_t tick) const {
   const auto slot = static_cast<std::size_t>(tick) & (kSlots - 1);
   if (tick < base_ || (tick >> kSlotBits) != (base_ >> kSlotBits) || !marked(0, slot)) {
-    return false;
+    return nullptr;
   }
-  into.swap(bucket(0, slot));
+  return &bucket(0, slot);
+}
+
+void TimingWheel::dropDue(std::int64_t tick) {
+  const auto slot = static_cast<std::size_t>(tick) & (kSlots - 1);
+  CallList& due = bucket(0, slot);
+  size_ -= due.size();
+  due.clear(pool_);
   unmark(0, slot);
-  size_ -= into.size();
   advance(tick + 1);
-  return true;
 }
 
 void TimingWheel::advance(std::int64_t tick) {
@@ -266,55 +310,52 @@ void TimingWheel::advance(std::int64_t tick) {
 void TimingWheel::cascade(int level, std::size_t slot) {
   if (!marked(level, slot)) return;
   unmark(level, slot);
-  Bucket& from = bucket(level, slot);
+  CallList& from = bucket(level, slot);
   size_ -= from.size();
-  for (const PendingCall& call : from) add(call, tickOf(call));  // always to a lower level
-  from.clear();
+  // Always to a lower level, never back into `from`.
+  from.drain(pool_, [this](const PendingCall& call) { add(call, tickOf(call)); });
 }
 
 void TimingWheel::pullFromOverflow() {
   constexpr int kReach = kLevels * kSlotBits;
-  const std::size_t count = overflow_.size();
-  size_ -= count;
+  CallList beyond;
+  size_ -= overflow_.size();
   overflowFirst_ = kNever;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const PendingCall& call = overflow_[i];
+  overflow_.drain(pool_, [&](const PendingCall& call) {
     const std::int64_t tick = tickOf(call);
     if ((tick >> kReach) == (base_ >> kReach)) {
       add(call, tick);  // within reach now, so never back into the overflow
-      continue;
+      return;
     }
+    beyond.push(call, pool_);
     overflowFirst_ = std::min(overflowFirst_, tick);
-    if (kept != i) overflow_[kept] = call;
-    ++kept;
     ++size_;
-  }
-  overflow_.resize(kept);
+  });
+  overflow_.swap(beyond);
 }
 
-std::size_t TimingWheel::sweep(const CallNames& names,
-                               const std::vector<std::uint32_t>* newSlotOf) {
+std::size_t TimingWheel::sweep(const CallNames& names) {
   std::size_t dropped = 0;
   for (int level = 0; level < kLevels; ++level) {
     for (std::size_t slot = firstOccupied(level, 0); slot < kSlots;
          slot = firstOccupied(level, slot + 1)) {
-      Bucket& calls = bucket(level, slot);
-      dropped += keepLive(calls, names, newSlotOf);
+      CallList& calls = bucket(level, slot);
+      dropped += keepLive(calls, names);
       if (calls.empty()) unmark(level, slot);
     }
   }
-  dropped += keepLive(overflow_, names, newSlotOf);
+  dropped += keepLive(overflow_, names);
   overflowFirst_ = kNever;
-  for (const PendingCall& call : overflow_) overflowFirst_ = std::min(overflowFirst_, tickOf(call));
+  overflow_.forEach(
+      [this](const PendingCall& call) { overflowFirst_ = std::min(overflowFirst_, tickOf(call)); });
   size_ -= dropped;
   return dropped;
 }
 
 void TimingWheel::clear() {
-  for (Bucket& b : buckets_) b.clear();
+  for (CallList& b : buckets_) b.clear(pool_);
   for (auto& level : occupied_) level.fill(0);
-  overflow_.clear();
+  overflow_.clear(pool_);
   overflowFirst_ = kNever;
   size_ = 0;
 }
@@ -322,100 +363,142 @@ void TimingWheel::clear() {
 // --- ready set -------------------------------------------------------------------
 
 namespace {
-struct EarlierKey {
-  template <class K>
-  bool operator()(const K& a, const K& b) const {
-    return order(a.due, a.sequence) < order(b.due, b.sequence);
-  }
-};
+constexpr std::size_t kSmallRun = 32;
+constexpr std::size_t kFewestParts = 256;
+constexpr std::size_t kMostParts = 4096;
+
+template <class Key>
+bool earlier(const Key& a, const Key& b) {
+  return order(a.due, a.index) < order(b.due, b.index);
+}
 struct LaterKey {
   template <class K>
   bool operator()(const K& a, const K& b) const {
     return order(b.due, b.sequence) < order(a.due, a.sequence);
   }
 };
+// Sorts keys that are already grouped in order, by moving each back within its group.
+template <class Key>
+void insertionSort(std::vector<Key>& keys) {
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    const Key key = keys[i];
+    std::size_t j = i;
+    for (; j > 0 && earlier(key, keys[j - 1]); --j) keys[j] = keys[j - 1];
+    keys[j] = key;
+  }
+}
 }  // namespace
 
-Bucket& ReadyCalls::reset() {
-  assert(empty());
-  calls_.clear();
-  if (calls_.capacity() > kKeptReadyCapacity) Bucket().swap(calls_);
-  freeSlots_.clear();
-  run_.clear();
-  next_ = 0;
-  late_.clear();
-  return calls_;
+// The calls of a bucket are in the order made: each bucket first takes the
+// calls moved down from above, in their order, then the calls made into it.
+// So ties need no sequence (the position breaks them), and a counting pass
+// by where in the tick each call is due leaves only small groups to sort.
+void ReadyCalls::sortPositions(std::int64_t tick) {
+  const std::size_t count = loaded_.size();
+  positions_.resize(count);
+  if (count <= kSmallRun) {
+    for (std::size_t i = 0; i < count; ++i) positions_[i] = Position{loaded_[i]->key, i};
+    insertionSort(positions_);
+    return;
+  }
+  const std::size_t parts = std::clamp(std::bit_ceil(count), kFewestParts, kMostParts);
+  const auto scale = static_cast<double>(parts);
+  const auto first = static_cast<double>(tick);
+  partStarts_.assign(parts + 1, 0);
+  parts_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    // Monotonic in the due time, and clamped for the ticks at the limits.
+    const double within = (dueOf(loaded_[i]->key) * kTicksPerSecond - first) * scale;
+    const std::size_t part = within < 0            ? 0
+                             : within >= scale - 1 ? parts - 1
+                                                   : static_cast<std::size_t>(within);
+    parts_[i] = static_cast<std::uint16_t>(part);
+    ++partStarts_[part + 1];
+  }
+  for (std::size_t p = 1; p <= parts; ++p) partStarts_[p] += partStarts_[p - 1];
+  for (std::size_t i = 0; i < count; ++i) {
+    positions_[partStarts_[parts_[i]]++] = Position{loaded_[i]->key, i};
+  }
+  insertionSort(positions_);
 }
 
-void ReadyCalls::sortLoaded() {
-  run_.resize(calls_.size());
-  for (std::size_t i = 0; i < calls_.size(); ++i) {
-    run_[i] = Key{calls_[i].key, calls_[i].sequence, static_cast<std::uint32_t>(i)};
-  }
-  std::sort(run_.begin(), run_.end(), EarlierKey{});
+void ReadyCalls::load(const CallList& bucket, std::int64_t tick) {
+  assert(empty());
+  loaded_.clear();
+  bucket.forEach([this](const PendingCall& call) { loaded_.push_back(&call); });
+  assert(std::is_sorted(
+      loaded_.begin(), loaded_.end(),
+      [](const PendingCall* a, const PendingCall* b) { return a->sequence() < b->sequence(); }));
+  sortPositions(tick);
+  run_.clear();
   next_ = 0;
+  lateCalls_.clear();
+  freeLate_.clear();
+  late_.clear();
+  const std::size_t count = positions_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchDistance < count)
+      prefetchLine(loaded_[positions_[i + kPrefetchDistance].index]);
+    run_.push_back(*loaded_[positions_[i].index]);
+  }
 }
 
 void ReadyCalls::add(const PendingCall& call) {
   std::uint32_t slot;
-  if (!freeSlots_.empty()) {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
-    calls_[slot] = call;
+  if (!freeLate_.empty()) {
+    slot = freeLate_.back();
+    freeLate_.pop_back();
+    lateCalls_[slot] = call;
   } else {
-    slot = static_cast<std::uint32_t>(calls_.size());
-    calls_.push_back(call);
+    slot = static_cast<std::uint32_t>(lateCalls_.size());
+    lateCalls_.push_back(call);
   }
-  late_.push_back(Key{call.key, call.sequence, slot});
+  late_.push_back(LateKey{call.key, call.sequence(), slot});
   std::push_heap(late_.begin(), late_.end(), LaterKey{});
 }
 
 bool ReadyCalls::topIsLate() const {
   if (late_.empty()) return false;
   if (next_ == run_.size()) return true;
-  return EarlierKey{}(late_.front(), run_[next_]);
+  const PendingCall& run = run_[next_];
+  return order(late_.front().due, late_.front().sequence) < order(run.key, run.sequence());
 }
 
 void ReadyCalls::pop() {
-  std::uint32_t slot;
-  if (topIsLate()) {
-    slot = late_.front().slot;
-    std::pop_heap(late_.begin(), late_.end(), LaterKey{});
-    late_.pop_back();
-  } else {
-    slot = run_[next_++].slot;
+  if (!topIsLate()) {
+    ++next_;
+    return;
   }
-  freeSlots_.push_back(slot);
+  freeLate_.push_back(late_.front().slot);
+  std::pop_heap(late_.begin(), late_.end(), LaterKey{});
+  late_.pop_back();
 }
 
-std::size_t ReadyCalls::sweep(const CallNames& names, const std::vector<std::uint32_t>* newSlotOf) {
-  std::size_t dropped = 0;
-  auto keep = [&](const Key& key) {
-    PendingCall& call = calls_[key.slot];
-    if (!names.live(call)) {
-      freeSlots_.push_back(key.slot);
-      ++dropped;
-      return false;
-    }
-    if (newSlotOf && call.name != kNoName) call.name = (*newSlotOf)[call.name];
-    return true;
+std::size_t ReadyCalls::sweep(const CallNames& names) {
+  auto stale = [&](const PendingCall& call) {
+    return call.named() && names.holding(call) == CallNames::kMissing;
   };
+  const std::size_t before = size();
   std::size_t kept = 0;
   for (std::size_t i = next_; i < run_.size(); ++i) {
-    if (keep(run_[i])) run_[kept++] = run_[i];
+    if (!stale(run_[i])) run_[kept++] = run_[i];
   }
   run_.resize(kept);
   next_ = 0;
-  std::erase_if(late_, [&](const Key& key) { return !keep(key); });
+  std::erase_if(late_, [&](const LateKey& key) {
+    if (!stale(lateCalls_[key.slot])) return false;
+    freeLate_.push_back(key.slot);
+    return true;
+  });
   std::make_heap(late_.begin(), late_.end(), LaterKey{});
-  return dropped;
+  return before - size();
 }
 
 void ReadyCalls::clear() {
-  calls_.clear();
-  freeSlots_.clear();
   run_.clear();
   next_ = 0;
+  lateCalls_.clear();
+  freeLate_.clear();
   late_.clear();
 }
 
@@ -423,21 +506,24 @@ void ReadyCalls::clear() {
 
 // --- scheduler -------------------------------------------------------------------
 
+using scheduling::CallNames;
+
 void Scheduler::schedule(double due, double period, const ScheduledCall& call) {
   scheduling::PendingCall pending;
   // A NaN due time never comes due; -0 is the same time as +0.
   pending.key = dueKey(std::isnan(due) ? HUGE_VAL : due + 0.0);
-  pending.sequence = nextSequence_++;
+  pending.stamp = nextSequence_++;
   pending.period = period;
-  pending.phase = static_cast<std::uint32_t>(phase_);
   pending.call = call;
-  if (call.kind == ScheduledCall::Kind::Operation) {
-    if (names_.full()) rebuildNames();
-    pending.name = names_.add(call.owner.index(), call.owner.generation(), call.operation);
-    pending.epoch = names_.epoch(pending.name);
+  if (pending.named()) {
+    if (names_.logFull()) settle();
+    names_.logAdd(call);
   }
   ++live_;
   add(pending);
+  // Cancelling sweeps away the stale calls it leaves; this only bounds
+  // memory should no cancel follow the ones already applied.
+  if (stored() > 3 * live_ + 2 * kSweepSlack) sweep();
 }
 
 void Scheduler::add(const scheduling::PendingCall& call) {
@@ -450,16 +536,28 @@ void Scheduler::add(const scheduling::PendingCall& call) {
 }
 
 void Scheduler::cancel(const ComponentHandle& owner, std::uint32_t operation) {
-  const std::uint32_t slot = names_.find(owner.index(), owner.generation(), operation);
-  if (slot == scheduling::kNoName) return;
-  const std::uint32_t count = names_.cancel(slot);
-  live_ -= count;
-  stale_ += count;
-  if (stale_ > live_ + kSweepSlack) sweep();
+  if (names_.logFull() || stale_ > live_ + kSweepSlack) sweep();
+  names_.logCancel(owner.index(), owner.generation(), operation, nextSequence_);
 }
 
 bool Scheduler::isScheduled(const ComponentHandle& owner, std::uint32_t operation) const {
-  return names_.find(owner.index(), owner.generation(), operation) != scheduling::kNoName;
+  settle();
+  return names_.find(owner.index(), owner.generation(), operation) != CallNames::kMissing;
+}
+
+void Scheduler::settle() const {
+  if (names_.settled()) return;
+  const std::size_t cancelled = names_.apply();
+  live_ -= cancelled;
+  stale_ += cancelled;
+}
+
+void Scheduler::sweep() {
+  settle();
+  if (stale_ > live_ + kSweepSlack) {  // else not worth a pass over every call
+    stale_ -= wheel_.sweep(names_) + ready_.sweep(names_);
+    assert(stale_ == 0);
+  }
 }
 
 bool Scheduler::loadNext(double limit) {
@@ -470,8 +568,9 @@ bool Scheduler::loadNext(double limit) {
       if (last >= wheel_.base()) wheel_.advance(last + 1);
       return false;
     }
-    if (wheel_.takeDue(next, ready_.reset())) {
-      ready_.sortLoaded();
+    if (const scheduling::CallList* due = wheel_.dueBucket(next)) {
+      ready_.load(*due, next);
+      wheel_.dropDue(next);
       return true;
     }
     wheel_.advance(next);  // moves the bucket that begins there down a level
@@ -479,46 +578,39 @@ bool Scheduler::loadNext(double limit) {
 }
 
 bool Scheduler::popDue(double now, ScheduledCall& out) {
+  settle();
   const double limit = now + kDueTolerance;
-  const auto phase = static_cast<std::uint32_t>(phase_);
   for (;;) {
     if (ready_.empty() && !loadNext(limit)) return false;
     if (const scheduling::PendingCall* later = ready_.ahead(kPrefetchDistance)) {
-      names_.prefetch(*later);
+      if (later->named()) names_.prefetch(later->call);
     }
     scheduling::PendingCall& top = ready_.top();
-    if (!names_.live(top)) {
-      ready_.pop();
-      --stale_;
-      continue;
+    std::size_t name = CallNames::kMissing;
+    if (top.named()) {
+      name = names_.holding(top);
+      if (name == CallNames::kMissing) {
+        ready_.pop();
+        --stale_;
+        continue;
+      }
     }
-    if (dueOf(top.key) > limit || top.phase == phase) return false;
+    const bool madeThisPhase = !top.rearmed() && top.sequence() >= phaseStart_;
+    if (dueOf(top.key) > limit || madeThisPhase) return false;
     out = top.call;
     if (top.period > 0) {
       scheduling::PendingCall again = top;
       ready_.pop();
       again.key = dueKey(dueOf(again.key) + again.period);
-      again.sequence = nextSequence_++;
+      again.stamp = nextSequence_++ | scheduling::PendingCall::kRearmed;
       add(again);
     } else {
-      if (top.name != scheduling::kNoName) names_.fired(top.name);
+      if (name != CallNames::kMissing) names_.fired(name);
       --live_;
       ready_.pop();
     }
     return true;
   }
-}
-
-void Scheduler::sweep() {
-  stale_ -= wheel_.sweep(names_, nullptr) + ready_.sweep(names_, nullptr);
-  assert(stale_ == 0);
-}
-
-void Scheduler::rebuildNames() {
-  scheduling::CallNames table = names_.rebuilt(live_ / 4, newSlotOf_);
-  stale_ -= wheel_.sweep(names_, &newSlotOf_) + ready_.sweep(names_, &newSlotOf_);
-  assert(stale_ == 0);
-  names_ = std::move(table);
 }
 
 void Scheduler::clear() {

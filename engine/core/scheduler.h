@@ -7,14 +7,17 @@
 //
 // Calls wait in a hierarchical timing wheel: four levels of 256 buckets,
 // 1/1024 s wide at the lowest level and 256 times wider at each level above
-// (to 48 days), then an overflow list. Each bucket is one contiguous array,
-// moved down a level when time reaches it, and occupancy bitmaps skip the
-// empty ones. The lowest bucket whose time has come is sorted into a small
-// ready set, which gives the exact order.
+// (to 48 days), then an overflow list. A bucket is a chain of blocks of 64
+// calls each, so that moving it down a level when time reaches it streams
+// through memory; blocks come from one pool and go back to it, so memory
+// follows the number of calls held. Occupancy bitmaps skip empty buckets.
+// The lowest bucket whose time has come is sorted into a small ready set,
+// which gives the exact order.
 //
-// A name is one slot of an open-addressing table holding how many calls it
-// has and an epoch. Cancelling moves the epoch on, which makes every call of
-// the name stale at once; a stale call is dropped when it is met, and all of
+// A name is one slot of an open-addressing table, found by the call's owner
+// and operation, holding how many calls it has and which incarnation of the
+// name they belong to. Cancelling removes the name, which makes every call
+// of it stale at once; a stale call is dropped when it is met, and all of
 // them are swept away once they outnumber the live calls. In steady state
 // nothing allocates.
 
@@ -23,6 +26,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/platform/handles.h"
@@ -32,28 +37,42 @@ namespace tervanel {
 struct ScheduledCall {
   enum class Kind : std::uint8_t { Operation, Resume, RemoveObject, RemoveComponent };
   Kind kind = Kind::Operation;
-  ComponentHandle owner;        // the component the call belongs to (empty for object removal)
   std::uint32_t operation = 0;  // index of the owner kind's operation
+  ComponentHandle owner;        // the component the call belongs to (empty for object removal)
   std::coroutine_handle<> sequence;
   ObjectHandle object;
 };
 
 namespace scheduling {
 
-// Calls that no name holds (sequence waits, removals): never cancelled.
-inline constexpr std::uint32_t kNoName = 0xFFFFFFFFu;
-
 struct PendingCall {
-  std::uint64_t key = 0;       // due time as order-preserving bits
-  std::uint64_t sequence = 0;  // order made, for ties
-  double period = 0;           // > 0: re-arms after firing
-  std::uint32_t name = kNoName;
-  std::uint32_t epoch = 0;  // the name's epoch when made; live while they match
-  std::uint32_t phase = 0;  // low bits of the phase it was made in
+  static constexpr std::uint64_t kRearmed = std::uint64_t{1} << 63;
+
+  std::uint64_t key = 0;    // due time as order-preserving bits
+  std::uint64_t stamp = 0;  // sequence number, plus kRearmed once it has re-armed
+  double period = 0;        // > 0: re-arms after firing
   ScheduledCall call;
+
+  // Order made (a re-armed call counts as made anew), for ties.
+  std::uint64_t sequence() const { return stamp & ~kRearmed; }
+  // Re-armed at least once: made before any phase still open.
+  bool rearmed() const { return (stamp & kRearmed) != 0; }
+  bool named() const { return call.kind == ScheduledCall::Kind::Operation; }
 };
 
-using Bucket = std::vector<PendingCall>;
+// Starts loading the cache line at `address`. Written out, because the
+// compiler treats its own prefetch as having no effect and drops it from
+// some branches.
+inline void
+prefetchLine(const void* address) {
+#if defined(__x86_64__) || defined(__i386__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#elif defined(__aarch64__)
+  asm volatile("prfm pldl1keep, %0" : : "Q"(*static_cast<const char*>(address)));
+#else
+  __builtin_prefetch(address);
+#endif
+}
 
 // Large blocks on transparent huge pages where the system offers them: the
 // name table is read at random, and on small pages nearly every look-up in a
@@ -72,43 +91,275 @@ struct HugePageAllocator {
   friend bool operator==(const HugePageAllocator&, const HugePageAllocator&) { return true; }
 };
 
+inline constexpr std::size_t kBlockCalls = 64;
+
+struct CallBlock {
+  CallBlock* next = nullptr;
+  std::size_t count = 0;  // set once the block is full; the list knows its last block's
+  std::array<PendingCall, kBlockCalls> calls;
+};
+
+// Blocks for the call lists of one wheel. A block once made is kept, so
+// that in steady state nothing allocates.
+class BlockPool {
+ public:
+  CallBlock* take();
+  void give(CallBlock* block) {
+    block->next = free_;
+    free_ = block;
+  }
+
+ private:
+  std::vector<std::unique_ptr<CallBlock>> owned_;
+  CallBlock* free_ = nullptr;
+};
+
+// Calls in the order added, in a chain of blocks from a pool.
+class CallList {
+ public:
+  CallList() = default;
+  CallList(const CallList&) = delete;
+  CallList& operator=(const CallList&) = delete;
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  void push(const PendingCall& call, BlockPool& pool) {
+    // The count of the last block lives here, not in the block, so that
+    // adding touches only the lines the call goes to.
+    if (!tail_ || tailCount_ == kBlockCalls) grow(pool);
+    tail_->calls[tailCount_++] = call;
+    ++size_;
+    // Buckets fill in turns, too many at once for the hardware to follow:
+    // fetch where the next call of this one goes while it is far off.
+    if (tailCount_ < kBlockCalls) {
+      const auto* next = reinterpret_cast<const char*>(&tail_->calls[tailCount_]);
+      prefetchLine(next);
+      prefetchLine(next + sizeof(PendingCall) - 1);
+    }
+  }
+  template <class Use>
+  void forEach(Use&& use) const {
+    for (const CallBlock* block = head_; block; block = block->next) {
+      const std::size_t count = countIn(block);
+      for (std::size_t i = 0; i < count; ++i) use(block->calls[i]);
+    }
+  }
+  // Hands each call to `use` in order, giving each block back once read.
+  template <class Use>
+  void drain(BlockPool& pool, Use&& use) {
+    for (CallBlock* block = head_; block;) {
+      const std::size_t count = countIn(block);
+      for (std::size_t i = 0; i < count; ++i) use(block->calls[i]);
+      CallBlock* next = block->next;
+      pool.give(block);
+      block = next;
+    }
+    head_ = tail_ = nullptr;
+    tailCount_ = 0;
+    size_ = 0;
+  }
+  // Keeps the calls `keep` accepts, in order; returns how many were dropped.
+  // `look` sees each call some places before `keep` does.
+  template <class Look, class Keep>
+  std::size_t keepIf(BlockPool& pool, Look&& look, Keep&& keep);
+  void clear(BlockPool& pool) {
+    drain(pool, [](const PendingCall&) {});
+  }
+  void swap(CallList& other) {
+    std::swap(head_, other.head_);
+    std::swap(tail_, other.tail_);
+    std::swap(tailCount_, other.tailCount_);
+    std::swap(size_, other.size_);
+  }
+
+ private:
+  std::size_t countIn(const CallBlock* block) const {
+    return block == tail_ ? tailCount_ : block->count;
+  }
+  void grow(BlockPool& pool);
+
+  CallBlock* head_ = nullptr;
+  CallBlock* tail_ = nullptr;
+  std::size_t tailCount_ = 0;
+  std::size_t size_ = 0;
+};
+
+template <class Look, class Keep>
+std::size_t CallList::keepIf(BlockPool& pool, Look&& look, Keep&& keep) {
+  // Three cursors over the calls: the first fetches them into cache, the
+  // second hands them to `look` (which may fetch what they refer to), the
+  // last to `keep`; each runs this many calls ahead of the next.
+  constexpr std::size_t kAhead = 16;
+  struct Cursor {
+    const CallList& list;
+    const CallBlock* block;
+    std::size_t index = 0;
+    const PendingCall* next() {
+      while (block && index == list.countIn(block)) {
+        block = block->next;
+        index = 0;
+      }
+      return block ? &block->calls[index++] : nullptr;
+    }
+  };
+  Cursor fetch{*this, head_};
+  Cursor looked{*this, head_};
+  auto lookOne = [&] {
+    if (const PendingCall* call = fetch.next()) prefetchLine(call);
+    if (const PendingCall* call = looked.next()) look(*call);
+  };
+  for (std::size_t i = 0; i < kAhead; ++i) {
+    if (const PendingCall* call = fetch.next()) prefetchLine(call);
+  }
+  for (std::size_t i = 0; i < kAhead; ++i) lookOne();
+
+  CallBlock* write = head_;
+  std::size_t written = 0;  // in `write`
+  std::size_t kept = 0;
+  for (CallBlock* read = head_; read; read = read->next) {
+    const std::size_t count = countIn(read);
+    for (std::size_t i = 0; i < count; ++i) {
+      lookOne();
+      if (!keep(read->calls[i])) continue;
+      if (written == kBlockCalls) {  // the writer never passes the reader
+        write->count = kBlockCalls;
+        write = write->next;
+        written = 0;
+      }
+      if (&write->calls[written] != &read->calls[i]) write->calls[written] = read->calls[i];
+      ++written;
+      ++kept;
+    }
+  }
+  const std::size_t dropped = size_ - kept;
+  CallBlock* unused = head_;
+  if (kept > 0) {
+    unused = write->next;
+    write->next = nullptr;
+    tail_ = write;
+    tailCount_ = written;
+  } else {
+    head_ = tail_ = nullptr;
+    tailCount_ = 0;
+  }
+  while (unused) {
+    CallBlock* next = unused->next;
+    pool.give(unused);
+    unused = next;
+  }
+  size_ = kept;
+  return dropped;
+}
+
 // The names calls can be cancelled by: (component, generation, operation).
+// A name holds how many live calls it has and from which sequence number on
+// its calls count: cancelling moves that on to now, which makes all its
+// earlier calls stale at once.
+//
+// Adding a call to a name and cancelling one are logged and applied a batch
+// at a time, in order, before anything reads the table: the batch's names
+// are looked up ahead of use, so their cache misses overlap instead of
+// following one another.
+//
+// A cancelled name leaves the table. A name whose calls have all fired keeps
+// its slot, idle, so that scheduling it again finds it; idle slots are taken
+// by new names and dropped when the table is rebuilt. A name not in the
+// table counts its calls from the latest start of any name that left it, so
+// that stale calls stay stale.
 class CallNames {
  public:
-  // No room for another name: rebuild first.
-  bool full() const { return 2 * (used_ + 1) > slots_.size(); }
-  // The slot of the name, counting one more call under it.
-  std::uint32_t add(std::uint32_t component, std::uint32_t generation, std::uint32_t operation);
-  // The slot of the name if it has calls, else kNoName.
-  std::uint32_t find(std::uint32_t component, std::uint32_t generation,
-                     std::uint32_t operation) const;
-  std::uint32_t epoch(std::uint32_t slot) const { return slots_[slot].epoch; }
-  // Makes all calls of the name stale; returns how many there were.
-  std::uint32_t cancel(std::uint32_t slot);
-  void fired(std::uint32_t slot) { --slots_[slot].count; }
-  bool live(const PendingCall& call) const {
-    return call.name == kNoName ||
-           (call.name < slots_.size() && slots_[call.name].epoch == call.epoch);
+  static constexpr std::size_t kMissing = ~std::size_t{0};
+
+  // Whether the log is full and must be applied first.
+  bool logFull() const { return logged_ == kLogSize; }
+  void logAdd(const ScheduledCall& call) {
+    log_[logged_++] = Change{call.owner.index(), call.owner.generation(), call.operation, kAdded};
   }
-  void prefetch(const PendingCall& call) const {
-    if (call.name < slots_.size()) __builtin_prefetch(&slots_[call.name]);
+  // Calls of the name made before sequence number `from` become stale.
+  void logCancel(std::uint32_t component, std::uint32_t generation, std::uint32_t operation,
+                 std::uint64_t from) {
+    log_[logged_++] = Change{component, generation, operation, from};
   }
-  // A table with the names that have calls, at least `minimumSize` slots;
-  // `newSlotOf` maps each slot of this table to the new one (or kLostName).
-  CallNames rebuilt(std::size_t minimumSize, std::vector<std::uint32_t>& newSlotOf) const;
+  // Applies the log; returns how many live calls it cancelled.
+  std::size_t apply();
+  bool settled() const { return logged_ == 0; }
+
+  // Where the name is held with live calls, or kMissing. The log must be applied.
+  std::size_t find(std::uint32_t component, std::uint32_t generation,
+                   std::uint32_t operation) const {
+    const std::size_t slot = lookUp(component, generation, operation);
+    return slot != kMissing && slots_[slot].count > 0 ? slot : kMissing;
+  }
+  // Where the name of a live call is held, or kMissing if the call is stale.
+  std::size_t holding(const PendingCall& call) const {
+    const std::size_t slot =
+        lookUp(call.call.owner.index(), call.call.owner.generation(), call.call.operation);
+    return slot != kMissing && call.sequence() >= slots_[slot].from ? slot : kMissing;
+  }
+  // One live call of the name is done for good.
+  void fired(std::size_t slot) { --slots_[slot].count; }
+
+  void prefetch(const ScheduledCall& call) const {
+    prefetch(call.owner.index(), call.owner.generation(), call.operation);
+  }
   void clear();
 
  private:
+  static constexpr std::size_t kLogSize = 64;
+  static constexpr std::uint64_t kAdded = ~std::uint64_t{0};
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // sequence numbers stay below
+
+  struct Change {
+    std::uint32_t component;
+    std::uint32_t generation;
+    std::uint32_t operation;
+    std::uint64_t from;  // kAdded: one more call
+  };
   struct Slot {
     std::uint32_t component = 0;
     std::uint32_t generation = 0;
     std::uint32_t operation = 0;
-    std::uint32_t count = 0;  // pending calls; 0: the slot may be taken by another name
-    std::uint32_t epoch = 0;  // 0: never used since the last rebuild
+    std::uint32_t count = 0;      // live calls; 0: idle, another name may take the slot
+    std::uint64_t from = kEmpty;  // calls made before this sequence number are stale
+
+    bool used() const { return from != kEmpty; }
   };
 
+  static std::uint64_t mix(std::uint32_t component, std::uint32_t generation,
+                           std::uint32_t operation) {
+    std::uint64_t h = (std::uint64_t{component} << 32 | generation) ^
+                      (std::uint64_t{operation} * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+  }
+  std::size_t home(std::uint32_t component, std::uint32_t generation,
+                   std::uint32_t operation) const {
+    return static_cast<std::size_t>(mix(component, generation, operation)) & (slots_.size() - 1);
+  }
+  // A slot may straddle two cache lines.
+  void prefetch(std::uint32_t component, std::uint32_t generation, std::uint32_t operation) const {
+    if (slots_.empty()) return;
+    const auto* slot =
+        reinterpret_cast<const char*>(&slots_[home(component, generation, operation)]);
+    prefetchLine(slot);
+    prefetchLine(slot + sizeof(Slot) - 1);
+  }
+  // The slot holding the name, idle or not, or kMissing.
+  std::size_t lookUp(std::uint32_t component, std::uint32_t generation,
+                     std::uint32_t operation) const;
+  void add(const Change& change);
+  std::size_t cancel(const Change& change);
+  void erase(std::size_t slot);
+  // Drops the idle names, into a table with room for `more` names besides the rest.
+  void rebuild(std::size_t more);
+
   std::vector<Slot, HugePageAllocator<Slot>> slots_;  // power-of-two size, at most half used
-  std::size_t used_ = 0;
+  std::size_t used_ = 0;                              // slots not empty
+  std::uint64_t absentFrom_ = 0;  // where the calls of a name not in the table count from
+  std::array<Change, kLogSize> log_{};
+  std::size_t logged_ = 0;
 };
 
 // Calls by due tick (1/1024 s), all at or after base().
@@ -122,15 +373,15 @@ class TimingWheel {
   // A tick no waiting call is earlier than: exact when the earliest calls are
   // in the lowest level, else where the bucket holding them begins.
   std::int64_t nextTick() const;
-  // When `tick` is a lowest-level bucket: swaps its calls into `into` (which
-  // must be empty), moves base() past it and returns true.
-  bool takeDue(std::int64_t tick, Bucket& into);
+  // The lowest-level bucket of `tick` if it holds calls, else null.
+  const CallList* dueBucket(std::int64_t tick) const;
+  // Empties that bucket and moves base() past it.
+  void dropDue(std::int64_t tick);
   // Moves base() on to `tick`; no call may wait before it. Buckets that time
   // reaches are moved down a level.
   void advance(std::int64_t tick);
-  // Drops the calls that are no longer live, renaming the others through
-  // `newSlotOf` if given; returns how many were dropped.
-  std::size_t sweep(const CallNames& names, const std::vector<std::uint32_t>* newSlotOf);
+  // Drops the calls that are no longer live; returns how many.
+  std::size_t sweep(const CallNames& names);
   std::size_t size() const { return size_; }
   void clear();
 
@@ -140,7 +391,10 @@ class TimingWheel {
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
   static constexpr std::size_t kWords = kSlots / 64;
 
-  Bucket& bucket(int level, std::size_t slot) { return buckets_[level * kSlots + slot]; }
+  CallList& bucket(int level, std::size_t slot) { return buckets_[level * kSlots + slot]; }
+  const CallList& bucket(int level, std::size_t slot) const {
+    return buckets_[level * kSlots + slot];
+  }
   void mark(int level, std::size_t slot) { occupied_[level][slot / 64] |= 1ull << (slot % 64); }
   void unmark(int level, std::size_t slot) {
     occupied_[level][slot / 64] &= ~(1ull << (slot % 64));
@@ -152,49 +406,60 @@ class TimingWheel {
   std::size_t firstOccupied(int level, std::size_t from) const;
   void cascade(int level, std::size_t slot);
   void pullFromOverflow();
+  std::size_t keepLive(CallList& calls, const CallNames& names);
 
-  std::array<Bucket, kLevels * kSlots> buckets_;
+  BlockPool pool_;
+  std::array<CallList, kLevels * kSlots> buckets_;
   std::array<std::array<std::uint64_t, kWords>, kLevels> occupied_{};
-  Bucket overflow_;  // calls beyond the top level's reach
+  CallList overflow_;  // calls beyond the top level's reach
   std::int64_t overflowFirst_ = kNever;
   std::int64_t base_ = 0;
   std::size_t size_ = 0;
 };
 
-// The calls whose bucket time has reached, in exact (due, made) order: the
-// bucket sorted once, plus a small heap for calls made into it afterwards.
+// The calls whose bucket time has come, in exact (due, made) order: the
+// bucket copied in sorted once, plus a small heap for calls made into its
+// time afterwards.
 class ReadyCalls {
  public:
   bool empty() const { return next_ == run_.size() && late_.empty(); }
-  // Empty storage to load a bucket into; the ready set must be empty.
-  Bucket& reset();
-  // Orders what was loaded into the storage.
-  void sortLoaded();
+  // Takes a copy of a bucket of calls due within `tick`, in order; the ready
+  // set must be empty.
+  void load(const CallList& bucket, std::int64_t tick);
   void add(const PendingCall& call);
-  PendingCall& top() { return calls_[topKey().slot]; }
+  PendingCall& top() { return topIsLate() ? lateCalls_[late_.front().slot] : run_[next_]; }
   void pop();
   // The call `distance` places after the top among the loaded ones, if any.
   const PendingCall* ahead(std::size_t distance) const {
-    return next_ + distance < run_.size() ? &calls_[run_[next_ + distance].slot] : nullptr;
+    return next_ + distance < run_.size() ? &run_[next_ + distance] : nullptr;
   }
-  std::size_t sweep(const CallNames& names, const std::vector<std::uint32_t>* newSlotOf);
+  std::size_t sweep(const CallNames& names);
   std::size_t size() const { return run_.size() - next_ + late_.size(); }
   void clear();
 
  private:
-  struct Key {
+  struct Position {
+    std::uint64_t due;
+    std::uint64_t index;  // in the bucket, whose calls are in the order made
+  };
+  struct LateKey {
     std::uint64_t due;
     std::uint64_t sequence;
     std::uint32_t slot;
   };
   bool topIsLate() const;
-  const Key& topKey() const { return topIsLate() ? late_.front() : run_[next_]; }
+  void sortPositions(std::int64_t tick);
 
-  Bucket calls_;
-  std::vector<std::uint32_t> freeSlots_;
-  std::vector<Key> run_;  // sorted; next_ is the first not yet taken
+  std::vector<PendingCall> run_;  // sorted; next_ is the first not yet taken
   std::size_t next_ = 0;
-  std::vector<Key> late_;  // min-heap
+  std::vector<PendingCall> lateCalls_;
+  std::vector<std::uint32_t> freeLate_;
+  std::vector<LateKey> late_;  // min-heap over lateCalls_
+  // Sorting space, kept between loads.
+  std::vector<const PendingCall*> loaded_;
+  std::vector<Position> positions_;
+  std::vector<std::uint16_t> parts_;
+  std::vector<std::uint32_t> partStarts_;
 };
 
 }  // namespace scheduling
@@ -206,11 +471,14 @@ class Scheduler {
   void cancel(const ComponentHandle& owner, std::uint32_t operation);
   bool isScheduled(const ComponentHandle& owner, std::uint32_t operation) const;
 
-  void beginPhase() { ++phase_; }
+  void beginPhase() { phaseStart_ = nextSequence_; }
   // The earliest call if it is due at `now` and was not made in this phase.
   bool popDue(double now, ScheduledCall& out);
 
-  std::size_t pending() const { return live_; }
+  std::size_t pending() const {
+    settle();
+    return live_;
+  }
   // Calls held, counting cancelled ones not yet swept away.
   std::size_t stored() const { return wheel_.size() + ready_.size(); }
   void clear();
@@ -218,17 +486,19 @@ class Scheduler {
  private:
   void add(const scheduling::PendingCall& call);
   bool loadNext(double limit);
+  // Applies the logged name changes. Logically const: what the scheduler
+  // answers does not change, only when the work is done.
+  void settle() const;
+  // Drops stale calls once they outnumber live ones.
   void sweep();
-  void rebuildNames();
 
-  scheduling::CallNames names_;
+  mutable scheduling::CallNames names_;
   scheduling::TimingWheel wheel_;
   scheduling::ReadyCalls ready_;
-  std::vector<std::uint32_t> newSlotOf_;
   std::uint64_t nextSequence_ = 0;
-  std::uint64_t phase_ = 1;
-  std::size_t live_ = 0;
-  std::size_t stale_ = 0;  // stale calls still held
+  std::uint64_t phaseStart_ = 0;  // first sequence number made in the current phase
+  mutable std::size_t live_ = 0;
+  mutable std::size_t stale_ = 0;  // stale calls still held
 };
 
 }  // namespace tervanel
