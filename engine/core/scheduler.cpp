@@ -139,29 +139,27 @@ void CallNames::add(const Change& change) {
 std::size_t CallNames::cancel(const Change& change) {
   const std::size_t slot = lookUp(change.component, change.generation, change.operation);
   if (slot == kMissing) return 0;  // no live calls
-  const std::uint32_t count = slots_[slot].count;
-  // The name leaves the table: were it added again, its calls would count
-  // from here on.
-  absentFrom_ = std::max(absentFrom_, change.from);
-  erase(slot);
+  Slot& s = slots_[slot];
+  const std::uint32_t count = s.count;
+  s.count = 0;
+  s.from = change.from;
+  release(slot);
   return count;
 }
 
-// Linear probing without tombstones: the names after the slot that may sit
-// in it move back.
-void CallNames::erase(std::size_t slot) {
+// An idle slot can be emptied when no look-up runs past it, that is when the
+// slot after it is empty; the same then holds for idle slots before it.
+// Inside a run of names it stays idle, for a new name to take or a rebuild
+// to drop: moving names back instead would cost a look at every name after it.
+void CallNames::release(std::size_t slot) {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t hole = slot;
-  for (std::size_t next = (hole + 1) & mask; slots_[next].used(); next = (next + 1) & mask) {
-    const Slot& s = slots_[next];
-    const std::size_t wanted = home(s.component, s.generation, s.operation);
-    if (((next - wanted) & mask) >= ((next - hole) & mask)) {
-      slots_[hole] = s;
-      hole = next;
-    }
+  if (slots_[(slot + 1) & mask].used()) return;
+  while (slots_[slot].used() && slots_[slot].count == 0) {
+    absentFrom_ = std::max(absentFrom_, slots_[slot].from);  // the name leaves the table
+    slots_[slot] = Slot{};
+    --used_;
+    slot = (slot - 1) & mask;
   }
-  slots_[hole] = Slot{};
-  --used_;
 }
 
 void CallNames::rebuild(std::size_t more) {
@@ -170,11 +168,16 @@ void CallNames::rebuild(std::size_t more) {
     if (s.count > 0) {
       ++live;
     } else if (s.used()) {
-      absentFrom_ = std::max(absentFrom_, s.from);
+      absentFrom_ = std::max(absentFrom_, s.from);  // the name leaves the table
     }
   }
   std::size_t size = 64;
   while (size < 4 * (live + more + 1)) size *= 2;
+  used_ = live;
+  if (size <= slots_.size() && slots_.size() <= 2 * size) {
+    dropIdle();
+    return;
+  }
   std::vector<Slot, HugePageAllocator<Slot>> old(size);
   old.swap(slots_);
   const std::size_t mask = size - 1;
@@ -184,7 +187,30 @@ void CallNames::rebuild(std::size_t more) {
     while (slots_[slot].used()) slot = (slot + 1) & mask;
     slots_[slot] = s;
   }
-  used_ = live;
+}
+
+// In place, one run of names at a time: a run's names only ever sit within
+// it, so its live ones are taken out and put back without the idle ones.
+// A single pass through the table, and nothing allocated.
+void CallNames::dropIdle() {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t start = 0;  // an empty slot, so that no run wraps past the start
+  while (slots_[start].used()) ++start;
+  run_.clear();
+  for (std::size_t step = 1; step <= slots_.size(); ++step) {
+    const std::size_t at = (start + step) & mask;
+    if (slots_[at].used()) {
+      if (slots_[at].count > 0) run_.push_back(slots_[at]);
+      slots_[at] = Slot{};
+      continue;
+    }
+    for (const Slot& s : run_) {
+      std::size_t slot = home(s.component, s.generation, s.operation);
+      while (slots_[slot].used()) slot = (slot + 1) & mask;
+      slots_[slot] = s;
+    }
+    run_.clear();
+  }
 }
 
 void CallNames::clear() {

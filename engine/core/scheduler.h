@@ -14,13 +14,16 @@
 // The lowest bucket whose time has come is sorted into a small ready set,
 // which gives the exact order.
 //
-// A name is one slot of an open-addressing table, found by the call's owner
-// and operation, holding how many calls it has and which incarnation of the
-// name they belong to. Cancelling removes the name, which makes every call
-// of it stale at once; a stale call is dropped when it is met, and all of
-// them are swept away once they outnumber the live calls. In steady state
-// nothing allocates.
+// A name (owner and operation) is one slot of an open-addressing table,
+// holding how many live calls it has and the sequence number its calls count
+// from: cancelling moves that on, which makes every earlier call of the name
+// stale at once. A stale call is dropped when it is met, and all of them are
+// swept away once they outnumber the live calls. Changes to names are logged
+// and applied in batches whose look-ups are fetched ahead, so that their
+// cache misses overlap; everything that reads names applies the log first.
+// In steady state nothing allocates.
 
+#include <algorithm>
 #include <array>
 #include <coroutine>
 #include <cstddef>
@@ -63,8 +66,7 @@ struct PendingCall {
 // Starts loading the cache line at `address`. Written out, because the
 // compiler treats its own prefetch as having no effect and drops it from
 // some branches.
-inline void
-prefetchLine(const void* address) {
+inline void prefetchLine(const void* address) {
 #if defined(__x86_64__) || defined(__i386__)
   asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
 #elif defined(__aarch64__)
@@ -261,11 +263,11 @@ std::size_t CallList::keepIf(BlockPool& pool, Look&& look, Keep&& keep) {
 // are looked up ahead of use, so their cache misses overlap instead of
 // following one another.
 //
-// A cancelled name leaves the table. A name whose calls have all fired keeps
-// its slot, idle, so that scheduling it again finds it; idle slots are taken
-// by new names and dropped when the table is rebuilt. A name not in the
-// table counts its calls from the latest start of any name that left it, so
-// that stale calls stay stale.
+// A name without live calls (all fired, or cancelled) keeps its slot, idle,
+// so that scheduling it again finds it; an idle slot is emptied when nothing
+// depends on it, taken by a new name, or dropped when the table is rebuilt.
+// A name not in the table counts its calls from the latest start of any name
+// that left it, so that stale calls stay stale.
 class CallNames {
  public:
   static constexpr std::size_t kMissing = ~std::size_t{0};
@@ -338,26 +340,28 @@ class CallNames {
                    std::uint32_t operation) const {
     return static_cast<std::size_t>(mix(component, generation, operation)) & (slots_.size() - 1);
   }
-  // A slot may straddle two cache lines.
+  // The line of the name's first slot and the next: a slot may straddle
+  // two, and adding or releasing a name looks at the slots after it.
   void prefetch(std::uint32_t component, std::uint32_t generation, std::uint32_t operation) const {
     if (slots_.empty()) return;
-    const auto* slot =
-        reinterpret_cast<const char*>(&slots_[home(component, generation, operation)]);
-    prefetchLine(slot);
-    prefetchLine(slot + sizeof(Slot) - 1);
+    const std::size_t slot = home(component, generation, operation);
+    prefetchLine(&slots_[slot]);
+    prefetchLine(&slots_[std::min(slot + 64 / sizeof(Slot) + 1, slots_.size() - 1)]);
   }
   // The slot holding the name, idle or not, or kMissing.
   std::size_t lookUp(std::uint32_t component, std::uint32_t generation,
                      std::uint32_t operation) const;
   void add(const Change& change);
   std::size_t cancel(const Change& change);
-  void erase(std::size_t slot);
+  void release(std::size_t slot);
   // Drops the idle names, into a table with room for `more` names besides the rest.
   void rebuild(std::size_t more);
+  void dropIdle();
 
   std::vector<Slot, HugePageAllocator<Slot>> slots_;  // power-of-two size, at most half used
   std::size_t used_ = 0;                              // slots not empty
   std::uint64_t absentFrom_ = 0;  // where the calls of a name not in the table count from
+  std::vector<Slot> run_;         // for dropIdle()
   std::array<Change, kLogSize> log_{};
   std::size_t logged_ = 0;
 };

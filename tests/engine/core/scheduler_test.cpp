@@ -128,6 +128,27 @@ TEST(SchedulerTest, DueTimesAtTheEdges) {
   }
 }
 
+// A cancelled name keeps its slot in the name table while other names sit
+// behind it; a new name may then take that slot. Scheduling the cancelled
+// name again must not bring its cancelled call back. Tried over many triples
+// of names so that, whatever the table's hash, some of them share a slot.
+TEST(SchedulerTest, ACancelledNameWhoseSlotWasTakenKeepsItsOldCallsStale) {
+  for (std::uint32_t a = 1; a <= 30; ++a) {
+    for (std::uint32_t behind = 31; behind <= 60; ++behind) {
+      for (std::uint32_t taker = 61; taker <= 90; ++taker) {
+        Scheduler scheduler;
+        scheduler.schedule(100.0, 0, named(a, 0, 1));
+        scheduler.schedule(100.0, 0, named(behind, 0, 2));
+        scheduler.cancel(ComponentHandle(nullptr, a, 1), 0);
+        scheduler.schedule(100.0, 0, named(taker, 0, 3));
+        scheduler.schedule(100.0, 0, named(a, 0, 4));
+        ASSERT_EQ(firePhase(scheduler, 100.0), (Ids{2, 3, 4}))
+            << a << " " << behind << " " << taker;
+      }
+    }
+  }
+}
+
 TEST(SchedulerTest, EndlessScheduleAndCancelChurnKeepsMemoryBounded) {
   Scheduler scheduler;
   for (std::uint32_t i = 0; i < 1000; ++i) scheduler.schedule(10.0 + i, 0, named(i, 0, i));
@@ -331,7 +352,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TraceProfile{"frames_many_names", 2, 20000, 1.0 / 60, 0.002, 0.1, 0.1,
                                    150000},
                       TraceProfile{"long_jumps", 3, 500, 0.5, 0.05, 0.2, 0.15, 60000},
-                      TraceProfile{"coarse_frames", 4, 2000, 4.0, 0.01, 0.3, 0.3, 60000}),
+                      TraceProfile{"coarse_frames", 4, 2000, 4.0, 0.01, 0.3, 0.3, 60000},
+                      // Names crowd the table, so names are found in runs of others.
+                      TraceProfile{"crowded_names", 5, 100, 1.0 / 60, 0.001, 0.1, 0.1, 150000}),
     [](const ::testing::TestParamInfo<TraceProfile>& info) {
       return std::string(info.param.what);
     });
