@@ -25,7 +25,7 @@ void BM_FrameIdleComponents(benchmark::State& state) {
   state.counters["per_component"] = bench::timePerItem(static_cast<double>(count));
 }
 
-BENCHMARK(BM_FrameIdleComponents)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_FrameIdleComponents)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace
 }  // namespace tervanel

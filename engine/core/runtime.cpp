@@ -4,12 +4,24 @@
 #include <cassert>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/prefetch.h"
 #include "engine/scenes/scene_file.h"
 
 namespace tervanel {
 
 namespace {
 constexpr double kStepTolerance = 1e-9;
+
+// Components sit wherever they were made, so a step over more of them than
+// the cache holds misses at each one; fetching the base part of a few ahead
+// lets those misses overlap instead of following one another. Fewer fit in
+// cache, and the fetches would only cost.
+constexpr std::size_t kComponentsAhead = 32;
+constexpr std::size_t kFetchAheadFrom = 2048;
+void prefetchComponent(const Component* c) {
+  prefetchLine(c);
+  prefetchLine(reinterpret_cast<const char*>(c) + sizeof(Component) - 1);
+}
 }  // namespace
 
 Runtime::Runtime(const Registry& registry, const ContentLibrary& content, RuntimeServices services)
@@ -80,7 +92,11 @@ void Runtime::runPhysicsSteps(double scaledDt) {
   while (physicsAccumulator_ + kStepTolerance >= kPhysicsStep) {
     physicsAccumulator_ -= kPhysicsStep;
     const std::size_t count = running_.size();
+    const bool fetchAhead = count >= kFetchAheadFrom;
     for (std::size_t i = 0; i < count; ++i) {
+      if (fetchAhead && i + kComponentsAhead < count) {
+        prefetchComponent(running_[i + kComponentsAhead]);
+      }
       Component* c = running_[i];
       if (!c->removed_ && c->live_) c->onPhysicsStep();
     }
@@ -91,7 +107,11 @@ void Runtime::runPhysicsSteps(double scaledDt) {
 
 void Runtime::runFrameSteps() {
   const std::size_t count = running_.size();
+  const bool fetchAhead = count >= kFetchAheadFrom;
   for (std::size_t i = 0; i < count; ++i) {
+    if (fetchAhead && i + kComponentsAhead < count) {
+      prefetchComponent(running_[i + kComponentsAhead]);
+    }
     Component* c = running_[i];
     if (!c->removed_ && c->live_) c->onFrame();
   }

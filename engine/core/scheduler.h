@@ -33,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/prefetch.h"
 #include "game/platform/handles.h"
 
 namespace tervanel {
@@ -62,19 +63,6 @@ struct PendingCall {
   bool rearmed() const { return (stamp & kRearmed) != 0; }
   bool named() const { return call.kind == ScheduledCall::Kind::Operation; }
 };
-
-// Starts loading the cache line at `address`. Written out, because the
-// compiler treats its own prefetch as having no effect and drops it from
-// some branches.
-inline void prefetchLine(const void* address) {
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
-#elif defined(__aarch64__)
-  asm volatile("prfm pldl1keep, %0" : : "Q"(*static_cast<const char*>(address)));
-#else
-  __builtin_prefetch(address);
-#endif
-}
 
 // Large blocks on transparent huge pages where the system offers them: the
 // name table is read at random, and on small pages nearly every look-up in a
