@@ -21,7 +21,13 @@ constexpr std::int64_t kTickLimit = std::int64_t{1} << 62;
 constexpr std::size_t kPrefetchDistance = 16;
 // Name changes looked up ahead of the one being applied.
 constexpr std::size_t kApplyDistance = 32;
-// Stale calls tolerated beyond the number of live ones before a sweep.
+// Ticks a frame with nothing due may run ahead of the wheel's base.
+constexpr std::int64_t kIdleSteps = 256;
+// Stale calls are swept away once there are twice as many as live ones (and
+// a few thousand more): each sweep looks at every call held, so the fewer
+// sweeps the less each cancelled call costs, while memory stays within three
+// times what the live calls need.
+constexpr std::size_t kStalePerLive = 2;
 constexpr std::size_t kSweepSlack = 4096;
 
 // Positive doubles already order as their bits; negative ones reversed.
@@ -38,7 +44,8 @@ std::int64_t tickOf(double due) {
   const double scaled = due * kTicksPerSecond;
   if (!(scaled < 0x1p62)) return kTickLimit;  // also NaN
   if (scaled < -0x1p62) return -kTickLimit;
-  return static_cast<std::int64_t>(std::floor(scaled));
+  const auto truncated = static_cast<std::int64_t>(scaled);  // toward zero: one down below it
+  return truncated - (scaled < static_cast<double>(truncated) ? 1 : 0);
 }
 std::int64_t tickOf(const scheduling::PendingCall& call) {
   return tickOf(dueOf(call.key));
@@ -257,20 +264,32 @@ std::size_t TimingWheel::keepLive(CallList& calls, const CallNames& names) {
       });
 }
 
-void TimingWheel::add(const PendingCall& call, std::int64_t tick) {
+CallList& TimingWheel::listFor(std::int64_t tick) {
   assert(tick >= base_);
   const auto differing = static_cast<std::uint64_t>(tick) ^ static_cast<std::uint64_t>(base_);
-  ++size_;
   if (differing >> (kLevels * kSlotBits)) {
-    overflow_.push(call, pool_);
     overflowFirst_ = std::min(overflowFirst_, tick);
-    return;
+    return overflow_;
   }
   // The lowest level whose bucket span holds both the tick and base().
   const int level = differing < kSlots ? 0 : (63 - std::countl_zero(differing)) / kSlotBits;
   const auto slot = static_cast<std::size_t>(tick >> (kSlotBits * level)) & (kSlots - 1);
-  bucket(level, slot).push(call, pool_);
   mark(level, slot);
+  return bucket(level, slot);
+}
+
+void TimingWheel::add(const PendingCall& call, std::int64_t tick) {
+  CallList& list = listFor(tick);
+  list.prefetchEnd();
+  staged_[stagedCount_++] = Staged{&list, call};
+  ++size_;
+  earliest_ = std::min(earliest_, tick);
+  if (stagedCount_ == kStaged) putStaged();
+}
+
+void TimingWheel::putStaged() {
+  for (std::size_t i = 0; i < stagedCount_; ++i) staged_[i].list->push(staged_[i].call, pool_);
+  stagedCount_ = 0;
 }
 
 std::size_t TimingWheel::firstOccupied(int level, std::size_t from) const {
@@ -282,7 +301,12 @@ std::size_t TimingWheel::firstOccupied(int level, std::size_t from) const {
   return kSlots;
 }
 
-std::int64_t TimingWheel::nextTick() const {
+std::int64_t TimingWheel::nextTick() {
+  earliest_ = nextOccupiedTick();
+  return earliest_;
+}
+
+std::int64_t TimingWheel::nextOccupiedTick() const {
   constexpr auto kMask = static_cast<std::int64_t>(kSlots - 1);
   std::size_t slot = firstOccupied(0, static_cast<std::size_t>(base_ & kMask));
   if (slot < kSlots) return (base_ & ~kMask) | static_cast<std::int64_t>(slot);
@@ -299,7 +323,8 @@ std::int64_t TimingWheel::nextTick() const {
   return overflowFirst_;
 }
 
-const CallList* TimingWheel::dueBucket(std::int64_t tick) const {
+const CallList* TimingWheel::dueBucket(std::int64_t tick) {
+  putStaged();
   const auto slot = static_cast<std::size_t>(tick) & (kSlots - 1);
   if (tick < base_ || (tick >> kSlotBits) != (base_ >> kSlotBits) || !marked(0, slot)) {
     return nullptr;
@@ -308,6 +333,7 @@ const CallList* TimingWheel::dueBucket(std::int64_t tick) const {
 }
 
 void TimingWheel::dropDue(std::int64_t tick) {
+  putStaged();
   const auto slot = static_cast<std::size_t>(tick) & (kSlots - 1);
   CallList& due = bucket(0, slot);
   size_ -= due.size();
@@ -318,6 +344,7 @@ void TimingWheel::dropDue(std::int64_t tick) {
 
 void TimingWheel::advance(std::int64_t tick) {
   if (tick <= base_) return;
+  putStaged();
   const std::int64_t before = base_;
   base_ = tick;
   constexpr int kReach = kLevels * kSlotBits;
@@ -337,30 +364,28 @@ void TimingWheel::cascade(int level, std::size_t slot) {
   if (!marked(level, slot)) return;
   unmark(level, slot);
   CallList& from = bucket(level, slot);
-  size_ -= from.size();
   // Always to a lower level, never back into `from`.
-  from.drain(pool_, [this](const PendingCall& call) { add(call, tickOf(call)); });
+  from.drain(pool_, [this](const PendingCall& call) { listFor(tickOf(call)).push(call, pool_); });
 }
 
 void TimingWheel::pullFromOverflow() {
   constexpr int kReach = kLevels * kSlotBits;
   CallList beyond;
-  size_ -= overflow_.size();
   overflowFirst_ = kNever;
   overflow_.drain(pool_, [&](const PendingCall& call) {
     const std::int64_t tick = tickOf(call);
     if ((tick >> kReach) == (base_ >> kReach)) {
-      add(call, tick);  // within reach now, so never back into the overflow
-      return;
+      listFor(tick).push(call, pool_);  // within reach now, so never back into the overflow
+    } else {
+      beyond.push(call, pool_);
+      overflowFirst_ = std::min(overflowFirst_, tick);
     }
-    beyond.push(call, pool_);
-    overflowFirst_ = std::min(overflowFirst_, tick);
-    ++size_;
   });
   overflow_.swap(beyond);
 }
 
 std::size_t TimingWheel::sweep(const CallNames& names) {
+  putStaged();
   std::size_t dropped = 0;
   for (int level = 0; level < kLevels; ++level) {
     for (std::size_t slot = firstOccupied(level, 0); slot < kSlots;
@@ -379,10 +404,12 @@ std::size_t TimingWheel::sweep(const CallNames& names) {
 }
 
 void TimingWheel::clear() {
+  stagedCount_ = 0;
   for (CallList& b : buckets_) b.clear(pool_);
   for (auto& level : occupied_) level.fill(0);
   overflow_.clear(pool_);
   overflowFirst_ = kNever;
+  earliest_ = kNever;
   size_ = 0;
 }
 
@@ -549,7 +576,7 @@ void Scheduler::schedule(double due, double period, const ScheduledCall& call) {
   add(pending);
   // Cancelling sweeps away the stale calls it leaves; this only bounds
   // memory should no cancel follow the ones already applied.
-  if (stored() > 3 * live_ + 2 * kSweepSlack) sweep();
+  if (stored() > (kStalePerLive + 2) * live_ + 2 * kSweepSlack) sweep();
 }
 
 void Scheduler::add(const scheduling::PendingCall& call) {
@@ -562,7 +589,7 @@ void Scheduler::add(const scheduling::PendingCall& call) {
 }
 
 void Scheduler::cancel(const ComponentHandle& owner, std::uint32_t operation) {
-  if (names_.logFull() || stale_ > live_ + kSweepSlack) sweep();
+  if (names_.logFull() || sweepDue()) sweep();
   names_.logCancel(owner.index(), owner.generation(), operation, nextSequence_);
 }
 
@@ -578,9 +605,13 @@ void Scheduler::settle() const {
   stale_ += cancelled;
 }
 
+bool Scheduler::sweepDue() const {
+  return stale_ > kStalePerLive * live_ + kSweepSlack;
+}
+
 void Scheduler::sweep() {
   settle();
-  if (stale_ > live_ + kSweepSlack) {  // else not worth a pass over every call
+  if (sweepDue()) {  // else not worth a pass over every call
     stale_ -= wheel_.sweep(names_) + ready_.sweep(names_);
     assert(stale_ == 0);
   }
@@ -588,6 +619,10 @@ void Scheduler::sweep() {
 
 bool Scheduler::loadNext(double limit) {
   const std::int64_t last = tickOf(limit);
+  // A frame with nothing due: answered from a bound, without moving time
+  // on in the wheel; that is done at least every lowest-level turn, so
+  // that calls keep being placed near where they will be due.
+  if (last < wheel_.earliest() && last - wheel_.base() < kIdleSteps) return false;
   for (;;) {
     const std::int64_t next = wheel_.nextTick();
     if (next > last) {

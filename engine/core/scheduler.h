@@ -18,8 +18,8 @@
 // holding how many live calls it has and the sequence number its calls count
 // from: cancelling moves that on, which makes every earlier call of the name
 // stale at once. A stale call is dropped when it is met, and all of them are
-// swept away once they outnumber the live calls. Changes to names are logged
-// and applied in batches whose look-ups are fetched ahead, so that their
+// swept away once there are twice as many as live calls. Changes to names are
+// logged and applied in batches whose look-ups are fetched ahead, so that their
 // cache misses overlap; everything that reads names applies the log first.
 // In steady state nothing allocates.
 
@@ -126,6 +126,10 @@ class CallList {
       prefetchLine(next);
       prefetchLine(next + sizeof(PendingCall) - 1);
     }
+  }
+  // Fetches where the next call added will go.
+  void prefetchEnd() const {
+    if (tail_ && tailCount_ < kBlockCalls) prefetchLine(&tail_->calls[tailCount_]);
   }
   template <class Use>
   void forEach(Use&& use) const {
@@ -361,12 +365,15 @@ class TimingWheel {
 
   // No call waits at an earlier tick.
   std::int64_t base() const { return base_; }
+  // Added calls go to their buckets a batch at a time (see Staged).
   void add(const PendingCall& call, std::int64_t tick);
   // A tick no waiting call is earlier than: exact when the earliest calls are
   // in the lowest level, else where the bucket holding them begins.
-  std::int64_t nextTick() const;
+  std::int64_t nextTick();
+  // No waiting call is earlier than this either; cheaper, and less exact.
+  std::int64_t earliest() const { return earliest_; }
   // The lowest-level bucket of `tick` if it holds calls, else null.
-  const CallList* dueBucket(std::int64_t tick) const;
+  const CallList* dueBucket(std::int64_t tick);
   // Empties that bucket and moves base() past it.
   void dropDue(std::int64_t tick);
   // Moves base() on to `tick`; no call may wait before it. Buckets that time
@@ -394,11 +401,24 @@ class TimingWheel {
   bool marked(int level, std::size_t slot) const {
     return (occupied_[level][slot / 64] >> (slot % 64)) & 1;
   }
+  std::int64_t nextOccupiedTick() const;
   // First occupied slot at or after `from` in `level`, or kSlots.
   std::size_t firstOccupied(int level, std::size_t from) const;
   void cascade(int level, std::size_t slot);
   void pullFromOverflow();
   std::size_t keepLive(CallList& calls, const CallNames& names);
+  CallList& listFor(std::int64_t tick);
+  void putStaged();
+
+  // A call on its way to its bucket. Calls land in buckets far apart, each
+  // write a cache miss; the end of the bucket is fetched when the call is
+  // added and written when the batch is put away, so the misses overlap.
+  // Everything that reads buckets puts the batch away first.
+  struct Staged {
+    CallList* list;
+    PendingCall call;
+  };
+  static constexpr std::size_t kStaged = 32;
 
   BlockPool pool_;
   std::array<CallList, kLevels * kSlots> buckets_;
@@ -406,7 +426,10 @@ class TimingWheel {
   CallList overflow_;  // calls beyond the top level's reach
   std::int64_t overflowFirst_ = kNever;
   std::int64_t base_ = 0;
+  std::int64_t earliest_ = kNever;
   std::size_t size_ = 0;
+  std::array<Staged, kStaged> staged_{};
+  std::size_t stagedCount_ = 0;
 };
 
 // The calls whose bucket time has come, in exact (due, made) order: the
@@ -481,7 +504,8 @@ class Scheduler {
   // Applies the logged name changes. Logically const: what the scheduler
   // answers does not change, only when the work is done.
   void settle() const;
-  // Drops stale calls once they outnumber live ones.
+  bool sweepDue() const;
+  // Drops the stale calls once sweepDue().
   void sweep();
 
   mutable scheduling::CallNames names_;

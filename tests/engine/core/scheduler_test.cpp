@@ -162,7 +162,7 @@ TEST(SchedulerTest, EndlessScheduleAndCancelChurnKeepsMemoryBounded) {
     mostStored = std::max(mostStored, scheduler.stored());
   }
   EXPECT_EQ(scheduler.pending(), 1000u);
-  EXPECT_LT(mostStored, 2 * 1000u + 8192u);
+  EXPECT_LT(mostStored, 3 * 1000u + 8192u);  // stale calls are swept at twice the live ones
   EXPECT_EQ(firePhase(scheduler, 3 * kDay + 200000).size(), 1000u);
   EXPECT_EQ(scheduler.stored(), 0u);
 }
