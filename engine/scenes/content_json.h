@@ -34,9 +34,8 @@ class JsonPath {
   void leave();
 
   std::size_t depth() const { return levels_.size(); }
-  // The pointer of the value being read; of the innermost open container.
+  // The pointer of the value being read.
   std::string pointer() const { return pointer(levels_.size()); }
-  std::string containerPointer() const { return pointer(levels_.empty() ? 0 : levels_.size() - 1); }
   // The pointer of the value the parser reads next, before value() is
   // called for it (where a number too large for the parser stands).
   std::string pendingPointer() const;

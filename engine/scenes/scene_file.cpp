@@ -764,7 +764,8 @@ class SceneParser : public json::json_sax_t {
           // Back inside the component, at its "fields" key.
           frames_.push_back(f);
           path_.enter(false);
-          onKeyForReplay("fields");
+          path_.key("fields");
+          top().slot = Slot::Fields;
           if (!replayFields()) return false;
           frames_.pop_back();
           path_.leave();
@@ -773,11 +774,6 @@ class SceneParser : public json::json_sax_t {
     }
     component_ = ComponentDraft{};
     return true;
-  }
-
-  void onKeyForReplay(std::string_view key) {
-    path_.key(key);
-    top().slot = Slot::Fields;
   }
 
   // --- fields ------------------------------------------------------------------------
