@@ -44,8 +44,7 @@ class ContentJsonChecker : public json::json_sax_t {
   bool start_array(std::size_t) override { return enter(true); }
   bool end_array() override { return leave(); }
 
-  bool parse_error(std::size_t, const std::string& lastToken,
-                   const nlohmann::detail::exception& ex) override {
+  bool parse_error(std::size_t, const std::string& lastToken, const json::exception& ex) override {
     if (ex.id == 406) {  // a number the parser cannot hold in a double
       fail(path_.pendingPointer(), "the number " + lastToken + " is beyond any usable range");
     } else {

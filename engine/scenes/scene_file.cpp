@@ -212,8 +212,7 @@ class SceneParser : public json::json_sax_t {
   bool start_array(std::size_t) override { return onStart(true); }
   bool end_array() override { return onEnd(); }
 
-  bool parse_error(std::size_t, const std::string& lastToken,
-                   const nlohmann::detail::exception& ex) override {
+  bool parse_error(std::size_t, const std::string& lastToken, const json::exception& ex) override {
     if (ex.id == 406) {  // a number beyond a double
       fail(path_.pendingPointer(), "the number " + lastToken + " is beyond any usable range");
     } else {
