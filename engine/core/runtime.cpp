@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <nlohmann/json.hpp>
 
+#include "engine/scenes/content_json.h"
 #include "engine/scenes/scene_file.h"
 
 namespace tervanel {
@@ -664,14 +664,16 @@ int Runtime::layerFromName(std::string_view name) {
   if (!layers_) {
     layers_.emplace();
     const auto text = contentData("layers");
-    const auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (doc.is_object() && doc.contains("layers") && doc["layers"].is_object()) {
-      for (const auto& [layer, number] : doc["layers"].items()) {
-        if (number.is_number_integer()) (*layers_)[layer] = number.get<int>();
+    std::vector<std::string> faults;
+    if (text) {
+      // A faulty entry is logged and left out; the others still serve.
+      for (const NamedLayer& layer : readLayerTable("layers.json", *text, faults).layers) {
+        layers_->emplace(layer.name, layer.number);
       }
     } else {
-      log_.error("layers.json: /layers: expected an object of layer names and numbers");
+      faults.push_back("layers.json: /layers: expected an object of layer names and numbers");
     }
+    for (const std::string& fault : faults) log_.error(fault);
   }
   auto it = layers_->find(std::string(name));
   if (it != layers_->end()) return it->second;

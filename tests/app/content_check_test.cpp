@@ -73,6 +73,25 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
       {"scenarios/broken.txt", "load Start\nload Nowhere\n",
        "2: no scene \"Nowhere\" in the content; expected: load SCENE"},
       {"scenarios/fields.txt", "expect field Probe.colour 1\n", "1: Probe has no field \"colour\""},
+      // Faults the JSON library itself meets: a number beyond a double and
+      // nesting that would exhaust a recursive reader. The files after them
+      // are still checked.
+      {"scenes/AHugeNumber.json", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+       " /objects/0/position/0: the number 1e400 is beyond any usable range"},
+      {"scenes/ADeepTree.json",
+       [] {
+         std::string text = R"({"objects":[)";
+         for (int i = 0; i < 20000; ++i) text += R"({"name":"N","children":[)";
+         for (int i = 0; i < 20000; ++i) text += "]}";
+         return text + "]}";
+       }(),
+       [] {
+         std::string fault = " /objects/0";
+         for (int i = 0; i < 63; ++i) fault += "/children/0";
+         return fault + ": nested deeper than 128 arrays and objects";
+       }()},
+      {"scenes/WrappedLayer.json", R"({"objects": [{"name": "A", "layer": 4294967301}]})",
+       " /objects/0/layer: expected a layer from 0 to 31, found 4294967301"},
   };
   for (const Case& c : cases) writeFile(root / c.file, c.text);
   const ContentReport report = checkContent(registry, root.path());
