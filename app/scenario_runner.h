@@ -8,19 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include "app/expectation.h"
 
 namespace tervanel {
 
 class ContentLibrary;
-class GameSession;
 class Registry;
-class TempFolder;
 class Timeline;
 struct Script;
 
@@ -51,9 +45,6 @@ class ScenarioRunner {
  public:
   ScenarioRunner(const Registry& registry, const ContentLibrary& content, Timeline& timeline,
                  RunSettings settings);
-  ScenarioRunner(const ScenarioRunner&) = delete;
-  ScenarioRunner& operator=(const ScenarioRunner&) = delete;
-  ~ScenarioRunner();
 
   // Runs every line, then quits the game (committing what is pending) and
   // removes a fresh save folder. The choices a script makes for the device
@@ -61,28 +52,10 @@ class ScenarioRunner {
   RunResult run(const Script& script);
 
  private:
-  class StepRunner;
-
-  // The running session, started on first need; nullptr with `error` set
-  // when it cannot start.
-  GameSession* session(std::string& error);
-  bool runFrames(std::uint64_t count);
-  int stopSignal() const { return settings_.stopRequested ? settings_.stopRequested() : 0; }
-  void applyRewardOutcome();
-  void quit();
-
   const Registry& registry_;
   const ContentLibrary& content_;
   Timeline& timeline_;
   RunSettings settings_;
-  std::unique_ptr<TempFolder> freshFolder_;
-  std::optional<std::filesystem::path> scriptFolder_;
-  std::uint32_t seed_;
-  std::optional<bool> network_;
-  double frameTime_ = 1.0 / 60.0;
-  bool grantRewards_ = true;
-  EndedSessions ended_;
-  std::unique_ptr<GameSession> session_;
 };
 
 }  // namespace tervanel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,53 @@ TEST_F(ScenarioRunnerTest, TimelineStampsEachEventWithTheGameTimeInOrder) {
       "[   0.500] session end",
   };
   EXPECT_EQ(r.timeline, expected);
+}
+
+// The arguments of each form reach what it does.
+TEST_F(ScenarioRunnerTest, EveryFormRunsWithTheArgumentsItWasGiven) {
+  const RunRecord r =
+      run("savedir fresh   # a comment\n"
+          "seed 4294967295\n"
+          "device offline\n"
+          "frametime 0.25\n"
+          "load Start\n"
+          "frame\n"
+          "frame 3\n"
+          "advance 0\n"
+          "show plain Level2\n"
+          "call Probe.Add -4\n"
+          "expect field Probe.clicks -4\n"
+          "call Probe.SetSpeed 2\n"
+          "expect field Probe.speed 2\n"
+          "tap \"Canvas/Play\"\n"
+          "expect field Probe.clicks -3\n"
+          "set protected Coins -7\n"
+          "save\n"
+          "expect protected Coins -7\n"
+          "expect haskey protected Coins true\n"
+          "expect scene Start\n"
+          "expect absent Nothing\n"
+          "expect text Canvas/Play \"Play \\\"now\\\"\"\n"
+          "expect log \"clicked\" 1\n"
+          "expect no log boom\n"
+          "expect field Probe.label probe\n"
+          "expect field Probe.size 1 2\n"
+          "expect field Image.color 1 1 1 0.5\n"
+          "call Probe.Go \"Other\"\n"
+          "expect scene Other\n"
+          "quit\n");
+  EXPECT_EQ(r.result.failures, std::vector<std::string>{});
+  EXPECT_EQ(r.result.abortedBy, "");
+  EXPECT_EQ(r.result.passed, 14);
+  EXPECT_TRUE(r.has("[   0.000] device offline"));
+  EXPECT_TRUE(r.has("[   1.000] show plain Level2 = 0"));  // four frames of 0.25 s
+  EXPECT_TRUE(r.has("] call Probe.Add -4"));
+  EXPECT_TRUE(r.has("] call Probe.SetSpeed 2"));
+  EXPECT_TRUE(r.has("] tap Canvas/Play"));
+  EXPECT_TRUE(r.has("] store protected Coins = -7"));
+  EXPECT_TRUE(r.has("] call Probe.Go \"Other\""));
+  // A fresh save folder, not the runner's.
+  EXPECT_TRUE(std::filesystem::is_empty(saves.path()));
 }
 
 TEST_F(ScenarioRunnerTest, FailedExpectationsAreAllReportedWithExpectedAndActual) {
