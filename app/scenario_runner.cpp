@@ -1,14 +1,38 @@
 #include "app/scenario_runner.h"
 
+#include <signal.h>
+
 #include "app/script.h"
 #include "app/timeline.h"
 #include "app/verbs/scenario_run.h"
 
 namespace tervanel {
 
+std::string signalName(int signal) {
+  if (signal == SIGINT) return "SIGINT";
+  if (signal == SIGTERM) return "SIGTERM";
+  return "signal " + std::to_string(signal);
+}
+
 int RunResult::exitCode() const {
+  if (unsavedSessions > 0) return kProgressLost;
   if (stopSignal != 0) return 128 + stopSignal;
   return failed > 0 || !abortedBy.empty() ? 1 : 0;
+}
+
+std::string RunResult::summary() const {
+  std::string line =
+      "scenario: " + std::to_string(passed) + " passed, " + std::to_string(failed) + " failed";
+  if (!abortedBy.empty()) line += "; stopped at " + abortedBy;
+  if (stopSignal != 0) line += "; stopped by " + signalName(stopSignal);
+  if (unsavedSessions > 0) line += "; " + lostProgress();
+  return line;
+}
+
+std::string RunResult::lostProgress() const {
+  if (unsavedSessions == 0) return {};
+  return "progress not saved: " + std::to_string(lostWrites) +
+         (lostWrites == 1 ? " write lost" : " writes lost");
 }
 
 ScenarioRunner::ScenarioRunner(const Registry& registry, const ContentLibrary& content,

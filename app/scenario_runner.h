@@ -5,6 +5,7 @@
 // of the kind, a hit on an object without health, a game that cannot start)
 // ends the run.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,11 +36,29 @@ struct RunResult {
   // "FILE:LINE: STEP: why" for the step that ended the run; empty when none did.
   std::string abortedBy;
   int stopSignal = 0;  // the signal that stopped the run, or 0
+  // Sessions of the run that ended with writes that could not be saved, and
+  // how many writes they lost.
+  int unsavedSessions = 0;
+  std::size_t lostWrites = 0;
 
-  // 0 when every expectation held, 128 + the signal when one stopped the run,
-  // else 1.
+  // kProgressLost when writes were lost, else 128 + the signal when one
+  // stopped the run, else 1 when an expectation failed or a step could not be
+  // carried out, else 0.
   int exitCode() const;
+  // The run's last line: "scenario: 3 passed, 1 failed", followed by where
+  // and why the run stopped early and what progress it lost:
+  // "; stopped at FILE:LINE: STEP: why", "; stopped by SIGTERM",
+  // "; progress not saved: 2 writes lost".
+  std::string summary() const;
+  // "progress not saved: 2 writes lost", or "" when nothing was lost.
+  std::string lostProgress() const;
 };
+
+// "SIGTERM", "SIGINT", else "signal N".
+std::string signalName(int signal);
+
+// The exit code of a run that lost progress.
+inline constexpr int kProgressLost = 3;
 
 class ScenarioRunner {
  public:

@@ -47,7 +47,10 @@ StepOutcome ScenarioRun::cannotStart() const {
 
 void ScenarioRun::quitGame() {
   if (!session_) return;
-  session_->quit();
+  if (!session_->quit()) {
+    ++result_.unsavedSessions;
+    result_.lostWrites += session_->lostWrites();
+  }
   // After quit: what ending the game raised counts too.
   for (const VerbGroup& group : verbGroups()) {
     if (group.sessionEnded) group.sessionEnded(*this, *session_);

@@ -16,6 +16,14 @@ namespace tervanel {
 
 namespace {
 
+// Ranges that keep every step finite: a frame of a millisecond to a second of
+// real time, at most ten million frames (46 hours at 60 a second) and a day
+// of time in one step.
+constexpr double kMinFrameTime = 0.001;
+constexpr double kMaxFrameTime = 1.0;
+constexpr std::uint64_t kMaxFrames = 10'000'000;
+constexpr double kMaxAdvance = 86'400.0;
+
 struct SessionChoices {
   std::optional<std::uint32_t> seed;  // none: the run's settings
   std::optional<bool> network;        // none: the device's own check
@@ -46,8 +54,10 @@ std::optional<Step> savedir(VerbLine& line) {
             std::to_string(starts) + " starts it",
         "savedir fresh|DIR before that line");
   }
+  // A relative folder is relative to the script's folder, so that a script
+  // saves to the same place wherever it is run from.
   std::optional<std::filesystem::path> folder;
-  if (line.arg(0) != "fresh") folder = line.arg(0);
+  if (line.arg(0) != "fresh") folder = line.scriptFolder() / line.arg(0);
   return Step::onRun([folder](ScenarioRun& run) { return run.chooseSaveFolder(folder); });
 }
 
@@ -113,7 +123,8 @@ std::optional<Step> quit(VerbLine& line) {
 
 std::optional<Step> frametime(VerbLine& line) {
   if (!line.counts(1, 1)) return std::nullopt;
-  const std::optional<double> seconds = line.seconds(line.arg(0), 0.0, false);
+  const std::optional<double> seconds =
+      line.seconds(line.arg(0), kMinFrameTime, true, kMaxFrameTime);
   if (!seconds) return std::nullopt;
   return Step::onRun([seconds = *seconds](ScenarioRun& run) {
     run.state<FrameClock>().seconds = seconds;
@@ -129,7 +140,7 @@ std::optional<Step> frame(VerbLine& line) {
   if (!line.counts(0, 1)) return std::nullopt;
   std::optional<std::uint64_t> count = 1;
   if (line.argCount() == 1) {
-    count = line.wholeInRange(line.arg(0), 1, std::numeric_limits<std::uint64_t>::max());
+    count = line.wholeInRange(line.arg(0), 1, kMaxFrames);
   }
   if (!count) return std::nullopt;
   return Step::inGame(
@@ -138,13 +149,12 @@ std::optional<Step> frame(VerbLine& line) {
 
 std::optional<Step> advance(VerbLine& line) {
   if (!line.counts(1, 1)) return std::nullopt;
-  const std::optional<double> seconds = line.seconds(line.arg(0), 0.0, true);
+  const std::optional<double> seconds = line.seconds(line.arg(0), 0.0, true, kMaxAdvance);
   if (!seconds) return std::nullopt;
   return Step::inGame([seconds = *seconds](ScenarioRun& run, GameSession&) {
-    // As many whole frames as fit, rounded.
+    // As many whole frames as fit, rounded: at most a day of millisecond frames.
     const double count = std::round(seconds / run.state<FrameClock>().seconds);
-    return runFrames(run, count >= 1e18 ? std::uint64_t{1'000'000'000'000'000'000}
-                                        : static_cast<std::uint64_t>(count));
+    return runFrames(run, static_cast<std::uint64_t>(count));
   });
 }
 
@@ -182,9 +192,10 @@ VerbGroup sessionVerbs() {
                reward},
               {"load", "load SCENE", "loads a scene", load},
               {"quit", "quit", "ends the game in order (a later step restarts it)", quit},
-              {"frametime", "frametime S", "seconds of real time a frame takes (1/60)", frametime},
-              {"frame", "frame [N]", "runs N frames (1 when not given)", frame},
-              {"advance", "advance S", "runs the frames of S seconds", advance},
+              {"frametime", "frametime S", "real seconds a frame takes: 0.001 to 1 (1/60)",
+               frametime},
+              {"frame", "frame [N]", "runs N frames, 1 to 10000000 (1 when not given)", frame},
+              {"advance", "advance S", "runs the frames of S seconds, 0 to 86400", advance},
           },
       .expectations =
           {

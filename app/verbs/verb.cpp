@@ -1,3 +1,4 @@
+#include "app/nearest_names.h"
 #include "app/timeline.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
@@ -125,14 +126,18 @@ std::optional<double> VerbLine::seconds(const std::string& word, double min, boo
 
 std::optional<std::string> VerbLine::sceneName(const std::string& word) {
   if (context_.content.hasScene(word)) return word;
-  fail("no scene \"" + word + "\" in the content");
+  fail("no scene \"" + word + "\" in the content" +
+       didYouMean(word, context_.content.sceneNames()));
   return std::nullopt;
 }
 
 const KindInfo* VerbLine::kind(const std::string& word) {
   const KindInfo* found = context_.registry.find(word);
-  if (!found) fail("unknown component kind \"" + word + "\"");
-  return found;
+  if (found) return found;
+  std::vector<std::string> kinds;
+  for (const auto& info : context_.registry.kinds()) kinds.push_back(info->name);
+  fail("unknown component kind \"" + word + "\"" + didYouMean(word, kinds));
+  return nullptr;
 }
 
 const KindInfo* VerbLine::kindMember(const std::string& word, std::string& member) {

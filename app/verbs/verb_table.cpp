@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/nearest_names.h"
+
 namespace tervanel {
 
 // Each group's table, from its file in app/verbs/.
@@ -32,15 +34,24 @@ const Verb* findVerb(std::string_view name, bool expectation) {
   return nullptr;
 }
 
-std::string verbNames(bool expectation) {
-  std::string names;
+// The steps' names and "expect", or the expectations' names.
+std::vector<std::string> verbNames(bool expectation) {
+  std::vector<std::string> names;
   for (const VerbGroup& group : verbGroups()) {
     for (const Verb& verb : expectation ? group.expectations : group.steps) {
-      names += (names.empty() ? "" : ", ") + std::string(verb.name);
+      names.emplace_back(verb.name);
     }
   }
-  if (!expectation) names += (names.empty() ? "" : ", ") + std::string(kExpect);
+  if (!expectation) names.emplace_back(kExpect);
   return names;
+}
+
+// "unknown verb "X" (did you mean Y?); expected one of A, B, C".
+std::string unknown(std::string_view what, const std::string& word, bool expectation) {
+  const std::vector<std::string> names = verbNames(expectation);
+  return "unknown " + std::string(what) + " \"" + word + "\"" + didYouMean(word, names) +
+         (expectation ? "; expected expect followed by one of " : "; expected one of ") +
+         joinNames(names, [](const std::string& name) { return name; });
 }
 
 }  // namespace
@@ -49,8 +60,7 @@ std::optional<Step> parseVerbLine(VerbLine& line) {
   const std::string& first = line.word(0);
   if (first != kExpect) {
     const Verb* verb = findVerb(first, false);
-    if (!verb)
-      return line.fail("unknown verb \"" + first + "\"; expected one of " + verbNames(false));
+    if (!verb) return line.fail(unknown("verb", first, false));
     line.begin(verb->form, 1);
     return verb->parse(line);
   }
@@ -60,10 +70,7 @@ std::optional<Step> parseVerbLine(VerbLine& line) {
   }
   const std::string& what = line.word(1);
   const Verb* verb = findVerb(what, true);
-  if (!verb) {
-    return line.fail("unknown expectation \"" + what + "\"; expected expect followed by one of " +
-                     verbNames(true));
-  }
+  if (!verb) return line.fail(unknown("expectation", what, true));
   line.begin(verb->form, 2);
   return verb->parse(line);
 }

@@ -44,20 +44,39 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
     std::string message;  // what the fault says after "t.txt:2: "
   };
   const std::vector<Case> cases = {
-      {"tapp Canvas", "unknown verb \"tapp\"; expected one of savedir, seed, device"},
+      {"tapp Canvas",
+       "unknown verb \"tapp\" (did you mean tap?); expected one of savedir, seed, device"},
+      {"jump", "unknown verb \"jump\"; expected one of savedir, seed, device"},
       {"seed -1", "\"-1\" is not a whole number from 0 to 4294967295; expected: seed N"},
       {"seed 4294967296", "expected: seed N"},
       {"device maybe", "\"maybe\" is neither online nor offline; expected: device online|offline"},
       {"load", "missing words; expected: load SCENE"},
       {"load Nowhere", "no scene \"Nowhere\" in the content; expected: load SCENE"},
+      {"load start",
+       "no scene \"start\" in the content (did you mean Start?); expected: load SCENE"},
+      {"load Othr", "no scene \"Othr\" in the content (did you mean Other?)"},
       {"load Start Other", "unexpected \"Other\"; expected: load SCENE"},
-      {"frametime 0", "\"0\" is not a number of seconds above 0; expected: frametime S"},
-      {"frame 0", "\"0\" is not a whole number of at least 1; expected: frame [N]"},
+      {"frametime 0", "\"0\" is not a number of seconds from 0.001 to 1; expected: frametime S"},
+      {"frametime 1e39",
+       "\"1e39\" is not a number of seconds from 0.001 to 1; expected: frametime S"},
+      {"frametime inf", "\"inf\" is not a number of seconds from 0.001 to 1"},
+      {"frametime 0.0009", "\"0.0009\" is not a number of seconds from 0.001 to 1"},
+      {"frametime 1.5", "\"1.5\" is not a number of seconds from 0.001 to 1"},
+      {"frame 0", "\"0\" is not a whole number from 1 to 10000000; expected: frame [N]"},
+      {"frame 10000001", "\"10000001\" is not a whole number from 1 to 10000000"},
+      {"frame 1000000000000", "is not a whole number from 1 to 10000000; expected: frame [N]"},
       {"frame 2.5", "expected: frame [N]"},
-      {"advance -1", "of at least 0; expected: advance S"},
-      {"advance nan", "\"nan\" is not a number of seconds of at least 0"},
+      {"advance -1", "\"-1\" is not a number of seconds from 0 to 86400; expected: advance S"},
+      {"advance nan", "\"nan\" is not a number of seconds from 0 to 86400"},
+      {"advance 86400.5", "\"86400.5\" is not a number of seconds from 0 to 86400"},
+      {"advance 1e300", "\"1e300\" is not a number of seconds from 0 to 86400"},
       {"call Probe", "\"Probe\" is not a component kind and a name joined by a dot"},
       {"call Nope.Click", "unknown component kind \"Nope\"; expected: call KIND.OPERATION [ARG]"},
+      {"call Prob.Click",
+       "unknown component kind \"Prob\" (did you mean Probe?); expected: call KIND.OPERATION "
+       "[ARG]"},
+      {"call HeroControler.Damage",
+       "unknown component kind \"HeroControler\" (did you mean HeroController"},
       {"call Probe.Jump", "Probe has no operation \"Jump\" (it has Click, Add, SetSpeed"},
       {"call Probe.Add", "Probe.Add takes an integer; expected: call KIND.OPERATION [ARG]"},
       {"call Probe.Add many", "Probe.Add takes an integer, not \"many\""},
@@ -72,8 +91,11 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
       {"save now", "unexpected \"now\"; expected: save"},
       {"quit 1", "expected: quit"},
       {"expect", "missing what to expect"},
-      {"expect weather sunny", "unknown expectation \"weather\""},
+      {"expect weather sunny", "unknown expectation \"weather\"; expected expect followed by"},
+      {"expect scenes Start",
+       "unknown expectation \"scenes\" (did you mean scene?); expected expect followed by"},
       {"expect scene Nowhere", "no scene \"Nowhere\" in the content; expected: expect scene NAME"},
+      {"expect scene other", "no scene \"other\" in the content (did you mean Other?)"},
       {"expect plain K x", "expected: expect plain|protected KEY VALUE"},
       {"expect active", "expected: expect active|inactive|absent OBJECT"},
       {"expect text Canvas/Label", "expected: expect text OBJECT \"TEXT\""},
@@ -148,6 +170,7 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
        "\"bow\" is neither an item id nor none; expected: expect equipped AREA ID|none"},
       {"expect enabled Hero true",
        "unknown component kind \"Hero\"; expected: expect enabled KIND true|false"},
+      {"expect enabled Tex true", "unknown component kind \"Tex\" (did you mean Text"},
       {"expect enabled Probe off", "\"off\" is neither true nor false"},
       {"expect enabled Probe", "missing words; expected: expect enabled KIND true|false"},
       {"mount now", "unexpected \"now\"; expected: mount"},
@@ -289,6 +312,13 @@ TEST_F(ScriptParserTest, OnlyChoicesForTheRunMayComeBeforeTheSaveFolder) {
             "t.txt:3: the save folder can only be chosen before the game starts, and line 2 "
             "starts it; expected: savedir fresh|DIR before that line");
 }
+// Frame times, frame counts and durations are checked against ranges that
+// keep a run finite: the bounds themselves are accepted.
+TEST_F(ScriptParserTest, TimeRangesAcceptTheirBounds) {
+  EXPECT_EQ(faults("frametime 0.001\nframetime 1\nframe 10000000\nadvance 86400\nadvance 0\n"),
+            std::vector<std::string>{});
+}
+
 TEST_F(ScriptParserTest, LayerNamesNeedTheProjectsLayers) {
   for (const char* layers : {"", "[4]"}) {
     SCOPED_TRACE(layers);
