@@ -14,11 +14,13 @@ const char* levelName(LogLevel level) {
 
 void GameSession::StoreEvents::onWrite(std::string_view store, std::string_view key,
                                        std::int32_t value) {
+  unsaved_.emplace(std::string(store), std::string(key));
   timeline_.note("store",
                  std::string(store) + " " + std::string(key) + " = " + std::to_string(value));
 }
 
 void GameSession::StoreEvents::onSave(bool ok) {
+  if (ok) unsaved_.clear();  // a save commits every pending write of both stores
   timeline_.note("save", ok ? "ok" : "failed");
 }
 
@@ -77,6 +79,7 @@ void GameSession::wire(const SessionOptions& options) {
 bool GameSession::quit() {
   if (!runtime_) return quitResult_;
   quitResult_ = saves_->shutdown();
+  if (!quitResult_) lostWrites_ = storeEvents_.unsavedKeys();
   timeline_.note("session", quitResult_ ? "end" : "end: progress not saved");
   timeline_.setClock(nullptr);
   runtime_.reset();

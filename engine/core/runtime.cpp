@@ -10,6 +10,10 @@ namespace tervanel {
 
 namespace {
 constexpr double kStepTolerance = 1e-9;
+// The most game time one frame passes to fixed physics steps (16 of them);
+// the rest of a longer frame (a stall, a huge time scale) is dropped, so that
+// every frame ends.
+constexpr double kMaxPhysicsTimePerFrame = 1.0 / 3.0;
 }  // namespace
 
 Runtime::Runtime(const Registry& registry, const ContentLibrary& content, RuntimeServices services)
@@ -74,7 +78,9 @@ void Runtime::runStarts() {
 }
 
 void Runtime::runPhysicsSteps(double scaledDt) {
-  physicsAccumulator_ += scaledDt;
+  // An infinite frame at time scale 0 is NaN: no step.
+  if (!(scaledDt >= 0.0)) scaledDt = 0.0;
+  physicsAccumulator_ += scaledDt > kMaxPhysicsTimePerFrame ? kMaxPhysicsTimePerFrame : scaledDt;
   const float frameDelta = deltaTime_;
   deltaTime_ = static_cast<float>(kPhysicsStep);
   while (physicsAccumulator_ + kStepTolerance >= kPhysicsStep) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,37 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
     EXPECT_EQ(faultOf(report, c.file).rfind(c.fault, 0), 0u) << faultOf(report, c.file);
   }
   EXPECT_EQ(faultOf(report, "scenes/Start.json"), "");
+}
+
+TEST_F(ContentCheckTest, AFailureInOneFileIsReportedAndTheOthersAreStillChecked) {
+  const std::vector<std::filesystem::path> files = {"a.json", "b.json", "c.json", "d.json"};
+  std::vector<std::string> checked;
+  ContentReport report;
+  checkEachFile(
+      files,
+      [&](const std::filesystem::path& file) {
+        checked.push_back(file.string());
+        if (file == "b.json") throw std::runtime_error("boom");
+        if (file == "c.json") throw 7;
+      },
+      report);
+  EXPECT_EQ(checked, (std::vector<std::string>{"a.json", "b.json", "c.json", "d.json"}));
+  EXPECT_EQ(report.faults, (std::vector<std::string>{
+                               "b.json: unexpected failure while checking: boom",
+                               "c.json: unexpected failure while checking",
+                           }));
+}
+
+TEST_F(ContentCheckTest, AFileOrFolderThatCannotBeReadSaysWhy) {
+  std::filesystem::create_directories(root / "scenes/Folder.json");
+  std::filesystem::remove_all(root / "templates");
+  writeFile(root / "templates", "not a folder");
+  const ContentReport report = checkContent(registry, root.path());
+  EXPECT_EQ(faultOf(report, "scenes/Folder.json"), " cannot be read: Is a directory");
+  EXPECT_EQ(faultOf(report, "templates"), " cannot be listed: Not a directory");
+  EXPECT_EQ(report.faults.size(), 2u);
+  EXPECT_EQ(report.scenes, 2);
+  EXPECT_EQ(report.scenarios, 1);
 }
 
 }  // namespace
