@@ -161,6 +161,14 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file,
     return out;
   }
 
+  // Full sync makes every commit durable: one sync of the log per save.
+  // EXTRA is FULL that also syncs the folder when a rollback journal is
+  // deleted. Switching a new file to WAL (or saving without WAL) commits
+  // through such a journal; one brought back by a power cut would later be
+  // rolled back over the saves made since, emptying the file.
+  rc = sqlite3_exec(connection, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "cannot set the sync mode");
+
   std::string mode;
   rc = eachRow(connection, "PRAGMA journal_mode=WAL",
                [&](sqlite3_stmt* s) { mode = columnText(s, 0); });
@@ -170,10 +178,6 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file,
     out.warnings.push_back("The save file " + file.string() +
                            " cannot use the write-ahead log here; saving in journal mode " + mode);
   }
-  // Full sync makes every commit durable: one sync of the log per save.
-  rc = sqlite3_exec(connection, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "cannot set the sync mode");
-
   // A file without a format version is new (no tables yet) or holds the older
   // layout; either way it gets this format's tables, in one transaction.
   const bool settingUp = version == 0;
