@@ -141,11 +141,16 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file,
   // it and delete the log: a damaged save is set aside exactly as found.
   sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+  // The check reports a page it could not read as damage, so a failed check
+  // is run once more: one passing read error must not set a sound save aside.
   std::string verdict;
-  rc = eachRow(connection, "PRAGMA integrity_check", [&](sqlite3_stmt* s) {
-    if (verdict.empty()) verdict = columnText(s, 0);
-  });
-  if (rc != SQLITE_OK) return fail(rc, "integrity check");
+  for (int attempt = 0; attempt < 2 && verdict != "ok"; ++attempt) {
+    verdict.clear();
+    rc = eachRow(connection, "PRAGMA integrity_check", [&](sqlite3_stmt* s) {
+      if (verdict.empty()) verdict = columnText(s, 0);
+    });
+    if (rc != SQLITE_OK) return fail(rc, "integrity check");
+  }
   if (verdict != "ok") return damaged("the integrity check failed: " + verdict);
 
   int version = 0;
