@@ -166,9 +166,9 @@ TEST(SaveCrash, KilledAtRandomMomentsTheSaveStaysSoundAndCurrent) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     reports.drain();
     ::close(fds[0]);
-    ASSERT_TRUE(progressed) << why;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the child stopped by itself with status " << status;
+        << "the child stopped by itself with status " << status << ": " << why;
+    ASSERT_TRUE(progressed) << why;
 
     if (std::filesystem::exists(folder / "progress.db")) {
       RawDatabase disk(folder / "progress.db");

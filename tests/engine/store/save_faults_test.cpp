@@ -38,7 +38,7 @@ using test_support::FileCalls;
 using test_support::Survivors;
 
 // A fixed key: no key file is written, so no run waits for a real sync.
-const std::string kKeyHex(64, '7');
+const std::string kKeyHex = "00112233445566778899aabbccddeeff0123456789abcdeffedcba9876543210";
 
 // A fresh folder for one run, in memory where the system has such a folder:
 // the reopening with the system's file layer really syncs, and there that
