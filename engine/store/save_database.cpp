@@ -141,11 +141,16 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file,
   // it and delete the log: a damaged save is set aside exactly as found.
   sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+  // The check reports a page it could not read as damage, so a failed check
+  // is run once more: one passing read error must not set a sound save aside.
   std::string verdict;
-  rc = eachRow(connection, "PRAGMA integrity_check", [&](sqlite3_stmt* s) {
-    if (verdict.empty()) verdict = columnText(s, 0);
-  });
-  if (rc != SQLITE_OK) return fail(rc, "integrity check");
+  for (int attempt = 0; attempt < 2 && verdict != "ok"; ++attempt) {
+    verdict.clear();
+    rc = eachRow(connection, "PRAGMA integrity_check", [&](sqlite3_stmt* s) {
+      if (verdict.empty()) verdict = columnText(s, 0);
+    });
+    if (rc != SQLITE_OK) return fail(rc, "integrity check");
+  }
   if (verdict != "ok") return damaged("the integrity check failed: " + verdict);
 
   int version = 0;
@@ -161,6 +166,14 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file,
     return out;
   }
 
+  // Full sync makes every commit durable: one sync of the log per save.
+  // EXTRA is FULL that also syncs the folder when a rollback journal is
+  // deleted. Switching a new file to WAL (or saving without WAL) commits
+  // through such a journal; one brought back by a power cut would later be
+  // rolled back over the saves made since, emptying the file.
+  rc = sqlite3_exec(connection, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, "cannot set the sync mode");
+
   std::string mode;
   rc = eachRow(connection, "PRAGMA journal_mode=WAL",
                [&](sqlite3_stmt* s) { mode = columnText(s, 0); });
@@ -170,10 +183,6 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file,
     out.warnings.push_back("The save file " + file.string() +
                            " cannot use the write-ahead log here; saving in journal mode " + mode);
   }
-  // Full sync makes every commit durable: one sync of the log per save.
-  rc = sqlite3_exec(connection, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "cannot set the sync mode");
-
   // A file without a format version is new (no tables yet) or holds the older
   // layout; either way it gets this format's tables, in one transaction.
   const bool settingUp = version == 0;
