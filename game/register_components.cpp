@@ -7,6 +7,7 @@
 #include "game/frontend/splash_fade.h"
 #include "game/platform/character.h"
 #include "game/platform/items.h"
+#include "game/platform/navigation.h"
 #include "game/platform/registry.h"
 #include "game/platform/riding.h"
 #include "game/platform/widgets.h"
@@ -30,6 +31,7 @@ void registerAllComponents(Registry& registry) {
   registerCharacterKit(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
+  registerNavigation(registry);
   // Progress and player state.
   registerLoadScene(registry);
   registerLoadingScreen(registry);
