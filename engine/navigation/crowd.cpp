@@ -18,11 +18,14 @@ dtCrowdAgentParams detourParams(const CrowdAgentParams& params) {
   p.height = params.height;
   p.maxAcceleration = params.acceleration;
   p.maxSpeed = params.speed;
-  p.collisionQueryRange = params.radius * 12.0f;
+  p.collisionQueryRange = params.radius * 8.0f;
   p.pathOptimizationRange = params.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  if (!params.idle) {
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_SEPARATION;
+    if (params.avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  }
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
@@ -68,7 +71,7 @@ Crowd::Crowd(const NavMesh& mesh, int capacity) : mesh_(mesh) {
   avoidance.velBias = 0.5f;
   avoidance.adaptiveDivs = 5;
   avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
+  avoidance.adaptiveDepth = 1;
   crowd->setObstacleAvoidanceParams(0, &avoidance);
   crowd_ = crowd;
   capacity_ = capacity;
@@ -94,7 +97,9 @@ void Crowd::setParams(int index, const CrowdAgentParams& params) {
 
 CrowdAgentParams Crowd::params(int index) const {
   const dtCrowdAgentParams& p = crowd_->getAgent(index)->params;
-  return CrowdAgentParams{p.radius, p.height, p.maxSpeed, p.maxAcceleration};
+  return CrowdAgentParams{p.radius,           p.height,
+                          p.maxSpeed,         p.maxAcceleration,
+                          p.updateFlags == 0, (p.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0};
 }
 
 bool Crowd::requestTarget(int index, const NavPoint& target) {

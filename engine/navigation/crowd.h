@@ -17,6 +17,14 @@ struct CrowdAgentParams {
   float height = 2.0f;
   float speed = 3.5f;
   float acceleration = 8.0f;
+  // Standing still (arrived, stopped, or nowhere to go): no steering of its
+  // own; the others still walk round it.
+  bool idle = false;
+  // Dodges others and walls. Off on the final approach: near a wall the
+  // dodging would hold the agent a radius short of a destination there.
+  bool avoid = true;
+
+  friend bool operator==(const CrowdAgentParams&, const CrowdAgentParams&) = default;
 };
 
 // Limits on an agent's authored settings.

@@ -87,9 +87,11 @@ void addBox(TriangleSoup& soup, const NavBox& box, bool walkable, float walkable
   }
   if (!walkable) return;
   rcContext quiet(false);
-  rcMarkWalkableTriangles(
-      &quiet, walkableSlope, soup.vertices.data(), static_cast<int>(soup.vertices.size() / 3),
-      soup.triangles.data() + firstTriangle * 3, 12, soup.areas.data() + firstTriangle);
+  rcMarkWalkableTriangles(&quiet, walkableSlope, soup.vertices.data(),
+                          static_cast<int>(soup.vertices.size() / 3),
+                          soup.triangles.data() + firstTriangle * 3,
+                          static_cast<int>(soup.triangles.size() / 3 - firstTriangle),
+                          soup.areas.data() + firstTriangle);
 }
 
 // The box's outline seen from above (the convex hull of its corners) and its
@@ -130,6 +132,75 @@ Footprint footprintOf(const NavBox& box) {
     footprint.outline.insert(footprint.outline.end(), {hull[i].x, 0.0f, hull[i].z});
   }
   return footprint;
+}
+
+// A box standing upright (turned about the vertical only) is a prism: it is
+// added to the height field as solid columns, which is several times faster
+// than rasterizing its faces and keeps it solid from bottom to top.
+bool upright(const NavBox& box) {
+  constexpr float kLevel = 1e-5f;
+  const glm::vec3 x(box.toWorld[0]);
+  const glm::vec3 y(box.toWorld[1]);
+  const glm::vec3 z(box.toWorld[2]);
+  return std::abs(x.y) <= kLevel * glm::length(x) && std::abs(z.y) <= kLevel * glm::length(z) &&
+         std::abs(y.x) <= kLevel * glm::length(y) && std::abs(y.z) <= kLevel * glm::length(y);
+}
+
+// Where the line z = `z` crosses the convex outline: [from, to] in x; false
+// when it misses it.
+bool crossing(const std::vector<float>& outline, float z, float& from, float& to) {
+  const std::size_t n = outline.size() / 3;
+  from = std::numeric_limits<float>::max();
+  to = std::numeric_limits<float>::lowest();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float* a = &outline[i * 3];
+    const float* b = &outline[((i + 1) % n) * 3];
+    if ((z < a[2] && z < b[2]) || (z > a[2] && z > b[2]) || a[2] == b[2]) continue;
+    const float x = a[0] + (b[0] - a[0]) * (z - a[2]) / (b[2] - a[2]);
+    from = std::min(from, x);
+    to = std::max(to, x);
+  }
+  return from <= to;
+}
+
+// Adds the prism's columns: every cell whose centre lies in its outline.
+void addPrism(rcContext& context, rcHeightfield& field, const Footprint& prism, unsigned char area,
+              int mergeThreshold) {
+  const float cs = field.cs;
+  const float ch = field.ch;
+  const float top = field.bmax[1] - field.bmin[1];
+  float low = prism.low - field.bmin[1];
+  float high = prism.high - field.bmin[1];
+  if (high < 0.0f || low > top) return;
+  low = std::max(low, 0.0f);
+  high = std::min(high, top);
+  const int spanLow = std::clamp(static_cast<int>(std::floor(low / ch)), 0, RC_SPAN_MAX_HEIGHT);
+  const int spanHigh =
+      std::clamp(static_cast<int>(std::ceil(high / ch)), spanLow + 1, RC_SPAN_MAX_HEIGHT);
+  float minZ = prism.outline[2];
+  float maxZ = minZ;
+  for (std::size_t i = 0; i < prism.outline.size(); i += 3) {
+    minZ = std::min(minZ, prism.outline[i + 2]);
+    maxZ = std::max(maxZ, prism.outline[i + 2]);
+  }
+  const int z0 = std::max(0, static_cast<int>(std::floor((minZ - field.bmin[2]) / cs)));
+  const int z1 =
+      std::min(field.height - 1, static_cast<int>(std::floor((maxZ - field.bmin[2]) / cs)));
+  for (int z = z0; z <= z1; ++z) {
+    float from = 0.0f;
+    float to = 0.0f;
+    if (!crossing(prism.outline, field.bmin[2] + (static_cast<float>(z) + 0.5f) * cs, from, to)) {
+      continue;
+    }
+    // The cells whose centres lie in [from, to].
+    const int x0 = std::max(0, static_cast<int>(std::ceil((from - field.bmin[0]) / cs - 0.5f)));
+    const int x1 =
+        std::min(field.width - 1, static_cast<int>(std::floor((to - field.bmin[0]) / cs - 0.5f)));
+    for (int x = x0; x <= x1; ++x) {
+      rcAddSpan(&context, field, x, z, static_cast<unsigned short>(spanLow),
+                static_cast<unsigned short>(spanHigh), area, mergeThreshold);
+    }
+  }
 }
 
 bool finite(glm::vec3 v) {
@@ -332,10 +403,6 @@ NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& se
     return build;
   }
 
-  TriangleSoup soup;
-  for (const NavBox& box : geometry.grounds) addBox(soup, box, true, settings.maxSlope);
-  for (const NavBox& box : geometry.obstacles) addBox(soup, box, false, settings.maxSlope);
-
   RecordingContext context;
   auto failed = [&](const char* step) {
     build.error = std::string("Recast could not ") + step +
@@ -348,11 +415,30 @@ NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& se
                                      config.bmax, config.cs, config.ch)) {
     return failed("create the height field");
   }
-  if (!rcRasterizeTriangles(&context, soup.vertices.data(),
-                            static_cast<int>(soup.vertices.size() / 3), soup.triangles.data(),
-                            soup.areas.data(), static_cast<int>(soup.areas.size()), *solid,
-                            config.walkableClimb)) {
-    return failed("rasterize the boxes");
+  // Ground first: where an obstacle's column meets the ground's, the merged
+  // column takes the obstacle's area.
+  TriangleSoup soup;
+  std::vector<Footprint> obstacleOutlines;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool ground = pass == 0;
+    for (const NavBox& box : ground ? geometry.grounds : geometry.obstacles) {
+      Footprint outline = footprintOf(box);
+      if (!upright(box)) {
+        addBox(soup, box, ground, settings.maxSlope);
+      } else if (outline.outline.size() >= 9) {
+        addPrism(context, *solid, outline, ground ? RC_WALKABLE_AREA : RC_NULL_AREA,
+                 config.walkableClimb);
+      }
+      if (!ground) obstacleOutlines.push_back(std::move(outline));
+    }
+    if (!soup.areas.empty() &&
+        !rcRasterizeTriangles(&context, soup.vertices.data(),
+                              static_cast<int>(soup.vertices.size() / 3), soup.triangles.data(),
+                              soup.areas.data(), static_cast<int>(soup.areas.size()), *solid,
+                              config.walkableClimb)) {
+      return failed("rasterize the boxes");
+    }
+    soup = TriangleSoup{};
   }
   rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
   rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
@@ -367,8 +453,7 @@ NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& se
   // Boxes are rasterized as surfaces; marking each obstacle's outline through
   // its height makes it solid, so no walkable island is left inside it. The
   // erosion then keeps agents their radius away from it.
-  for (const NavBox& box : geometry.obstacles) {
-    const Footprint footprint = footprintOf(box);
+  for (const Footprint& footprint : obstacleOutlines) {
     if (footprint.outline.size() < 9) continue;  // seen from above it is a line
     rcMarkConvexPolyArea(&context, footprint.outline.data(),
                          static_cast<int>(footprint.outline.size() / 3), footprint.low,
@@ -377,8 +462,10 @@ NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& se
   if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact)) {
     return failed("erode the walkable area");
   }
-  if (!rcBuildDistanceField(&context, *compact)) return failed("build the distance field");
-  if (!rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
+  // Monotone partitioning: no distance field, a third faster than watershed
+  // on a large level, at the price of longer, thinner polygons.
+  if (!rcBuildRegionsMonotone(&context, *compact, 0, config.minRegionArea,
+                              config.mergeRegionArea)) {
     return failed("build regions");
   }
   RecastPtr<rcContourSet> contours(rcAllocContourSet());

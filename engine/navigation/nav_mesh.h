@@ -30,7 +30,7 @@ struct NavGeometry {
 
 // One mesh serves agents up to `agentRadius`; see docs/scene-format.md.
 struct NavMeshSettings {
-  float cellSize = 0.3f;  // horizontal voxel, m
+  float cellSize = 0.5f;  // horizontal voxel, m
   float cellHeight = 0.1f;
   float agentRadius = 0.5f;
   float agentHeight = 2.0f;

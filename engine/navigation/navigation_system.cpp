@@ -237,6 +237,7 @@ CrowdAgentParams NavigationSystem::paramsOf(NavigationAgent& agent) {
                                  defaults.acceleration);
   }
   if (agent.stopped_) params.speed = 0.0f;
+  params.idle = agent.stopped_ || agent.arrived_ || !agent.hasDestination_;
   return params;
 }
 
@@ -389,15 +390,12 @@ void NavigationSystem::followObject(NavigationAgent& agent) {
       crowd_->endInSight(index)) {
     // Brake so as to come to rest at the stopping distance.
     const float left = crowd_->remainingDistance(index) - usableStoppingDistance(agent);
+    wanted.avoid = left > 2.0f * wanted.radius;
     const float braking =
         std::sqrt(2.0f * std::max(wanted.acceleration, 0.1f) * std::max(left, 0.0f));
     wanted.speed = std::min(wanted.speed, std::max(braking, kMinApproachSpeed));
   }
-  const CrowdAgentParams current = crowd_->params(index);
-  if (current.radius != wanted.radius || current.height != wanted.height ||
-      current.speed != wanted.speed || current.acceleration != wanted.acceleration) {
-    crowd_->setParams(index, wanted);
-  }
+  if (crowd_->params(index) != wanted) crowd_->setParams(index, wanted);
 }
 
 void NavigationSystem::step(float dt) {

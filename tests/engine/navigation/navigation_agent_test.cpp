@@ -40,18 +40,20 @@ TEST_F(NavigationAgentTest, WalksAroundAnObstacleToItsDestination) {
   ASSERT_TRUE(walker.setDestination({8.0f, 0.0f, 0.0f}));
 
   float widest = 0.0f;
-  bool crossedWall = false;
+  float closest = 100.0f;
   const bool done = runUntil(
       [&] {
         const glm::vec3 at = positionOf("Walker");
         widest = std::max(widest, std::abs(at.z));
-        // The wall and the agent's radius: no centre may come this close.
-        if (std::abs(at.x) < 1.4f && std::abs(at.z) < 10.4f) crossedWall = true;
+        // Distance from the centre to the wall's outline.
+        const float dx = std::max(std::abs(at.x) - 1.0f, 0.0f);
+        const float dz = std::max(std::abs(at.z) - 10.0f, 0.0f);
+        closest = std::min(closest, std::sqrt(dx * dx + dz * dz));
         return walker.hasPath() && arrived(walker);
       },
       30.0f);
   ASSERT_TRUE(done);
-  EXPECT_FALSE(crossedWall);
+  EXPECT_GT(closest, 0.4f);  // about the agent radius
   EXPECT_GT(widest, 10.0f);  // went round an end of the wall
   EXPECT_NEAR(positionOf("Walker").x, 8.0f, 0.01f);
   EXPECT_NEAR(positionOf("Walker").z, 0.0f, 0.01f);
