@@ -10,6 +10,7 @@
 #include "game/platform/character.h"
 #include "game/platform/items.h"
 #include "game/platform/light.h"
+#include "game/platform/navigation.h"
 #include "game/platform/registry.h"
 #include "game/platform/renderer.h"
 #include "game/platform/riding.h"
@@ -38,6 +39,7 @@ void registerAllComponents(Registry& registry) {
   registerLights(registry);
   registerRenderers(registry);
   registerAudio(registry);
+  registerNavigation(registry);
   // Progress and player state.
   registerLoadScene(registry);
   registerLoadingScreen(registry);
