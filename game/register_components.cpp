@@ -7,6 +7,7 @@
 #include "game/frontend/splash_fade.h"
 #include "game/platform/character.h"
 #include "game/platform/items.h"
+#include "game/platform/physics.h"
 #include "game/platform/registry.h"
 #include "game/platform/riding.h"
 #include "game/platform/widgets.h"
@@ -28,6 +29,7 @@ namespace tervanel {
 void registerAllComponents(Registry& registry) {
   registerWidgets(registry);
   registerCharacterKit(registry);
+  registerPhysicsKit(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
   // Progress and player state.
