@@ -11,6 +11,7 @@
 #include "game/platform/items.h"
 #include "game/platform/light.h"
 #include "game/platform/navigation.h"
+#include "game/platform/physics.h"
 #include "game/platform/registry.h"
 #include "game/platform/renderer.h"
 #include "game/platform/riding.h"
@@ -33,6 +34,7 @@ namespace tervanel {
 void registerAllComponents(Registry& registry) {
   registerWidgets(registry);
   registerCharacterKit(registry);
+  registerPhysicsKit(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
   registerAnimation(registry);
