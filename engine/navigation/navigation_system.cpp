@@ -70,7 +70,7 @@ std::string NavigationSystem::sceneFile() const {
 
 std::string NavigationSystem::agentLine(const NavigationAgent& agent,
                                         const std::string& what) const {
-  return sceneFile() + ": object \"" + objectPath(agent.sceneObject()) + "\": NavigationAgent " +
+  return sceneFile() + ": object \"" + agent.sceneObject().path() + "\": NavigationAgent " +
          what;
 }
 
@@ -82,12 +82,12 @@ NavGeometry NavigationSystem::collectGeometry() {
       if (!component) continue;
       const SceneObject& object = component->sceneObject();
       if (std::optional<std::string> problem = navBoxProblem(component->center, component->size)) {
-        runtime_.log().error(sceneFile() + ": object \"" + objectPath(object) + "\": " + kind +
+        runtime_.log().error(sceneFile() + ": object \"" + object.path() + "\": " + kind +
                              " " + *problem + "; the box is left out of the navigation mesh");
         continue;
       }
       boxes.push_back(
-          NavBox{worldMatrix(object), component->center, component->size, objectPath(object)});
+          NavBox{object.worldMatrix(), component->center, component->size, object.path()});
     }
   };
   collect(grounds_, geometry.grounds, "NavigationGround");
@@ -110,7 +110,7 @@ bool NavigationSystem::rebuild() {
     std::vector<std::string> stuck;
     for (const Ref<NavigationAgent>& ref : agents_) {
       if (NavigationAgent* agent = ref.get()) {
-        stuck.push_back(objectPath(agent->sceneObject()));
+        stuck.push_back(agent->sceneObject().path());
         agent->reportedStuck_ = true;  // this line speaks for them
         agent->awaitingPlacement_ = false;
       }

@@ -83,14 +83,6 @@ bool coversScreen(const SceneObject& object) {
   return true;
 }
 
-std::string objectPath(const SceneObject& object) {
-  std::string path = object.name();
-  for (const SceneObject* parent = object.parent().get(); parent; parent = parent->parent().get()) {
-    path = parent->name() + "/" + path;
-  }
-  return path;
-}
-
 PointerTargets& PointerTargets::of(World& world) {
   return world.shared<PointerTargets>();
 }

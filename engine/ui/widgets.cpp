@@ -44,8 +44,8 @@ void Image::onFrame() {
 bool Button::click() {
   if (!interactable || !enabled() || !sceneObject().activeInHierarchy()) return false;
   if (const Image* blocker = PointerTargets::of(world()).blockerOf(sceneObject())) {
-    world().report("tap " + objectPath(sceneObject()) + " swallowed by " +
-                   objectPath(blocker->sceneObject()));
+    world().report("tap " + sceneObject().path() + " swallowed by " +
+                   blocker->sceneObject().path());
     return false;
   }
   onClick.raise();
