@@ -1,0 +1,172 @@
+#include "engine/physics/shape_overlap.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+
+namespace tervanel {
+
+namespace {
+
+struct Segment {
+  glm::vec3 from;
+  glm::vec3 to;
+};
+
+// A sphere is a capsule whose segment is a point.
+Segment coreOf(const PlacedShape& shape) {
+  const glm::vec3 half = shape.rotation * glm::vec3(0.0f, shape.halfSegment, 0.0f);
+  return {shape.center - half, shape.center + half};
+}
+
+// Squared distance between two segments (after Ericson, Real-Time Collision
+// Detection, 5.1.9).
+float segmentSegmentDistance2(const Segment& s1, const Segment& s2) {
+  constexpr float kEpsilon = 1e-12f;
+  const glm::vec3 d1 = s1.to - s1.from;
+  const glm::vec3 d2 = s2.to - s2.from;
+  const glm::vec3 r = s1.from - s2.from;
+  const float a = glm::dot(d1, d1);
+  const float e = glm::dot(d2, d2);
+  const float f = glm::dot(d2, r);
+  float s = 0.0f;
+  float t = 0.0f;
+  if (a <= kEpsilon && e <= kEpsilon) {
+    return glm::dot(r, r);
+  }
+  if (a <= kEpsilon) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    const float c = glm::dot(d1, r);
+    if (e <= kEpsilon) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      const float b = glm::dot(d1, d2);
+      const float denominator = a * e - b * b;
+      s = denominator > kEpsilon ? std::clamp((b * f - c * e) / denominator, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0.0f) {
+        t = 0.0f;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1.0f) {
+        t = 1.0f;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  const glm::vec3 gap = (s1.from + d1 * s) - (s2.from + d2 * t);
+  return glm::dot(gap, gap);
+}
+
+// Squared distance from a segment, given in the box's own frame, to the box
+// of these half extents. Along the segment the squared distance is a convex
+// sum of one piecewise quadratic per axis; its pieces meet where the segment
+// crosses a face plane, so the smallest value is the least of each piece's
+// own minimum.
+float segmentBoxDistance2(glm::vec3 from, glm::vec3 to, glm::vec3 half) {
+  const glm::vec3 d = to - from;
+  std::array<float, 8> cuts{};
+  std::size_t count = 0;
+  cuts[count++] = 0.0f;
+  cuts[count++] = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) <= 1e-12f) continue;
+    for (const float plane : {half[i], -half[i]}) {
+      const float t = (plane - from[i]) / d[i];
+      if (t > 0.0f && t < 1.0f) cuts[count++] = t;
+    }
+  }
+  std::sort(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(count));
+  auto distance2At = [&](float t) {
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      const float p = from[i] + t * d[i];
+      const float outside = std::max(std::fabs(p) - half[i], 0.0f);
+      sum += outside * outside;
+    }
+    return sum;
+  };
+  float best = distance2At(0.0f);
+  for (std::size_t k = 0; k + 1 < count; ++k) {
+    const float lo = cuts[k];
+    const float hi = cuts[k + 1];
+    if (hi <= lo) continue;
+    // Within the piece each axis is above, below or within its slab.
+    const float mid = 0.5f * (lo + hi);
+    float qa = 0.0f;
+    float qb = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      const float p = from[i] + mid * d[i];
+      float offset;
+      if (p > half[i]) {
+        offset = from[i] - half[i];
+      } else if (p < -half[i]) {
+        offset = from[i] + half[i];
+      } else {
+        continue;
+      }
+      // (offset + t d)^2 = d^2 t^2 + 2 offset d t + offset^2
+      qa += d[i] * d[i];
+      qb += 2.0f * offset * d[i];
+    }
+    const float t = qa > 0.0f ? std::clamp(-qb / (2.0f * qa), lo, hi) : mid;
+    best = std::min({best, distance2At(t), distance2At(hi)});
+  }
+  return best;
+}
+
+// The segment in the box's own frame.
+Segment intoBox(const Segment& segment, const PlacedShape& box) {
+  const glm::quat inverse = glm::inverse(box.rotation);
+  return {inverse * (segment.from - box.center), inverse * (segment.to - box.center)};
+}
+
+bool roundTouchesBox(const PlacedShape& round, const PlacedShape& box, float offset) {
+  const Segment local = intoBox(coreOf(round), box);
+  const float reach = round.radius + offset;
+  return segmentBoxDistance2(local.from, local.to, box.halfExtents) <= reach * reach;
+}
+
+// Separating axes of two boxes: their six face normals and the nine
+// products of their edge directions.
+bool boxesTouch(const PlacedShape& a, const PlacedShape& b, float offset) {
+  const glm::mat3 axesA = glm::mat3_cast(a.rotation);
+  const glm::mat3 axesB = glm::mat3_cast(b.rotation);
+  const glm::vec3 between = b.center - a.center;
+  auto separated = [&](glm::vec3 axis) {
+    const float length = glm::length(axis);
+    if (length < 1e-6f) return false;  // parallel edges: the face normals decide
+    axis /= length;
+    float reach = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+      reach += a.halfExtents[i] * std::fabs(glm::dot(axesA[i], axis));
+      reach += b.halfExtents[i] * std::fabs(glm::dot(axesB[i], axis));
+    }
+    return std::fabs(glm::dot(between, axis)) - reach > offset;
+  };
+  for (int i = 0; i < 3; ++i) {
+    if (separated(axesA[i]) || separated(axesB[i])) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (separated(glm::cross(axesA[i], axesB[j]))) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool shapesTouch(const PlacedShape& a, const PlacedShape& b, float offset) {
+  const bool boxA = a.kind == ColliderShape::Box;
+  const bool boxB = b.kind == ColliderShape::Box;
+  if (boxA && boxB) return boxesTouch(a, b, offset);
+  if (boxA) return roundTouchesBox(b, a, offset);
+  if (boxB) return roundTouchesBox(a, b, offset);
+  const float reach = a.radius + b.radius + offset;
+  return segmentSegmentDistance2(coreOf(a), coreOf(b)) <= reach * reach;
+}
+
+}  // namespace tervanel
