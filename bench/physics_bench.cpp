@@ -29,9 +29,11 @@ class Walker : public Component {
   float radius = 2.0f;
   float speed = 1.5f;
   float angle = 0.0f;
+  bool walking = true;
 
  protected:
   void onPhysicsStep() override {
+    if (!walking) return;
     angle += speed / radius * world().deltaTime();
     Transform& t = sceneObject().transform();
     t.position = home + glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * radius;
@@ -65,7 +67,9 @@ struct LevelCounts {
 
 class PhysicsLevel {
  public:
-  PhysicsLevel(Runtime& runtime, bool withSensors) : runtime_(runtime), sensors_(withSensors) {
+  // `walkingPercent` of the characters walk; the others stand.
+  PhysicsLevel(Runtime& runtime, bool withSensors, int walkingPercent = 100)
+      : runtime_(runtime), sensors_(withSensors), walkingPercent_(walkingPercent) {
     ObjectHandle ground = runtime_.createObject("Ground");
     ground->transform().position = {0, -0.5f, 0};
     addCollider(ground, "Box", false, {400, 1, 400});
@@ -151,6 +155,7 @@ class PhysicsLevel {
     walker->radius = radius;
     walker->speed = speed;
     walker->angle = static_cast<float>(counts.characters) * 0.7f;
+    walker->walking = counts.characters % 100 < walkingPercent_;
     o->addComponent(std::move(walker));
     ++counts.characters;
     return o;
@@ -175,6 +180,7 @@ class PhysicsLevel {
 
   Runtime& runtime_;
   bool sensors_;
+  int walkingPercent_;
   std::mt19937 random_{20261223};
 };
 
@@ -189,12 +195,13 @@ class ContactCounter : public Component {
   void onCollisionEnter(ObjectHandle) override { ++reports; }
 };
 
-// Argument: 0 = the level as counted above; 1 = also the deer's two side
-// sensors and the soldiers' strike boxes (half of them open).
+// Arguments: 0 = the level as counted above, 1 = also the deer's two side
+// sensors and the soldiers' strike boxes (half of them open); then the
+// percentage of characters walking.
 void BM_PhysicsLevelStep(benchmark::State& state) {
   BenchWorld world(emptyContent());
   Runtime& runtime = *world.runtime;
-  PhysicsLevel level(runtime, state.range(0) != 0);
+  PhysicsLevel level(runtime, state.range(0) != 0, static_cast<int>(state.range(1)));
   ContactCounter* counter = static_cast<ContactCounter*>(
       runtime.findObjectAnywhere("Player")->addComponent(std::make_unique<ContactCounter>()).get());
   PhysicsSystem& physics = PhysicsSystem::of(runtime);
@@ -215,7 +222,7 @@ void BM_PhysicsLevelStep(benchmark::State& state) {
   state.counters["touching"] = static_cast<double>(touching) / static_cast<double>(steps);
   state.counters["hero_reports"] = static_cast<double>(counter->reports);
 }
-BENCHMARK(BM_PhysicsLevelStep)->Arg(0)->Arg(1);
+BENCHMARK(BM_PhysicsLevelStep)->Args({0, 100})->Args({1, 100})->Args({0, 30})->Args({1, 30});
 
 // The same level's frame without physics: what the runtime and the walkers
 // cost on their own, to subtract.

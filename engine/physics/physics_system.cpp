@@ -143,6 +143,8 @@ struct PhysicsSystem::Bullet {
     // New overlaps are found once per step for all moved bodies together,
     // rather than as each body is moved.
     broadphase.m_deferedcollide = true;
+    // Only awake bodies have their bounds brought up to date.
+    world.setForceUpdateAllAabbs(false);
   }
 
   static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -339,6 +341,7 @@ void PhysicsSystem::configure(Body& body, RigidBody* driver) {
   }
   rb.updateInertiaTensor();
   rb.clearForces();
+  rb.forceActivationState(DISABLE_DEACTIVATION);
 }
 
 void PhysicsSystem::addToWorld(Body& body) {
@@ -511,9 +514,21 @@ void PhysicsSystem::placeBodies() {
     body.fresh = false;
     if (!body.driver) {
       // Bullet derives the kinematic body's velocity from where it was.
-      if (!(transform == body.body->getWorldTransform())) {
-        body.body->setWorldTransform(transform);
+      btRigidBody& rb = *body.body;
+      if (!(transform == rb.getWorldTransform())) {
+        rb.setWorldTransform(transform);
         body.moved = true;
+      }
+      // A body that stays where it is sleeps: Bullet then leaves its bounds
+      // alone and lets it settle among the broadphase's unmoving bodies.
+      const bool asleep = rb.getActivationState() == ISLAND_SLEEPING;
+      if (body.moved && asleep) {
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+      } else if (!body.moved && !asleep) {
+        rb.forceActivationState(ISLAND_SLEEPING);
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+        rb.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rb.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
       }
     } else if (pose.position != body.writtenPosition || pose.rotation != body.writtenRotation) {
       // Moved by its transform since the last step: it goes there, keeping its velocity.
