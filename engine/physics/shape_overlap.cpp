@@ -78,7 +78,10 @@ float segmentBoxDistance2(glm::vec3 from, glm::vec3 to, glm::vec3 half) {
       if (t > 0.0f && t < 1.0f) cuts[count++] = t;
     }
   }
-  std::sort(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(count));
+  // At most eight: an insertion sort.
+  for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+  }
   auto distance2At = [&](float t) {
     float sum = 0.0f;
     for (int i = 0; i < 3; ++i) {
