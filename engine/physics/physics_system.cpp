@@ -111,9 +111,7 @@ class HierarchyFilter final : public btOverlapFilterCallback {
 
   static const SceneObject* objectOf(btBroadphaseProxy* proxy) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const auto* collider =
-        object ? static_cast<const Collider*>(object->getUserPointer()) : nullptr;
-    return collider ? &collider->sceneObject() : nullptr;
+    return object ? static_cast<const SceneObject*>(object->getUserPointer()) : nullptr;
   }
 };
 
@@ -299,8 +297,8 @@ void PhysicsSystem::buildShape(Body& body, glm::vec3 scale) {
   if (!body.body) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
     body.body = std::make_unique<btRigidBody>(info);
-    // The collider for the broadphase filter, the body's id for contacts.
-    body.body->setUserPointer(body.collider);
+    // The collider's object for the broadphase filter, the body's id for contacts.
+    body.body->setUserPointer(&body.collider->sceneObject());
     body.body->setUserIndex(static_cast<int>(body.id));
     body.body->setActivationState(DISABLE_DEACTIVATION);
   } else {

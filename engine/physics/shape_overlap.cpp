@@ -133,28 +133,40 @@ bool roundTouchesBox(const PlacedShape& round, const PlacedShape& box, float off
 }
 
 // Separating axes of two boxes: their six face normals and the nine
-// products of their edge directions.
+// products of their edge directions, worked in the first box's frame (after
+// Gottschalk's OBB test).
 bool boxesTouch(const PlacedShape& a, const PlacedShape& b, float offset) {
-  const glm::mat3 axesA = glm::mat3_cast(a.rotation);
-  const glm::mat3 axesB = glm::mat3_cast(b.rotation);
-  const glm::vec3 between = b.center - a.center;
-  auto separated = [&](glm::vec3 axis) {
-    const float length = glm::length(axis);
-    if (length < 1e-6f) return false;  // parallel edges: the face normals decide
-    axis /= length;
-    float reach = 0.0f;
-    for (int i = 0; i < 3; ++i) {
-      reach += a.halfExtents[i] * std::fabs(glm::dot(axesA[i], axis));
-      reach += b.halfExtents[i] * std::fabs(glm::dot(axesB[i], axis));
-    }
-    return std::fabs(glm::dot(between, axis)) - reach > offset;
-  };
+  constexpr float kParallel = 1e-6f;
+  const glm::quat toA = glm::inverse(a.rotation);
+  const glm::mat3 r = glm::mat3_cast(toA * b.rotation);  // column j: b's axis j in a's frame
+  const glm::vec3 t = toA * (b.center - a.center);
+  const glm::vec3& ha = a.halfExtents;
+  const glm::vec3& hb = b.halfExtents;
+  float abs[3][3];  // abs[i][j] = |a's axis i . b's axis j|
   for (int i = 0; i < 3; ++i) {
-    if (separated(axesA[i]) || separated(axesB[i])) return false;
+    for (int j = 0; j < 3; ++j) abs[i][j] = std::fabs(r[j][i]);
   }
   for (int i = 0; i < 3; ++i) {
+    const float reach = ha[i] + hb[0] * abs[i][0] + hb[1] * abs[i][1] + hb[2] * abs[i][2];
+    if (std::fabs(t[i]) - reach > offset) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const float reach = ha[0] * abs[0][j] + ha[1] * abs[1][j] + ha[2] * abs[2][j] + hb[j];
+    if (std::fabs(glm::dot(t, r[j])) - reach > offset) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3;
+    const int i2 = (i + 2) % 3;
     for (int j = 0; j < 3; ++j) {
-      if (separated(glm::cross(axesA[i], axesB[j]))) return false;
+      const int j1 = (j + 1) % 3;
+      const int j2 = (j + 2) % 3;
+      // The axis a_i x b_j; its length is the sine between the two edges.
+      const float length = std::sqrt(std::max(0.0f, 1.0f - abs[i][j] * abs[i][j]));
+      if (length < kParallel) continue;  // parallel edges: the face normals decide
+      const float reach =
+          ha[i1] * abs[i2][j] + ha[i2] * abs[i1][j] + hb[j1] * abs[i][j2] + hb[j2] * abs[i][j1];
+      const float along = t[i2] * r[j][i1] - t[i1] * r[j][i2];
+      if (std::fabs(along) - reach > offset * length) return false;
     }
   }
   return true;
