@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "engine/physics/object_pose.h"
+#include "engine/physics/shape_overlap.h"
 #include "game/platform/scene_object.h"
 
 namespace tervanel {
@@ -83,9 +84,12 @@ struct PhysicsSystem::Body {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> body;
   glm::vec3 builtScale{1.0f};
+  PlacedShape placed;  // its dimensions as built, for the touch tests
   bool trigger = false;
   bool inWorld = false;
   std::uint32_t entries = 0;     // how often it has entered the world
+  bool fresh = true;             // (re)entered the world since the last step
+  bool moved = true;             // placed somewhere else, simulated or fresh in this step
   RigidBody* driver = nullptr;   // the rigid body simulating it; kinematic when null
   glm::vec3 writtenPosition{0};  // a simulated body's object pose as last written back
   glm::quat writtenRotation{1, 0, 0, 0};
@@ -107,27 +111,66 @@ class HierarchyFilter final : public btOverlapFilterCallback {
 
   static const SceneObject* objectOf(btBroadphaseProxy* proxy) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const auto* collider =
-        object ? static_cast<const Collider*>(object->getUserPointer()) : nullptr;
-    return collider ? &collider->sceneObject() : nullptr;
+    return object ? static_cast<const SceneObject*>(object->getUserPointer()) : nullptr;
   }
 };
 
 struct PhysicsSystem::Bullet {
+  // Pairs that need a collision response (a simulated body and a solid) go
+  // through Bullet's contact manifolds; every other pair only needs to know
+  // whether the two shapes touch, which the dispatcher's near callback answers
+  // with one distance query and no manifold.
+  struct Dispatcher final : btCollisionDispatcher {
+    Dispatcher(btCollisionConfiguration* configuration, PhysicsSystem& system)
+        : btCollisionDispatcher(configuration), owner(system) {
+      setNearCallback(&Bullet::nearCallback);
+    }
+    PhysicsSystem& owner;
+  };
+
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   HierarchyFilter filter;
 
-  Bullet() {
+  explicit Bullet(PhysicsSystem& system) : dispatcher(&configuration, system) {
     world.setGravity(btVector3(0.0f, kGravity, 0.0f));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // New overlaps are found once per step for all moved bodies together,
+    // rather than as each body is moved.
+    broadphase.m_deferedcollide = true;
+    // Only awake bodies have their bounds brought up to date.
+    world.setForceUpdateAllAabbs(false);
+  }
+
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info) {
+    PhysicsSystem& system = static_cast<Dispatcher&>(dispatcher).owner;
+    const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    Body& a = system.bodyOf(static_cast<std::uint32_t>(first->getUserIndex()));
+    Body& b = system.bodyOf(static_cast<std::uint32_t>(second->getUserIndex()));
+    if (!a.trigger && !b.trigger && (a.driver || b.driver)) {
+      btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+      return;
+    }
+    system.testOverlap(a, b);
+  }
+
+  // The two shapes overlap or are within the contact offset of each other.
+  static bool touching(Body& a, Body& b) {
+    for (Body* body : {&a, &b}) {
+      const btTransform& place = body->body->getWorldTransform();
+      body->placed.center = toGlm(place.getOrigin());
+      body->placed.rotation = toGlm(place.getRotation());
+    }
+    return shapesTouch(a.placed, b.placed, kContactOffset);
   }
 };
 
-PhysicsSystem::PhysicsSystem() : bullet_(std::make_unique<Bullet>()) {}
+PhysicsSystem::PhysicsSystem() : bullet_(std::make_unique<Bullet>(*this)) {}
 
 PhysicsSystem::~PhysicsSystem() {
   // Components go before systems; whatever is left leaves the world first.
@@ -229,19 +272,24 @@ void PhysicsSystem::buildShape(Body& body, glm::vec3 scale) {
   const Collider& collider = *body.collider;
   const glm::vec3 s = glm::max(glm::abs(scale), glm::vec3(kMinScale));
   std::unique_ptr<btCollisionShape> shape;
-  switch (*collider.shapeKind()) {
+  PlacedShape& placed = body.placed;
+  placed = PlacedShape{};
+  placed.kind = *collider.shapeKind();
+  switch (placed.kind) {
     case ColliderShape::Box:
-      shape = std::make_unique<btBoxShape>(toBullet(collider.size * s * 0.5f));
+      placed.halfExtents = collider.size * s * 0.5f;
+      shape = std::make_unique<btBoxShape>(toBullet(placed.halfExtents));
       break;
     case ColliderShape::Capsule: {
       // Upright along the object's y axis; the radius takes the larger of the other two scales.
-      const float radius = collider.radius * std::max(s.x, s.z);
-      const float height = collider.height * s.y;
-      shape = std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2.0f * radius));
+      placed.radius = collider.radius * std::max(s.x, s.z);
+      placed.halfSegment = std::max(0.0f, 0.5f * collider.height * s.y - placed.radius);
+      shape = std::make_unique<btCapsuleShape>(placed.radius, 2.0f * placed.halfSegment);
       break;
     }
     case ColliderShape::Sphere:
-      shape = std::make_unique<btSphereShape>(collider.radius * std::max({s.x, s.y, s.z}));
+      placed.radius = collider.radius * std::max({s.x, s.y, s.z});
+      shape = std::make_unique<btSphereShape>(placed.radius);
       break;
   }
   body.builtScale = scale;
@@ -249,8 +297,8 @@ void PhysicsSystem::buildShape(Body& body, glm::vec3 scale) {
   if (!body.body) {
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
     body.body = std::make_unique<btRigidBody>(info);
-    // The collider for the broadphase filter, the body's id for contacts.
-    body.body->setUserPointer(body.collider);
+    // The collider's object for the broadphase filter, the body's id for contacts.
+    body.body->setUserPointer(&body.collider->sceneObject());
     body.body->setUserIndex(static_cast<int>(body.id));
     body.body->setActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -291,6 +339,7 @@ void PhysicsSystem::configure(Body& body, RigidBody* driver) {
   }
   rb.updateInertiaTensor();
   rb.clearForces();
+  rb.forceActivationState(DISABLE_DEACTIVATION);
 }
 
 void PhysicsSystem::addToWorld(Body& body) {
@@ -298,6 +347,7 @@ void PhysicsSystem::addToWorld(Body& body) {
   bullet_->world.addRigidBody(body.body.get(), btBroadphaseProxy::DefaultFilter,
                               btBroadphaseProxy::AllFilter);
   body.inWorld = true;
+  body.fresh = true;
 }
 
 void PhysicsSystem::removeFromWorld(Body& body) {
@@ -429,6 +479,7 @@ void PhysicsSystem::setVelocityOf(RigidBody& rigidBody, glm::vec3 velocity) {
 // --- the step --------------------------------------------------------------------
 
 void PhysicsSystem::afterPhysicsStep(double step) {
+  overlaps_.clear();
   placeBodies();
   bullet_->world.stepSimulation(static_cast<btScalar>(step), 0);
   writeBackBodies();
@@ -457,9 +508,26 @@ void PhysicsSystem::placeBodies() {
     const btTransform transform(
         toBullet(pose.rotation),
         toBullet(pose.position + pose.rotation * (pose.scale * collider.center)));
+    body.moved = body.fresh || body.driver;
+    body.fresh = false;
     if (!body.driver) {
       // Bullet derives the kinematic body's velocity from where it was.
-      body.body->setWorldTransform(transform);
+      btRigidBody& rb = *body.body;
+      if (!(transform == rb.getWorldTransform())) {
+        rb.setWorldTransform(transform);
+        body.moved = true;
+      }
+      // A body that stays where it is sleeps: Bullet then leaves its bounds
+      // alone and lets it settle among the broadphase's unmoving bodies.
+      const bool asleep = rb.getActivationState() == ISLAND_SLEEPING;
+      if (body.moved && asleep) {
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+      } else if (!body.moved && !asleep) {
+        rb.forceActivationState(ISLAND_SLEEPING);
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+        rb.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rb.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+      }
     } else if (pose.position != body.writtenPosition || pose.rotation != body.writtenRotation) {
       // Moved by its transform since the last step: it goes there, keeping its velocity.
       body.body->setWorldTransform(transform);
@@ -486,11 +554,7 @@ void PhysicsSystem::writeBackBodies() {
 }
 
 void PhysicsSystem::collectContacts(std::vector<Entry>& entered) {
-  struct Found {
-    Touch touch;
-    Body* bodies[2];
-  };
-  std::vector<Found> found;
+  std::vector<Found>& found = overlaps_;
   btCollisionDispatcher& dispatcher = bullet_->dispatcher;
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -528,6 +592,18 @@ void PhysicsSystem::collectContacts(std::vector<Entry>& entered) {
     entered.push_back(entry);
   }
   touching_.swap(scratch_);
+}
+
+void PhysicsSystem::testOverlap(Body& a, Body& b) {
+  Body* first = &a;
+  Body* second = &b;
+  if (first->serial > second->serial) std::swap(first, second);
+  const Touch touch{first->serial, second->serial};
+  // Two bodies that stayed where they were touch as they did.
+  const bool touching = (first->moved || second->moved)
+                            ? Bullet::touching(*first, *second)
+                            : std::binary_search(touching_.begin(), touching_.end(), touch);
+  if (touching) overlaps_.push_back(Found{touch, {first, second}});
 }
 
 bool PhysicsSystem::stillTouching(const Entry& entry) const {

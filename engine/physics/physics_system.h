@@ -71,6 +71,10 @@ class PhysicsSystem final : public EngineSystem {
       return a.first == b.first && a.second == b.second;
     }
   };
+  struct Found {
+    Touch touch;
+    Body* bodies[2];
+  };
   // A contact that began in this step, as it is reported.
   struct Entry {
     Ref<Collider> collider[2];
@@ -88,6 +92,7 @@ class PhysicsSystem final : public EngineSystem {
   void removeFromWorld(Body& body);
   void placeBodies();
   void writeBackBodies();
+  void testOverlap(Body& a, Body& b);
   void collectContacts(std::vector<Entry>& entered);
   bool stillTouching(const Entry& entry) const;
   void report(const std::vector<Entry>& entered);
@@ -98,6 +103,7 @@ class PhysicsSystem final : public EngineSystem {
   std::uint64_t nextSerial_ = 1;
   std::vector<Touch> touching_;  // sorted
   std::vector<Touch> scratch_;
+  std::vector<Found> overlaps_;  // touching pairs found in this step
   ContactColliders reporting_;
 };
 

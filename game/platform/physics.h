@@ -10,8 +10,10 @@
 // that began in it are reported to every enabled component of both objects,
 // through Component::onTriggerEnter (one of the two colliders is a trigger)
 // or Component::onCollisionEnter (both are solid), in the order the two
-// colliders first entered the world. A collider never touches colliders of its
-// own object or of that object's ancestors and descendants.
+// colliders first entered the world. Solids that no rigid body simulates
+// report collisions with each other too (nothing pushes them apart). A
+// collider never touches colliders of its own object or of that object's
+// ancestors and descendants.
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -70,7 +72,7 @@ Ref<Collider> findCollider(const SceneObject& object, ColliderShape shape);
 // Makes the first solid collider of its own object a simulated body: moved by
 // its velocity, gravity and contacts. Writing the object's transform moves the
 // body there. A kinematic rigid body follows its transform like a collider
-// without one.
+// without one. Its authored values are read when it starts simulating.
 class RigidBody : public Component {
  public:
   float mass = 1.0f;            // authored, above 0

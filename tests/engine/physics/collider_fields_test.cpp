@@ -17,6 +17,10 @@ struct FieldCase {
   const char* error;   // empty when the collider is valid
 };
 
+void PrintTo(const FieldCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ColliderFieldsTest : public ::testing::TestWithParam<FieldCase>, public PhysicsFixture {};
 
 TEST_P(ColliderFieldsTest, AnInvalidColliderIsNamedAtSceneLoadAndStaysOutOfTheWorld) {

@@ -48,6 +48,10 @@ struct PairCase {
   Strings expected;
 };
 
+void PrintTo(const PairCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ContactPairTest : public ::testing::TestWithParam<PairCase>, public PhysicsFixture {};
 
 TEST_P(ContactPairTest, BothObjectsHearOfTheOtherWhenTheShapesOverlap) {
@@ -163,6 +167,10 @@ struct SilenceCase {
   // Undoes it, when it can be undone: the next entry is reported again.
   std::function<void(ObjectHandle mover, Ref<Collider> collider)> restore;
 };
+
+void PrintTo(const SilenceCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SilentColliderTest : public ::testing::TestWithParam<SilenceCase>, public PhysicsFixture {};
 

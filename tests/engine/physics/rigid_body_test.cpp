@@ -132,6 +132,10 @@ struct TurnCase {
   bool turns;
 };
 
+void PrintTo(const TurnCase& c, std::ostream* out) {
+  *out << (c.freezeRotation ? "frozen" : "free");
+}
+
 class RigidBodyTurnTest : public ::testing::TestWithParam<TurnCase>, public PhysicsFixture {};
 
 // A box dropped with one corner over the edge of a block.
@@ -151,7 +155,10 @@ TEST_P(RigidBodyTurnTest, AnOffCentreLandingTurnsItUnlessRotationIsFrozen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frozen, RigidBodyTurnTest,
-                         ::testing::Values(TurnCase{false, true}, TurnCase{true, false}));
+                         ::testing::Values(TurnCase{false, true}, TurnCase{true, false}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                           return std::string(info.param.freezeRotation ? "Frozen" : "Free");
+                         });
 
 TEST_F(RigidBodyTest, TheSameSceneGivesTheSameMotionEveryRun) {
   auto run = [] {
