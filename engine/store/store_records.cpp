@@ -1,5 +1,8 @@
 #include "engine/store/store_records.h"
 
+#include <sodium.h>
+
+#include <algorithm>
 #include <cassert>
 #include <limits>
 
@@ -35,7 +38,40 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+// Lengths go in as fixed 8-byte fields, so no two rows feed the same bytes.
+void hashPart(crypto_generichash_state& state, std::span<const unsigned char> bytes) {
+  unsigned char length[8];
+  auto n = static_cast<std::uint64_t>(bytes.size());
+  for (unsigned char& b : length) {
+    b = static_cast<unsigned char>(n & 0xffu);
+    n >>= 8;
+  }
+  crypto_generichash_update(&state, length, sizeof length);
+  crypto_generichash_update(&state, bytes.data(), bytes.size());
+}
+
 }  // namespace
+
+RowChecksum rowChecksum(std::string_view store, std::span<const unsigned char> keyCheck,
+                        std::span<const unsigned char> records) {
+  static_assert(kRowChecksumBytes >= crypto_generichash_BYTES_MIN);
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, nullptr, 0, kRowChecksumBytes);
+  hashPart(state, bytesOf(store));
+  hashPart(state, keyCheck);
+  hashPart(state, records);
+  RowChecksum out;
+  crypto_generichash_final(&state, out.data(), out.size());
+  return out;
+}
+
+bool checksumMatches(std::string_view store, std::span<const unsigned char> keyCheck,
+                     std::span<const unsigned char> records,
+                     std::span<const unsigned char> stored) {
+  if (stored.size() != kRowChecksumBytes) return false;
+  const RowChecksum expected = rowChecksum(store, keyCheck, records);
+  return std::equal(expected.begin(), expected.end(), stored.begin());
+}
 
 void RecordWriter::add(std::string_view key, std::int32_t value,
                        std::span<const unsigned char> tag) {
