@@ -3,9 +3,9 @@
 #include <cassert>
 #include <cstring>
 #include <exception>
-#include <map>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,13 +25,20 @@ struct Entry {
   bool pending = false;
 };
 
-// Ordered maps with transparent lookup: get() and set() search by
-// string_view without building a string.
-template <typename Value>
-using Table = std::map<std::string, Entry<Value>, std::less<>>;
+// Hashing with transparent lookup: get() and set() search by string_view
+// without building a string. A save writes the records in the table's order,
+// which nothing depends on.
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
 
 template <typename Value>
-using PendingList = std::vector<typename Table<Value>::iterator>;
+using Table = std::unordered_map<std::string, Entry<Value>, KeyHash, std::equal_to<>>;
+
+// Entries stay where they are when the table grows; iterators would not.
+template <typename Value>
+using PendingList = std::vector<Entry<Value>*>;
 
 std::string countOf(std::size_t n, const char* what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
@@ -99,7 +106,7 @@ struct SaveContainer::Impl {
     it->second.value = value;
     if (!it->second.pending) {
       it->second.pending = true;
-      pending.push_back(it);
+      pending.push_back(&it->second);
     }
     if (observer) observer->onWrite(store, name, value);
   }
@@ -122,8 +129,8 @@ struct SaveContainer::Impl {
       database->rollback();
       return false;
     }
-    for (const auto it : plainPending) it->second.pending = false;
-    for (const auto it : securePending) it->second.pending = false;
+    for (Entry<std::int32_t>* entry : plainPending) entry->pending = false;
+    for (Entry<ProtectedInt>* entry : securePending) entry->pending = false;
     plainPending.clear();
     securePending.clear();
     protectedRowStale = false;

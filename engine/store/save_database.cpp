@@ -35,6 +35,10 @@ constexpr const char* kPutSql =
     "INSERT INTO stores(id, store, key_check, records, checksum) VALUES (?1, ?2, ?3, ?4, ?5)"
     " ON CONFLICT(id) DO UPDATE SET key_check = excluded.key_check, records = excluded.records,"
     " checksum = excluded.checksum";
+// What a save runs once the row exists: a direct update by row id, cheaper
+// than the insert that turns into one.
+constexpr const char* kUpdateSql =
+    "UPDATE stores SET key_check = ?3, records = ?4, checksum = ?5 WHERE id = ?1";
 constexpr const char* kNow = "strftime('%Y-%m-%dT%H:%M:%SZ', 'now')";
 
 // Errors that mean the file is not a usable save of ours, as opposed to one we
@@ -398,10 +402,9 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
     Statement* slot;
     const char* sql;
   } const statements[] = {
-      {&db->begin_, "BEGIN IMMEDIATE"},
-      {&db->commit_, "COMMIT"},
-      {&db->rollback_, "ROLLBACK"},
-      {&db->put_, kPutSql},
+      {&db->begin_, "BEGIN IMMEDIATE"}, {&db->commit_, "COMMIT"},
+      {&db->rollback_, "ROLLBACK"},     {&db->put_, kPutSql},
+      {&db->update_, kUpdateSql},
   };
   for (const auto& s : statements) {
     sqlite3_stmt* statement = nullptr;
@@ -417,7 +420,7 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
 }
 
 SaveDatabase::~SaveDatabase() {
-  for (Statement* s : {&begin_, &commit_, &rollback_, &put_}) s->reset();
+  for (Statement* s : {&begin_, &commit_, &rollback_, &put_, &update_}) s->reset();
   // Closing the connection checkpoints the log into the main file.
   [[maybe_unused]] const int rc = sqlite3_close(db_);
   assert(rc == SQLITE_OK && "a statement outlived the save database");
@@ -449,13 +452,18 @@ bool SaveDatabase::put(std::int64_t id, std::string_view store,
                        std::span<const unsigned char> keyCheck,
                        std::span<const unsigned char> records) {
   const RowChecksum checksum = rowChecksum(store, keyCheck, records);
-  sqlite3_stmt* s = put_.get();
-  sqlite3_bind_int64(s, 1, id);
-  sqlite3_bind_text64(s, 2, store.data(), store.size(), SQLITE_STATIC, SQLITE_UTF8);
-  bindBytes(s, 3, keyCheck);
-  bindBytes(s, 4, records);
-  bindBytes(s, 5, checksum);
-  return run(s);
+  for (sqlite3_stmt* s : {update_.get(), put_.get()}) {
+    sqlite3_bind_int64(s, 1, id);
+    if (s == put_.get()) {
+      sqlite3_bind_text64(s, 2, store.data(), store.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    bindBytes(s, 3, keyCheck);
+    bindBytes(s, 4, records);
+    bindBytes(s, 5, checksum);
+    if (!run(s)) return false;
+    if (sqlite3_changes(db_) > 0) return true;
+  }
+  return true;
 }
 
 bool SaveDatabase::putPlain(std::span<const unsigned char> records) {

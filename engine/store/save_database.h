@@ -107,6 +107,7 @@ class SaveDatabase {
   Statement commit_;
   Statement rollback_;
   Statement put_;
+  Statement update_;
   std::string error_;
 };
 

@@ -39,13 +39,13 @@ class RecordWriter {
   std::vector<unsigned char> bytes_;  // kept between uses for its capacity
 };
 
-inline constexpr std::size_t kRowChecksumBytes = 16;
+inline constexpr std::size_t kRowChecksumBytes = 8;
 using RowChecksum = std::array<unsigned char, kRowChecksumBytes>;
 
-// An unkeyed hash over a store's row: its store name, its key check (empty for
-// the plain store) and its records. It finds damage (a flipped bit, bytes cut
-// short), not tampering: anyone can recompute it, which is why protected
-// values carry keyed tags as well.
+// A 64-bit hash (SipHash under a fixed, public key) over a store's row: its
+// store name, its key check (empty for the plain store) and its records. It
+// finds damage (a flipped bit, bytes cut short), not tampering: anyone can
+// recompute it, which is why protected values carry keyed tags as well.
 RowChecksum rowChecksum(std::string_view store, std::span<const unsigned char> keyCheck,
                         std::span<const unsigned char> records);
 bool checksumMatches(std::string_view store, std::span<const unsigned char> keyCheck,
