@@ -252,6 +252,7 @@ struct SaveContainer::Impl {
   // checked with this one. False with `error` set when the move cannot be
   // written (nothing is changed then).
   bool chooseProtected(SaveDatabase::Opened& opened, KeySource source, std::string& error) {
+    keptElsewhere = opened.keptForOtherKeys.size();
     std::optional<SaveDatabase::ProtectedRow>& row = opened.protectedRow;
     if (row && writtenWithThisKey(*row)) {
       protectedRowStale = row->keyCheck.empty();
@@ -277,6 +278,7 @@ struct SaveContainer::Impl {
     }
     const std::string where = "table set_aside of " + databasePath.string();
     if (back) {
+      --keptElsewhere;
       protectedRowStale = back->row.keyCheck.empty();
       loadProtected(back->row.records);
       log.debug("The " + countOf(back->row.records.size(), "protected value") +
@@ -284,6 +286,7 @@ struct SaveContainer::Impl {
                 std::to_string(back->id) + ")");
     }
     if (found == 0) return true;
+    ++keptElsewhere;
 
     const bool one = found == 1;
     const std::string kept = countOf(found, "protected value") + " in " + databasePath.string() +
@@ -327,7 +330,8 @@ struct SaveContainer::Impl {
   std::vector<StoredRow> unverified;  // protected records that failed their check
   bool protectedRowStale = false;     // the row on disk lacks this key's check
   bool lossReported = false;
-  RecordWriter records;  // kept between commits for its capacity
+  std::size_t keptElsewhere = 0;  // protected stores in set_aside for other keys
+  RecordWriter records;           // kept between commits for its capacity
   StoreObserver* observer = nullptr;
   PlainView plainView{*this};
   SecureView secureView{*this};
@@ -433,7 +437,10 @@ std::unique_ptr<SaveContainer> SaveContainer::open(const SaveOptions& options, L
     log.debug(
         "Opened the save folder " + folder.string() + ": " + std::to_string(impl->plain.size()) +
         " plain and " + std::to_string(impl->secure.size()) + " protected values" +
-        (source == KeySource::NewKeyFile && !hadProtectedValues ? ", new save key file" : ""));
+        (source == KeySource::NewKeyFile && !hadProtectedValues ? ", new save key file" : "") +
+        (impl->keptElsewhere > 0 ? "; " + countOf(impl->keptElsewhere, "protected store") +
+                                       " kept for other keys in table set_aside"
+                                 : ""));
     return std::unique_ptr<SaveContainer>(new SaveContainer(std::move(impl)));
   } catch (const std::exception& e) {
     error = std::string("Cannot open the save folder: ") + e.what();
