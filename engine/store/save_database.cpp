@@ -233,7 +233,7 @@ bool readRow(std::string_view store, std::span<const unsigned char> keyCheck,
     return false;
   }
   if (!readRecords(records, rows, problem)) {
-    problem = "records " + problem;
+    problem = "its " + problem;
     return false;
   }
   return true;

@@ -107,7 +107,7 @@ int readOlderStores(sqlite3* db, int version, OlderStores& out) {
         const auto bytes = columnBytes(s, 0);
         found.bytes.assign(bytes.begin(), bytes.end());
         std::vector<StoredRow> rows;
-        if (!readRecords(bytes, rows, found.damage)) found.damage = "records " + found.damage;
+        if (!readRecords(bytes, rows, found.damage)) found.damage = "its " + found.damage;
         found.values = rows.size();
         store = std::move(found);
       });

@@ -162,7 +162,7 @@ TEST(SaveFormat, Format1IsConvertedAndADamagedStoreOfItSetAsideAlone) {
       EXPECT_EQ(container->secure().get("CurrentMoney"), 75) << "the intact store is kept";
       EXPECT_TRUE(logMentions(log, "from save format 1 to 2"));
       EXPECT_EQ(errorsMentioning(log, "The plain store in " + (folder / "progress.db").string() +
-                                          " is damaged (records record 1 at byte 0 is cut short);"
+                                          " is damaged (its record 1 at byte 0 is cut short);"
                                           " moved it to table set_aside of that file (id 1)"),
                 c.plainKept ? 0u : 1u);
       EXPECT_EQ(errorCount(log), c.plainKept ? 0u : 1u);
