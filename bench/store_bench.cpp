@@ -19,6 +19,7 @@
 
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"
+#include "tests/engine/store/switch_vfs.h"
 
 namespace tervanel {
 namespace {
@@ -54,13 +55,14 @@ std::uint32_t checkpointSequence(const std::filesystem::path& log) {
 }
 
 struct Fixture {
-  Fixture() {
+  // `vfs` empty: the system's file layer.
+  explicit Fixture(const std::string& vfs = {}) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "tervanel-store-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     folder = pattern;
     std::string error;
-    container = SaveContainer::open(SaveOptions{folder, ""}, log, error);
+    container = SaveContainer::open(SaveOptions{folder, "", vfs}, log, error);
     if (!container) return;
     for (int i = 0; i < kPlainKeys; ++i) {
       plainKeys.push_back("Mission" + std::to_string(i) + "Stars");
@@ -254,6 +256,27 @@ void BM_SaveRatio(benchmark::State& state) {
   reportSize(state, f);
 }
 
+// The work of a save apart from the disk: the same save on a file layer that
+// skips its syncs (the writes still go to the file). What the ratio above
+// adds to a bare write is mostly this.
+void BM_SaveWithoutSync(benchmark::State& state) {
+  store_test::SwitchVfs vfs("tervanel-bench-no-sync");
+  vfs.skipSyncs = true;
+  Fixture f(vfs.name());  // closed before the file layer goes
+  if (!f.container) {
+    state.SkipWithError("cannot open the save folder");
+    return;
+  }
+  std::int32_t value = 100;
+  for (auto _ : state) {
+    f.writeAll(++value);
+    if (!f.container->save()) {
+      state.SkipWithError("save failed");
+      break;
+    }
+  }
+}
+
 void BM_SaveNothingPending(benchmark::State& state) {
   Fixture& f = fixture();
   if (!f.container) {
@@ -269,6 +292,7 @@ BENCHMARK(BM_SaveBaselineWriteFsync)
     ->UseRealTime()
     ->Iterations(3000);
 BENCHMARK(BM_SaveRatio)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kRatioRounds);
+BENCHMARK(BM_SaveWithoutSync)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(20000);
 BENCHMARK(BM_SaveNothingPending);
 
 }  // namespace

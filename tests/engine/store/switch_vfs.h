@@ -1,9 +1,10 @@
 #pragma once
 // A SQLite file layer over the system's default one that a test can switch
 // to fail its syncs, or its writes as a full disk does (SQLITE_FULL, which is
-// what the default layer returns for ENOSPC). Everything else passes through.
-// It shows what the save container says and keeps when the disk fails; it
-// proves nothing about how a real disk fails.
+// what the default layer returns for ENOSPC), or to skip its syncs (the save
+// benchmark measures the work of a save apart from the disk that way).
+// Everything else passes through. It shows what the save container says and
+// keeps when the disk fails; it proves nothing about how a real disk fails.
 
 #include <sqlite3.h>
 
@@ -34,6 +35,7 @@ class SwitchVfs {
 
   std::atomic<bool> failSyncs{false};
   std::atomic<bool> diskFull{false};
+  std::atomic<bool> skipSyncs{false};
   std::atomic<int> failedCalls{0};
 
  private:
@@ -119,6 +121,7 @@ class SwitchVfs {
       ++owner(f).failedCalls;
       return SQLITE_IOERR_FSYNC;
     }
+    if (owner(f).skipSyncs) return SQLITE_OK;
     return real(f)->pMethods->xSync(real(f), flags);
   }
 
