@@ -276,24 +276,30 @@ struct SaveContainer::Impl {
       database->rollback();
       return false;
     }
-    const std::string where = "table set_aside of " + databasePath.string();
     if (back) {
       --keptElsewhere;
       protectedRowStale = back->row.keyCheck.empty();
       loadProtected(back->row.records);
       log.debug("The " + countOf(back->row.records.size(), "protected value") +
-                " kept for this save key came back from " + where + " (id " +
-                std::to_string(back->id) + ")");
+                " kept for this save key came back from table set_aside of " +
+                databasePath.string() + " (id " + std::to_string(back->id) + ")");
     }
     if (found == 0) return true;
     ++keptElsewhere;
+    reportKeptForOtherKey(found, keptAs, source);
+    return true;
+  }
 
+  // One error line: how many values another key wrote, where they went, and
+  // how to get them back from the key source in use.
+  void reportKeptForOtherKey(std::size_t found, std::int64_t keptAs, KeySource source) {
     const bool one = found == 1;
     const std::string kept = countOf(found, "protected value") + " in " + databasePath.string() +
                              (one ? " was" : " were");
     const std::string them = one ? "it" : "them";
-    const std::string movedTo = "moved " + them + " to " + where + " (id " +
-                                std::to_string(keptAs) + "), kept for that key";
+    const std::string movedTo = "moved " + them + " to table set_aside of " +
+                                databasePath.string() + " (id " + std::to_string(keptAs) +
+                                "), kept for that key";
     const std::string setting(kSaveKeySetting);
     const std::string getBack = ". To get " + them + " back, ";
     switch (source) {
@@ -313,7 +319,6 @@ struct SaveContainer::Impl {
                   "put the original key file back in its place, or set " + setting + " to its key");
         break;
     }
-    return true;
   }
 
   Log& log;
