@@ -57,7 +57,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
 
   Timeline timeline(options.quiet ? nullptr : &out);
   ScenarioRunner runner(registry, content, timeline,
-                        RunSettings{options.saveFolder, options.seed, std::move(stopRequested)});
+                        RunSettings{options.saveFolder, options.seed, std::move(stopRequested), {}});
   const RunResult result = runner.run(*script);
   for (const std::string& failure : result.failures) err << failure << "\n";
   if (!result.abortedBy.empty()) err << result.abortedBy << "\n";

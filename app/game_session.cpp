@@ -41,7 +41,8 @@ std::unique_ptr<GameSession> GameSession::open(const Registry& registry,
   // TERVANEL_SAVE_KEY setting gives one.
   const char* keySetting = std::getenv("TERVANEL_SAVE_KEY");
   session->saves_ = SaveContainer::open(
-      SaveOptions{options.saveFolder, keySetting ? std::string(keySetting) : std::string()},
+      SaveOptions{options.saveFolder, keySetting ? std::string(keySetting) : std::string(),
+                  options.sqliteVfs},
       session->storeLog_, error);
   if (!session->saves_) return nullptr;
   session->analytics_ =

@@ -28,6 +28,7 @@ struct SessionOptions {
   std::filesystem::path saveFolder;
   std::uint32_t seed = 0;
   std::optional<bool> network;  // overrides the device's own network check
+  std::string sqliteVfs;        // the save's SQLite file layer; empty: the default
 };
 
 class GameSession {

@@ -26,6 +26,8 @@ struct RunSettings {
   // The number of a signal that asks the run to stop, or 0; polled between
   // frames and steps. Null: never asked.
   std::function<int()> stopRequested;
+  // The save's SQLite file layer (fault tests); empty: the default.
+  std::string sqliteVfs;
 };
 
 struct RunResult {

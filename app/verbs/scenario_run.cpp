@@ -32,7 +32,8 @@ GameSession* ScenarioRun::game() {
     startError_ = "no save folder: give one with savedir or --save-dir, or set TERVANEL_SAVE_DIR";
     return nullptr;
   }
-  session_ = GameSession::open(registry_, content_, SessionOptions{folder, settings_.seed, {}},
+  session_ = GameSession::open(registry_, content_,
+                               SessionOptions{folder, settings_.seed, {}, settings_.sqliteVfs},
                                timeline_, startError_);
   if (!session_) return nullptr;
   for (const VerbGroup& group : verbGroups()) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,6 +31,18 @@ class CommandLineTest : public ::testing::Test {
   // Runs tervanel to its end; the exit code.
   int tervanel(const std::vector<std::string>& args) {
     child_ = std::make_unique<Child>(args, work.path());
+    return child_->wait();
+  }
+  // The same with files limited to `bytes`: a write beyond fails as on a full disk.
+  int tervanelWithFileSizeLimit(const std::vector<std::string>& args, rlim_t bytes) {
+    rlimit own{};
+    getrlimit(RLIMIT_FSIZE, &own);
+    rlimit limited = own;
+    limited.rlim_cur = bytes;
+    // The child inherits the limit; this process has it only while starting it.
+    setrlimit(RLIMIT_FSIZE, &limited);
+    child_ = std::make_unique<Child>(args, work.path());
+    setrlimit(RLIMIT_FSIZE, &own);
     return child_->wait();
   }
   std::string out() const { return child_->out(); }
@@ -232,21 +244,18 @@ TEST_F(CommandLineTest, TheLastLineSaysWhereARunStoppedAndWhatWasLost) {
   EXPECT_EQ(tervanel(quiet), 1);
   EXPECT_EQ(out(), stopped);
 
-  // Another process holds a write transaction on the save file.
-  writeFile(work / "saves.txt", "set plain K 1\nsave\n");
+  // The save file exists, and no file may grow past 3000 bytes: opening it
+  // writes nothing, every save's log write fails.
+  writeFile(work / "saves.txt", "set plain K 2\nsave\n");  // K is 1 already
   quiet[1] = (work / "saves.txt").string();
   {
     Log log;
     std::string error;
     ASSERT_TRUE(SaveContainer::open(SaveOptions{saves.path(), {}}, log, error)) << error;
   }
-  sqlite3* holder = nullptr;
-  ASSERT_EQ(sqlite3_open((saves / "progress.db").c_str(), &holder), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(tervanel(quiet), 3);
+  EXPECT_EQ(tervanelWithFileSizeLimit(quiet, 3000), 3);
   EXPECT_EQ(out(), "scenario: 0 passed, 0 failed; progress not saved: 1 write lost\n");
   EXPECT_NE(err().find("tervanel: progress not saved: 1 write lost"), std::string::npos) << err();
-  sqlite3_close(holder);
 }
 
 TEST_F(CommandLineTest, SavedirIsRelativeToTheScriptsFolder) {

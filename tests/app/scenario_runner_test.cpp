@@ -1,7 +1,6 @@
 #include "app/scenario_runner.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
+#include "support/fault_vfs.h"
 
 namespace tervanel {
 namespace {
@@ -47,13 +47,13 @@ class ScenarioRunnerTest : public ::testing::Test {
     content.addData("layers", std::string(app_test::kLayers));
   }
 
-  RunRecord run(const std::string& text) {
+  RunRecord run(const std::string& text, const std::string& sqliteVfs = {}) {
     std::vector<std::string> errors;
     const auto script = parseScript("t.txt", text, ScriptContext{registry, content}, errors);
     EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0]);
     if (!script) return {};
     Timeline timeline;
-    ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}});
+    ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}, sqliteVfs});
     RunRecord result{runner.run(*script), {}};
     result.timeline = timeline.lines();
     return result;
@@ -617,28 +617,6 @@ TEST_F(ScenarioRunnerTest, AFolderHeldByAnotherGameStopsTheRunWithAClearError) {
 
 // Another process holding a write transaction on the save file: saves fail
 // after a short wait, and so does the orderly end.
-class HeldSaveFile {
- public:
-  explicit HeldSaveFile(const std::filesystem::path& folder) {
-    Log log;
-    std::string error;
-    EXPECT_TRUE(SaveContainer::open(SaveOptions{folder, {}}, log, error)) << error;  // made
-    EXPECT_EQ(sqlite3_open((folder / "progress.db").c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  HeldSaveFile(const HeldSaveFile&) = delete;
-  HeldSaveFile& operator=(const HeldSaveFile&) = delete;
-  ~HeldSaveFile() { release(); }
-  void release() {
-    if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 TEST_F(ScenarioRunnerTest, WritesThatCouldNotBeSavedAreCountedAndEndTheRunWithCodeThree) {
   struct Case {
     std::string script;
@@ -656,16 +634,25 @@ TEST_F(ScenarioRunnerTest, WritesThatCouldNotBeSavedAreCountedAndEndTheRunWithCo
       {"set plain A 1\nexpect plain A 2\n", 1, 0,
        "scenario: 0 passed, 1 failed; progress not saved: 1 write lost"},
   };
+  // Every write of the save file fails once the game has opened it (opening
+  // an existing file writes nothing).
+  test_support::FaultVfs faults;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    HeldSaveFile held(saves.path());
-    const RunRecord r = run(c.script);
+    {
+      Log log;
+      std::string error;
+      ASSERT_TRUE(SaveContainer::open(SaveOptions{saves.path(), {}}, log, error)) << error;
+    }
+    faults.reset();
+    faults.failAt(1, {test_support::FileCall::Write}, /*untilHealed=*/true);
+    const RunRecord r = run(c.script, faults.name());
     EXPECT_EQ(r.result.lostWrites, c.lost);
     EXPECT_EQ(r.result.passed, c.passed);
     EXPECT_EQ(r.result.exitCode(), 3);
     EXPECT_EQ(r.result.summary(), c.summary);
     EXPECT_TRUE(r.has("] session end: progress not saved"));
-    held.release();
+    faults.heal();
     Log log;
     std::string error;
     auto container = SaveContainer::open(SaveOptions{saves.path(), {}}, log, error);
