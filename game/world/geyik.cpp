@@ -1,7 +1,6 @@
 #include "game/world/geyik.h"
 
 #include <glm/vec3.hpp>
-#include <initializer_list>
 
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
@@ -17,13 +16,13 @@ namespace tervanel {
 namespace {
 
 // Seconds after an event at which the clip is refreshed again, while the deer runs.
-constexpr std::initializer_list<float> kRefreshesAfterHit = {
+constexpr float kRefreshesAfterHit[] = {
     0.5f,  1.0f,  1.5f,  1.75f, 2.0f,  2.25f, 2.5f,  2.75f, 3.0f,  3.15f, 3.25f,
     3.35f, 3.5f,  3.65f, 3.75f, 3.85f, 4.0f,  4.25f, 4.5f,  4.75f, 5.0f,  5.25f,
     5.5f,  5.75f, 6.0f,  6.25f, 6.5f,  6.75f, 7.0f,  7.25f, 7.5f,  7.75f, 8.0f};
-constexpr std::initializer_list<float> kRefreshesAfterTurn = {
-    0.5f,  1.0f, 1.5f,  1.75f, 2.0f,  2.25f, 2.5f,  2.75f, 3.0f,  3.15f, 3.25f,
-    3.35f, 3.5f, 3.65f, 3.75f, 3.85f, 4.0f,  4.25f, 4.5f,  4.75f, 5.0f,  5.5f};
+constexpr float kRefreshesAfterTurn[] = {0.5f, 1.0f,  1.5f,  1.75f, 2.0f, 2.25f, 2.5f,  2.75f,
+                                         3.0f, 3.15f, 3.25f, 3.35f, 3.5f, 3.65f, 3.75f, 3.85f,
+                                         4.0f, 4.25f, 4.5f,  4.75f, 5.0f, 5.5f};
 
 // A bolt goes up to this far from the deer along world x and z.
 constexpr float kBoltRangeX = 25.0f;
