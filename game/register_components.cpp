@@ -27,6 +27,11 @@
 #include "game/progress/pause_manager.h"
 #include "game/progress/pause_menu_example.h"
 #include "game/progress/vexa_reklam.h"
+#include "game/world/col_detect.h"
+#include "game/world/follow_some_one.h"
+#include "game/world/follow_steahlt.h"
+#include "game/world/geyik.h"
+#include "game/world/halk.h"
 #include "game/world/run_on_start.h"
 
 namespace tervanel {
@@ -34,6 +39,7 @@ namespace tervanel {
 void registerAllComponents(Registry& registry) {
   registerWidgets(registry);
   registerCharacterKit(registry);
+  registerNpcController(registry);
   registerPhysicsKit(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
@@ -61,6 +67,11 @@ void registerAllComponents(Registry& registry) {
   registerChoosen(registry);
   // World actors.
   registerRunOnStart(registry);
+  registerGeyik(registry);
+  registerColDetect(registry);
+  registerHalk(registry);
+  registerFollowSomeOne(registry);
+  registerFollowSteahlt(registry);
   // Front end and settings.
   registerSplashFade(registry);
 }
