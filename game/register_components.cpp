@@ -27,7 +27,14 @@
 #include "game/progress/pause_manager.h"
 #include "game/progress/pause_menu_example.h"
 #include "game/progress/vexa_reklam.h"
+#include "game/world/col_ent.h"
+#include "game/world/col_ent_other_tag.h"
+#include "game/world/door.h"
+#include "game/world/fire_light_script.h"
+#include "game/world/lock_axis.h"
+#include "game/world/pull_wagons.h"
 #include "game/world/run_on_start.h"
+#include "game/world/twinkle.h"
 
 namespace tervanel {
 
@@ -60,7 +67,14 @@ void registerAllComponents(Registry& registry) {
   registerEnvanterSecim(registry);
   registerChoosen(registry);
   // World actors.
+  registerDoor(registry);
+  registerColEnt(registry);
+  registerColEntOtherTag(registry);
   registerRunOnStart(registry);
+  registerTwinkle(registry);
+  registerFireLightScript(registry);
+  registerLockAxis(registry);
+  registerPullWagons(registry);
   // Front end and settings.
   registerSplashFade(registry);
 }
