@@ -28,11 +28,18 @@
 #include "game/progress/pause_menu_example.h"
 #include "game/progress/vexa_reklam.h"
 #include "game/world/col_detect.h"
+#include "game/world/col_ent.h"
+#include "game/world/col_ent_other_tag.h"
+#include "game/world/door.h"
+#include "game/world/fire_light_script.h"
 #include "game/world/follow_some_one.h"
 #include "game/world/follow_steahlt.h"
 #include "game/world/geyik.h"
 #include "game/world/halk.h"
+#include "game/world/lock_axis.h"
+#include "game/world/pull_wagons.h"
 #include "game/world/run_on_start.h"
+#include "game/world/twinkle.h"
 
 namespace tervanel {
 
@@ -66,12 +73,19 @@ void registerAllComponents(Registry& registry) {
   registerEnvanterSecim(registry);
   registerChoosen(registry);
   // World actors.
+  registerDoor(registry);
+  registerColEnt(registry);
+  registerColEntOtherTag(registry);
   registerRunOnStart(registry);
   registerGeyik(registry);
   registerColDetect(registry);
   registerHalk(registry);
   registerFollowSomeOne(registry);
   registerFollowSteahlt(registry);
+  registerTwinkle(registry);
+  registerFireLightScript(registry);
+  registerLockAxis(registry);
+  registerPullWagons(registry);
   // Front end and settings.
   registerSplashFade(registry);
 }
