@@ -267,7 +267,7 @@ TEST_F(NavigationAgentTest, AgentOnAChildObjectMovesItInTheWorld) {
   EXPECT_LT(forward.x, -0.95f);
 }
 
-TEST_F(NavigationAgentTest, ALongFrameMovesNoFartherThanTheSpeedAllows) {
+TEST_F(NavigationAgentTest, LongFramesMoveNoFartherThanTheSpeedAllows) {
   loadWalledField();
   NavigationAgent& walker = agentOn("Walker");
   walker.setDestination({-8.0f, 0.0f, -18.0f});
@@ -277,6 +277,16 @@ TEST_F(NavigationAgentTest, ALongFrameMovesNoFartherThanTheSpeedAllows) {
   const float moved = glm::length(positionOf("Walker") - before);
   EXPECT_GT(moved, 3.0f);
   EXPECT_LE(moved, 2.0f * walker.speed + 0.01f);
+  // A step of a year, or of no finite length, leaves everyone on the mesh
+  // (given to the navigation directly: the runtime's fixed steps would take
+  // that long).
+  navigation().afterFrameSteps(3.0e7f);
+  navigation().afterFrameSteps(INFINITY);
+  for (const char* name : {"Walker", "Other"}) {
+    const glm::vec3 at = positionOf(name);
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << name;
+    EXPECT_TRUE(navigation().mesh()->placement(at)) << name;
+  }
 }
 
 // The same scene and the same calls give the same positions, to the bit.
