@@ -104,9 +104,11 @@ struct LargeLevel {
 void BM_NavMeshBuildLargeLevel(benchmark::State& state) {
   const LargeLevel level(static_cast<int>(state.range(0)));
   const NavGeometry geometry = level.geometry(benchRegistry());
+  NavMeshSettings settings;  // the game's, or a coarser cell for comparison
+  settings.cellSize = static_cast<float>(state.range(1)) / 100.0f;
   int polygons = 0;
   for (auto _ : state) {
-    NavMeshBuild build = buildNavMesh(geometry);
+    NavMeshBuild build = buildNavMesh(geometry, settings);
     if (!build.mesh) {
       state.SkipWithError(build.error.c_str());
       return;
@@ -117,7 +119,12 @@ void BM_NavMeshBuildLargeLevel(benchmark::State& state) {
   state.counters["per_build"] = timePerItem(1);
   state.counters["polygons"] = polygons;
 }
-BENCHMARK(BM_NavMeshBuildLargeLevel)->Arg(100)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshBuildLargeLevel)
+    ->Args({100, 50})
+    ->Args({300, 50})
+    ->Args({500, 50})
+    ->Args({300, 60})
+    ->Unit(benchmark::kMillisecond);
 
 // The level's agents as the world actors use them.
 struct AgentKind {

@@ -353,6 +353,7 @@ void NavigationSystem::setStopped(NavigationAgent& agent, bool stopped) {
 
 void NavigationSystem::afterFrameSteps(float dt) {
   if (!(dt > 0.0f)) return;  // game time stands still
+  if (!std::isfinite(dt)) return;
   for (std::size_t i = 0; i < agents_.size(); ++i) {
     NavigationAgent* agent = agents_[i].get();
     if (!agent || !agent->awaitingPlacement_) continue;
@@ -399,7 +400,8 @@ void NavigationSystem::followObject(NavigationAgent& agent) {
 }
 
 void NavigationSystem::step(float dt) {
-  const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep)));
+  const int steps =
+      static_cast<int>(std::clamp(std::ceil(dt / kMaxStep), 1.0f, static_cast<float>(kMaxSteps)));
   const float h = dt / static_cast<float>(steps);
   std::vector<std::pair<int, glm::vec3>> held;
   for (const Ref<NavigationAgent>& ref : agents_) {

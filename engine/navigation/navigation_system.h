@@ -22,8 +22,10 @@ class NavigationSystem final : public EngineSystem {
   // An agent this close to its path's end has arrived even with a stopping
   // distance of 0 (it is then put exactly on the end).
   static constexpr float kArrivalTolerance = 0.05f;
-  // Longest crowd step; longer frames are split into equal steps.
+  // Longest crowd step; longer frames are split into equal steps, at most
+  // kMaxSteps of them (a frame of several seconds takes longer steps).
   static constexpr float kMaxStep = 0.1f;
+  static constexpr int kMaxSteps = 20;
 
   explicit NavigationSystem(Runtime& runtime);
   ~NavigationSystem() override;

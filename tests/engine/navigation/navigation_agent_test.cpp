@@ -27,6 +27,13 @@ class NavigationAgentTest : public ::testing::Test, public testing::NavigationFi
         {ground("Ground", {40.0f, 1.0f, 40.0f}), obstacle("Wall", {2.0f, 3.0f, 20.0f}, 0.0f, 0.0f),
          agent("Walker", {-8.0f, 0.0f, 0.0f}, walkerFields), agent("Other", {12.0f, 0.0f, 14.0f})});
   }
+  glm::quat worldRotationOf(const std::string& name) {
+    glm::quat rotation(1, 0, 0, 0);
+    for (SceneObject* o = runtime().findObjectAnywhere(name).get(); o; o = o->parent().get()) {
+      rotation = o->transform().rotation * rotation;
+    }
+    return rotation;
+  }
   bool arrived(NavigationAgent& a) {
     return !a.pathPending() && a.remainingDistance() <= a.stoppingDistance &&
            glm::length(a.velocity()) == 0.0f;
@@ -236,6 +243,50 @@ TEST_F(NavigationAgentTest, ManyAgentsAllReachTheirDestinations) {
       },
       60.0f);
   EXPECT_TRUE(done);
+}
+
+TEST_F(NavigationAgentTest, AgentOnAChildObjectMovesItInTheWorld) {
+  nlohmann::json herd = {{"name", "Herd"},
+                         {"position", testing::vec({5.0f, 0.0f, 5.0f})},
+                         {"rotation", testing::vec({0.0f, 90.0f, 0.0f})},
+                         {"scale", testing::vec({2.0f, 2.0f, 2.0f})},
+                         {"children", nlohmann::json::array({agent("Deer", {1.0f, 0.0f, 0.0f})})}};
+  load("Herd", {ground("Ground", {40.0f, 1.0f, 40.0f}), herd});
+  ASSERT_TRUE(errors().empty()) << errors().front();
+  NavigationAgent& deer = agentOn("Herd/Deer");
+  const glm::vec3 start = positionOf("Herd/Deer");
+  EXPECT_NEAR(start.x, 5.0f, 0.01f);  // the parent's turn and scale put it at (5, 0, 3)
+  EXPECT_NEAR(start.z, 3.0f, 0.01f);
+  deer.setDestination({-10.0f, 0.0f, 3.0f});
+  ASSERT_TRUE(runUntil([&] { return deer.hasPath() && arrived(deer); }, 10.0f));
+  EXPECT_LT(
+      glm::length(positionOf("Herd/Deer") - glm::vec3(-10.0f, positionOf("Herd/Deer").y, 3.0f)),
+      0.01f);
+  // Facing -x in the world, whatever the parent's turn.
+  const glm::vec3 forward = worldRotationOf("Herd/Deer") * glm::vec3(0, 0, 1);
+  EXPECT_LT(forward.x, -0.95f);
+}
+
+TEST_F(NavigationAgentTest, LongFramesMoveNoFartherThanTheSpeedAllows) {
+  loadWalledField();
+  NavigationAgent& walker = agentOn("Walker");
+  walker.setDestination({-8.0f, 0.0f, -18.0f});
+  runtime().frame(kFrame);
+  const glm::vec3 before = positionOf("Walker");
+  runtime().frame(2.0f);
+  const float moved = glm::length(positionOf("Walker") - before);
+  EXPECT_GT(moved, 3.0f);
+  EXPECT_LE(moved, 2.0f * walker.speed + 0.01f);
+  // A step of a year, or of no finite length, leaves everyone on the mesh
+  // (given to the navigation directly: the runtime's fixed steps would take
+  // that long).
+  navigation().afterFrameSteps(3.0e7f);
+  navigation().afterFrameSteps(INFINITY);
+  for (const char* name : {"Walker", "Other"}) {
+    const glm::vec3 at = positionOf(name);
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << name;
+    EXPECT_TRUE(navigation().mesh()->placement(at)) << name;
+  }
 }
 
 // The same scene and the same calls give the same positions, to the bit.
