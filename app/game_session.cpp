@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "app/timeline.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics_system.h"
 
 namespace tervanel {
 
@@ -51,6 +53,10 @@ std::unique_ptr<GameSession> GameSession::open(const Registry& registry,
       registry, content,
       RuntimeServices{&session->saves_->plain(), &session->saves_->secure(), &session->device_,
                       &session->ads_, session->analytics_.get(), &session->input_});
+  // The engine's systems in a fixed order: agents move, then physics sees
+  // where they went.
+  NavigationSystem::of(*session->runtime_);
+  PhysicsSystem::of(*session->runtime_);
   session->wire(options);
   return session;
 }

@@ -90,7 +90,7 @@ void Runtime::runPhysicsSteps(double scaledDt) {
       Component* c = running_[i];
       if (!c->removed_ && c->live_) c->onPhysicsStep();
     }
-    for (const auto& system : systems_) system->afterPhysicsStep(kPhysicsStep);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterPhysicsStep(kPhysicsStep);
   }
   deltaTime_ = frameDelta;
 }
@@ -101,7 +101,7 @@ void Runtime::runFrameSteps() {
     Component* c = running_[i];
     if (!c->removed_ && c->live_) c->onFrame();
   }
-  for (const auto& system : systems_) system->afterFrameSteps(deltaTime_);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrameSteps(deltaTime_);
 }
 
 void Runtime::fireDueCalls() {
@@ -785,7 +785,7 @@ void Runtime::replaceScenes(const std::string& name, const SceneDescription& des
   activeScene_ = name;
   if (sceneListener_) sceneListener_(name);
   instantiate(description);
-  for (const auto& system : systems_) system->afterSceneActivated(name);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterSceneActivated(name);
 }
 
 std::vector<ObjectHandle> Runtime::instantiate(const SceneDescription& description) {
