@@ -27,6 +27,9 @@
 #include "game/progress/pause_manager.h"
 #include "game/progress/pause_menu_example.h"
 #include "game/progress/vexa_reklam.h"
+#include "game/world/bot.h"
+#include "game/world/dusmana_bak.h"
+#include "game/world/enemy_can.h"
 #include "game/world/run_on_start.h"
 
 namespace tervanel {
@@ -34,6 +37,7 @@ namespace tervanel {
 void registerAllComponents(Registry& registry) {
   registerWidgets(registry);
   registerCharacterKit(registry);
+  registerMeleeInput(registry);
   registerPhysicsKit(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
@@ -61,6 +65,9 @@ void registerAllComponents(Registry& registry) {
   registerChoosen(registry);
   // World actors.
   registerRunOnStart(registry);
+  registerBot(registry);
+  registerDusmanaBak(registry);
+  registerEnemyCan(registry);
   // Front end and settings.
   registerSplashFade(registry);
 }
