@@ -27,10 +27,13 @@
 #include "game/progress/pause_manager.h"
 #include "game/progress/pause_menu_example.h"
 #include "game/progress/vexa_reklam.h"
+#include "game/world/bot.h"
 #include "game/world/col_detect.h"
 #include "game/world/col_ent.h"
 #include "game/world/col_ent_other_tag.h"
 #include "game/world/door.h"
+#include "game/world/dusmana_bak.h"
+#include "game/world/enemy_can.h"
 #include "game/world/fire_light_script.h"
 #include "game/world/follow_some_one.h"
 #include "game/world/follow_steahlt.h"
@@ -47,6 +50,7 @@ void registerAllComponents(Registry& registry) {
   registerWidgets(registry);
   registerCharacterKit(registry);
   registerNpcController(registry);
+  registerMeleeInput(registry);
   registerPhysicsKit(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
@@ -86,6 +90,9 @@ void registerAllComponents(Registry& registry) {
   registerFireLightScript(registry);
   registerLockAxis(registry);
   registerPullWagons(registry);
+  registerBot(registry);
+  registerDusmanaBak(registry);
+  registerEnemyCan(registry);
   // Front end and settings.
   registerSplashFade(registry);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The character kit as the game uses it: the hero's controller, the hero's
-// input with its heads-up display, the health component of enemies and
-// animals, and the patrol controller of computer-driven characters. The
-// engine provides headless stand-ins of these kinds.
+// input with its heads-up display, the hero's melee input, the health
+// component of enemies and animals, and the patrol controller of
+// computer-driven characters. The engine provides headless stand-ins of these
+// kinds.
 
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace tervanel {
 
+class Collider;
 class NavigationAgent;
 class Registry;
 
@@ -125,5 +127,39 @@ class NpcController : public Component {
 
 void registerCharacterKit(Registry& registry);
 void registerNpcController(Registry& registry);
+
+// The hero's melee-attack input. Each attack, weak or strong, first has the
+// game's enemy focus on the same object turn the hero (the component of kind
+// "DusmanaBak", found at start, whose operation "DusmanaBaksin" it calls by
+// name), then plays the attack's clip on the object's Animation when a clip
+// is named, and opens the strike collider, if one is set, for strikeSeconds
+// of game time. Every attack opens the strike anew, so each can hit once.
+// The strike collider is closed at start. Reported on the timeline as
+// "melee Hero weak attack" / "... strong attack".
+class MeleeInput : public Component {
+ public:
+  std::string weakAttackClip;    // authored; empty plays no clip
+  std::string strongAttackClip;  // authored; empty plays no clip
+  Ref<Collider> strikeCollider;  // authored, may be empty
+  float strikeSeconds = 0.3f;    // authored, above 0
+
+  void WeakAttack() { attack("weak", weakAttackClip); }
+  void StrongAttack() { attack("strong", strongAttackClip); }
+  // Closes the strike collider (scheduled by an attack).
+  void EndStrike();
+
+  // The enemy focus the attacks call, or empty when the object has none.
+  ComponentHandle focus() const { return focus_; }
+
+ protected:
+  void onStart() override;
+
+ private:
+  void attack(const char* kind, const std::string& clip);
+
+  ComponentHandle focus_;
+};
+
+void registerMeleeInput(Registry& registry);
 
 }  // namespace tervanel
