@@ -467,10 +467,11 @@ def level_world(n, counts=None):
     ], placer
 
 
-def level(n):
+def level(n, counts=None, enemy_count=None):
+    """The objects of level n; `counts` and `enemy_count` replace its own numbers."""
     next_level = f"Level{n + 1}" if n < LEVELS else "Menu"
-    world, placer = level_world(n)
-    enemies = [enemy(i, placer.spot()) for i in range(1, experience_base(n) + 1)]
+    world, placer = level_world(n, counts)
+    enemies = [enemy(i, placer.spot()) for i in range(1, (enemy_count or experience_base(n)) + 1)]
     hero = {
         "name": "Hero",
         "tag": "Player",
@@ -623,11 +624,30 @@ def level(n):
             "OkYetersiz": "Canvas/Controls/OkYetersiz",
         }},
     ]}
-    write(f"Level{n}", world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers])
+    return world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
+
+
+# The benchmarks' full level: the largest field with every kind of actor in
+# number, and the same at a share of its actors.
+FULL_LEVEL = {"soldiers": 50, "deer": 100, "villagers": 100, "guides": 20, "torches": 50,
+              "fire_lights": 20, "wagons": 10, "obstacles": 47}
+FULL_LEVEL_ENEMIES = 200
+BENCH_DATA = pathlib.Path("bench/data")
+
+
+def full_level(percent):
+    counts = {kind: max(1, FULL_LEVEL[kind] * percent // 100) for kind in FULL_LEVEL}
+    counts["obstacles"] = FULL_LEVEL["obstacles"]
+    objects = level(LEVELS, counts, max(1, FULL_LEVEL_ENEMIES * percent // 100))
+    path = BENCH_DATA / f"FullLevel{percent}.json"
+    path.write_text(json.dumps({"objects": objects}, separators=(",", ":")) + "\n")
 
 
 if __name__ == "__main__":
     SCENES.mkdir(parents=True, exist_ok=True)
     menu()
     for n in range(1, LEVELS + 1):
-        level(n)
+        write(f"Level{n}", level(n))
+    BENCH_DATA.mkdir(parents=True, exist_ok=True)
+    for percent in (10, 25, 50, 100):
+        full_level(percent)
