@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <optional>
+#include <typeindex>
 #include <vector>
 
 #include "app/game_session.h"
@@ -226,7 +227,24 @@ std::optional<Step> expectLayer(VerbLine& line) {
 
 // What a field is compared with: the field's own type; vectors and colours
 // as their numbers.
-using FieldExpectation = std::variant<bool, int, float, std::string, std::vector<float>>;
+// An object reference (or a component reference, by its object): a name or
+// path, or "none".
+struct ReferenceName {
+  std::string word;
+};
+using FieldExpectation =
+    std::variant<bool, int, float, std::string, std::vector<float>, ReferenceName>;
+
+constexpr std::string_view kNoReference = "none";
+
+// The object a reference field holds, or empty.
+ObjectHandle referencedObject(const FieldValue& value) {
+  if (const auto* object = std::get_if<ObjectHandle>(&value)) return *object;
+  if (const auto* component = std::get_if<ComponentHandle>(&value)) {
+    if (const Component* target = component->get()) return target->object();
+  }
+  return {};
+}
 
 std::string numbersText(const std::vector<float>& values) {
   std::string result;
@@ -246,6 +264,9 @@ std::string expectedText(const FieldExpectation& value) {
   if (const int* v = std::get_if<int>(&value)) return std::to_string(*v);
   if (const float* v = std::get_if<float>(&value)) return formatNumber(*v);
   if (const std::string* v = std::get_if<std::string>(&value)) return quoteText(*v);
+  if (const ReferenceName* v = std::get_if<ReferenceName>(&value)) {
+    return v->word == kNoReference ? v->word : quoteText(v->word);
+  }
   return numbersText(std::get<std::vector<float>>(value));
 }
 
@@ -267,6 +288,12 @@ Verdict compareField(const FieldValue& value, const FieldExpectation& expectatio
   if (const std::string* want = std::get_if<std::string>(&expectation)) {
     const std::string& actual = std::get<std::string>(value);
     return {actual == *want, expected, quoteText(actual)};
+  }
+  if (const ReferenceName* want = std::get_if<ReferenceName>(&expectation)) {
+    const ObjectHandle object = referencedObject(value);
+    if (!object) return {want->word == kNoReference, expected, std::string(kNoReference)};
+    const bool held = object->name() == want->word || object->path() == want->word;
+    return {held, expected, quoteText(object->path())};
   }
   const std::vector<float>& want = std::get<std::vector<float>>(expectation);
   const std::vector<float> actual = numbersOf(value);
@@ -297,10 +324,19 @@ std::optional<FieldExpectation> fieldExpectation(VerbLine& line, const KindInfo&
     case FieldType::Color:
       numbers = 4;
       break;
+    case FieldType::Object:
+    case FieldType::ComponentRef: {
+      if (!line.counts(2, 2)) return std::nullopt;
+      const std::string& word = line.arg(1);
+      if (word == kNoReference) return ReferenceName{word};
+      const std::optional<std::string> path = line.object(word);
+      if (!path) return std::nullopt;
+      return ReferenceName{*path};
+    }
     default:
       return line.fail(name + " holds " + fieldTypeName(field.type) +
                        ", which cannot be compared (only true or false, integers, numbers, "
-                       "texts, vectors and colours can)");
+                       "texts, vectors, colours and references can)");
   }
   if (numbers > 0) {
     if (line.argCount() != numbers + 1) {
@@ -352,6 +388,39 @@ std::optional<Step> expectField(VerbLine& line) {
       });
 }
 
+// "expect value OBJECT KIND.FIELD VALUE": the same on the KIND on that object.
+std::optional<Step> expectValue(VerbLine& line) {
+  if (line.argCount() < 2) return line.fail("missing words");
+  const std::optional<std::string> path = line.object(line.arg(0));
+  if (!path) return std::nullopt;
+  std::string fieldName;
+  const KindInfo* kind = line.kindMember(line.arg(1), fieldName);
+  if (!kind) return std::nullopt;
+  const FieldInfo* field = kind->findField(fieldName);
+  if (!field) {
+    return line.fail(kind->name + " has no field \"" + fieldName + "\" (it has " +
+                     joinNames(kind->fields, [](const FieldInfo& f) { return f.name; }) + ")");
+  }
+  // The field's words come after the object, as for "expect field".
+  line.begin(line.form(), line.firstArg() + 1);
+  std::optional<FieldExpectation> value = fieldExpectation(line, *kind, *field);
+  if (!value) return std::nullopt;
+  return Step::expect([path = *path, kind, field, value = std::move(*value)](
+                          ScenarioRun&, GameSession& game) -> Verdict {
+    const std::string expected = expectedText(value);
+    const ObjectHandle object = findObject(game.runtime(), path);
+    if (!object) return {false, expected, missingObject(path)};
+    for (const ComponentHandle& handle : object->components()) {
+      const Component* component = handle.get();
+      if (component &&
+          game.runtime().registry().find(std::type_index(typeid(*component))) == kind) {
+        return compareField(field->read(*component), value);
+      }
+    }
+    return {false, expected, "no " + kind->name + " on " + quoteText(path)};
+  });
+}
+
 std::optional<Step> expectEnabled(VerbLine& line) {
   if (!line.counts(2, 2)) return std::nullopt;
   const KindInfo* kind = line.kind(line.arg(0));
@@ -395,6 +464,8 @@ VerbGroup objectVerbs() {
                "the layer of OBJECT, a number or the project's name", expectLayer},
               {"field", "expect field KIND.FIELD VALUE", "a field of the first component of KIND",
                expectField},
+              {"value", "expect value OBJECT KIND.FIELD VALUE",
+               "a field of the KIND on OBJECT; references by name or path, or none", expectValue},
               {"enabled", "expect enabled KIND true|false", "whether the first KIND is enabled",
                expectEnabled},
           },

@@ -166,6 +166,8 @@ class VerbLine {
   // "KIND.MEMBER": the kind, with the member's name in `member`.
   const KindInfo* kindMember(const std::string& word, std::string& member);
 
+  std::string_view form() const { return form_; }
+  std::size_t firstArg() const { return first_; }
   // For the verb table: the verb's form, and where its arguments start.
   void begin(std::string_view form, std::size_t firstArg) {
     form_ = form;

@@ -13,10 +13,12 @@ VerbGroup storeVerbs();
 VerbGroup levelVerbs();
 VerbGroup ridingVerbs();
 VerbGroup reportVerbs();
+VerbGroup worldVerbs();
 
 const std::vector<VerbGroup>& verbGroups() {
   static const std::vector<VerbGroup> groups = {
-      sessionVerbs(), objectVerbs(), storeVerbs(), levelVerbs(), ridingVerbs(), reportVerbs(),
+      sessionVerbs(), objectVerbs(), storeVerbs(),  levelVerbs(),
+      ridingVerbs(),  worldVerbs(),  reportVerbs(),
   };
   return groups;
 }
