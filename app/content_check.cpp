@@ -6,6 +6,7 @@
 
 #include "app/script.h"
 #include "app/text_file.h"
+#include "engine/navigation/navigation_check.h"
 #include "engine/scenes/content.h"
 #include "engine/scenes/scene_file.h"
 #include "game/platform/registry.h"
@@ -53,7 +54,11 @@ void checkSceneFile(const std::filesystem::path& file, bool isTemplate, const Re
   const std::optional<std::string> text = readContentFile(file, report);
   if (!text) return;
   const auto description = parseSceneFile(origin, *text, registry, report.faults);
-  if (!description || !isTemplate) return;
+  if (!description) return;
+  // Walkable ground that gives a mesh, and every agent standing on it.
+  for (std::string& fault : checkNavigation(*description))
+    report.faults.push_back(std::move(fault));
+  if (!isTemplate) return;
   const auto roots = std::count_if(description->objects.begin(), description->objects.end(),
                                    [](const AuthoredObject& o) { return o.parent < 0; });
   if (roots != 1) {

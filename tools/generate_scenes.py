@@ -374,16 +374,18 @@ def guide(i, position, placer):
 
 
 def torch(i, position):
-    return {"name": f"Torch{i}", "position": position, "components": [
-        {"kind": "twinkle"},
-        {"kind": "Light", "fields": {"intensity": 0.6}},
-        {"kind": "Renderer", "fields": {"materials": ["mat_torch_01_wood"], "boundsSize": [0.2, 1.6, 0.2],
-                                        "boundsCenter": [0, 0.8, 0]}},
-    ], "children": [
+    # The glowing wood comes before the flame in the hierarchy, so the light's
+    # search finds its material; the light is a child of its own, so that
+    # drawing it towards the flame never moves the flame.
+    return {"name": f"Torch{i}", "position": position, "components": [{"kind": "twinkle"}], "children": [
+        {"name": "Wood", "components": [
+            {"kind": "Renderer", "fields": {"materials": ["mat_torch_01_wood"], "boundsSize": [0.2, 1.6, 0.2],
+                                            "boundsCenter": [0, 0.8, 0]}}]},
         {"name": "fx_fire", "position": [0, 1.7, 0], "components": [
             {"kind": "Renderer", "fields": {"boundsCenter": [0, 0.25, 0], "boundsSize": [0.3, 0.5, 0.3]}},
             {"kind": "FireEffect", "fields": {"seed": i}},
         ]},
+        {"name": "Glow", "position": [0, 1.9, 0], "components": [{"kind": "Light", "fields": {"intensity": 0.6}}]},
     ]}
 
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "game/platform/navigation.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"
 
@@ -22,6 +23,7 @@ class ContentCheckTest : public ::testing::Test {
  protected:
   ContentCheckTest() {
     registerWidgets(registry);
+    registerNavigation(registry);
     app_test::registerProbe(registry);
     writeFile(root / "scenes/Start.json", app_test::kStartScene);
     writeFile(root / "templates/Overlay.json", R"({"objects": [{"name": "Overlay"}]})");
@@ -94,6 +96,16 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
        }()},
       {"scenes/WrappedLayer.json", R"({"objects": [{"name": "A", "layer": 4294967301}]})",
        " /objects/0/layer: expected a layer from 0 to 31, found 4294967301"},
+      // Navigation: a ground too small for a mesh, an agent beside the mesh.
+      {"scenes/NoMesh.json", R"({"objects": [
+         {"name": "G", "components": [{"kind": "NavigationGround", "fields": {"size": [0.3, 0.2, 0.3]}}]},
+         {"name": "W", "components": [{"kind": "NavigationAgent"}]}]})",
+       " navigation: the ground gives no navigation mesh"},
+      {"scenes/OffMesh.json", R"({"objects": [
+         {"name": "G", "components": [{"kind": "NavigationGround", "fields": {"size": [10, 0.2, 10]}}]},
+         {"name": "W", "position": [50, 0, 0], "components": [{"kind": "NavigationAgent"}]}]})",
+       " /objects/1/components/0: object \"W\": NavigationAgent at [50, 0, 0] is not on the "
+       "navigation mesh"},
   };
   for (const Case& c : cases) writeFile(root / c.file, c.text);
   const ContentReport report = checkContent(registry, root.path());
