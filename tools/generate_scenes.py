@@ -641,6 +641,9 @@ def full_level(percent):
     counts = {kind: max(1, FULL_LEVEL[kind] * percent // 100) for kind in FULL_LEVEL}
     counts["obstacles"] = FULL_LEVEL["obstacles"]
     objects = level(LEVELS, counts, max(1, FULL_LEVEL_ENEMIES * percent // 100))
+    # The fight goes on for as long as it is measured: no experience ends it.
+    hud = next(o for o in objects if o["name"] == "Canvas")["children"][0]
+    hud["components"][0]["fields"]["experienceBase"] = 1000000
     path = BENCH_DATA / f"FullLevel{percent}.json"
     path.write_text(json.dumps({"objects": objects}, separators=(",", ":")) + "\n")
 
