@@ -410,8 +410,10 @@ def level_world(n, counts=None):
     counts = counts or actor_counts(n)
     placer = Placer(n)
     size = world_size(n)
+    # Walkable for the agents, and solid for what physics moves (the wagons).
     ground = {"name": "Ground", "components": [
         {"kind": "NavigationGround", "fields": {"size": [size, 0.2, size], "center": [0, -0.1, 0]}},
+        box([size, 0.2, size], center=[0, -0.1, 0]),
     ]}
     obstacles = []
     for i in range(counts["obstacles"]):
@@ -515,6 +517,7 @@ def level(n, counts=None, enemy_count=None):
                                call("Managers", "MountedStartEnd", "UnMounted")],
             }},
             {"kind": "HorseSwimState"},
+            capsule(0.6, 1.8),
         ],
         "children": [{"name": "MountedBow", "components": [{"kind": "MountedBow"}, {"kind": "Animator"}]}],
     }
