@@ -402,7 +402,7 @@ TEST_P(SaveFaultSweep, EveryFaultPointLeavesASoundSaveOfTheLastReportedStateOrNe
     }
   }
 
-  // The figures for docs/reliability-faults.md.
+  // The figures for docs/reliability.md.
   std::ostringstream summary;
   summary << "[sweep " << sweep.name << "] " << points << " fault points, " << tally.runs
           << " runs: " << tally.reportedFailure << " reported a failure, " << tally.absorbed
