@@ -14,11 +14,12 @@ VerbGroup levelVerbs();
 VerbGroup ridingVerbs();
 VerbGroup reportVerbs();
 VerbGroup worldVerbs();
+VerbGroup scenaVerbs();
 
 const std::vector<VerbGroup>& verbGroups() {
   static const std::vector<VerbGroup> groups = {
-      sessionVerbs(), objectVerbs(), storeVerbs(),  levelVerbs(),
-      ridingVerbs(),  worldVerbs(),  reportVerbs(),
+      sessionVerbs(), objectVerbs(), storeVerbs(), levelVerbs(),
+      ridingVerbs(),  worldVerbs(),  scenaVerbs(), reportVerbs(),
   };
   return groups;
 }
