@@ -534,15 +534,15 @@ def level(n, counts=None, enemy_count=None):
                 "experienceBase": experience_base(n),
                 "UseLevelSystem": True,
             }},
+            # On the shown HUD: a component on the hidden panel would never start.
+            {"kind": "EnemyCan", "fields": {"canbar": "Canvas/HUD/EnemyPanel/EnemyHealth",
+                                            "Enemmi": "Canvas/HUD/EnemyPanel"}},
         ],
         "children": [
             bar("HealthBar", "health_bar"),
             bar("ExpBar", "experience_bar"),
             # The focused enemy's health, shown while the hero fights it.
-            {"name": "EnemyPanel", "active": False, "components": [
-                {"kind": "EnemyCan", "fields": {"canbar": "Canvas/HUD/EnemyPanel/EnemyHealth",
-                                                "Enemmi": "Canvas/HUD/EnemyPanel"}},
-            ], "children": [bar("EnemyHealth", "enemy_health_bar")]},
+            {"name": "EnemyPanel", "active": False, "children": [bar("EnemyHealth", "enemy_health_bar")]},
             text("LevelName", f"Level {n}"),
             text("MoneyText", "0"),
             text("PotionText", "0"),
