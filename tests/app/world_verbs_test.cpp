@@ -53,7 +53,7 @@ class WorldVerbsTest : public ::testing::Test {
     EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0]);
     if (!script) return {};
     Timeline timeline;
-    ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}});
+    ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}, {}});
     Outcome outcome{runner.run(*script), {}};
     outcome.timeline = timeline.lines();
     return outcome;
