@@ -1,3 +1,5 @@
+#include "game/platform/application.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "engine/device/application_requests.h"
-#include "game/platform/application.h"
 #include "game/platform/log.h"
 #include "game/platform/world.h"
 
@@ -38,8 +39,8 @@ class SpawnSettings {
     }
     posix_spawnattr_setsigdefault(&attributes_, &defaults);
     posix_spawnattr_setpgroup(&attributes_, 0);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                               POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(
+        &attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     posix_spawn_file_actions_addopen(&files_, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files_, 1, "/dev/null", O_WRONLY, 0);
   }
@@ -79,8 +80,8 @@ std::string LinkOpener::open(std::string_view address) {
   char* argv[] = {program_.data(), argument.data(), nullptr};
   const SpawnSettings settings;
   pid_t child = 0;
-  const int failed =
-      posix_spawnp(&child, program_.c_str(), settings.files(), settings.attributes(), argv, environ);
+  const int failed = posix_spawnp(&child, program_.c_str(), settings.files(), settings.attributes(),
+                                  argv, environ);
   if (failed != 0) return "could not start " + program_ + ": " + std::strerror(failed);
   running_.push_back(child);
   return {};

@@ -51,9 +51,8 @@ void LocalizationService::load(World& world) {
 
 bool LocalizationService::isAvailable(SystemLanguage language) const {
   if (!systemLanguageFromNumber(static_cast<int>(language))) return false;
-  return table_.languages.empty() ||
-         std::find(table_.languages.begin(), table_.languages.end(), language) !=
-             table_.languages.end();
+  return table_.languages.empty() || std::find(table_.languages.begin(), table_.languages.end(),
+                                               language) != table_.languages.end();
 }
 
 void LocalizationService::setCurrentLanguage(SystemLanguage language) {
@@ -91,7 +90,8 @@ void LocalizationService::addListener(ComponentHandle owner, Listener listener) 
 }
 
 void LocalizationService::removeListener(const ComponentHandle& owner) {
-  std::erase_if(listeners_, [&](const Entry& entry) { return entry.owner == owner || !entry.owner; });
+  std::erase_if(listeners_,
+                [&](const Entry& entry) { return entry.owner == owner || !entry.owner; });
 }
 
 void LocalizedText::onEnable() {

@@ -27,7 +27,8 @@ class TableReader {
 
   LocalizationTable read(const Json& doc) {
     if (!doc.is_object()) {
-      fault("", "expected {\"languages\": [LANGUAGE, ...], \"texts\": {TEXT_ID: {LANGUAGE: TEXT}}}");
+      fault("",
+            "expected {\"languages\": [LANGUAGE, ...], \"texts\": {TEXT_ID: {LANGUAGE: TEXT}}}");
       return std::move(table_);
     }
     readLanguages(doc);
@@ -96,8 +97,8 @@ class TableReader {
       fault(at, std::string(kLanguageExpected) + " as the key, found \"" + name + "\"");
       return;
     }
-    if (!table_.languages.empty() && std::find(table_.languages.begin(), table_.languages.end(), *language) ==
-                       table_.languages.end()) {
+    if (!table_.languages.empty() && std::find(table_.languages.begin(), table_.languages.end(),
+                                               *language) == table_.languages.end()) {
       fault(at, name + " is not one of the languages in /languages");
       return;
     }

@@ -41,8 +41,9 @@ void RenderingSettings::setQualityLevel(int level) {
 
 void RenderingSettings::setResolutionScalingFixedDPIFactor(float factor) {
   if (!std::isfinite(factor) || !(factor > 0.0f)) {
-    world_->log().error("Rendering: the fixed-DPI resolution factor must be a positive number, not " +
-                        shortest(factor) + ".");
+    world_->log().error(
+        "Rendering: the fixed-DPI resolution factor must be a positive number, not " +
+        shortest(factor) + ".");
     return;
   }
   fixedDpiFactor_ = factor;

@@ -115,7 +115,7 @@ class Dropdown : public Component {
   int value = 0;  // the chosen option's index
   std::vector<std::string> options;
   bool interactable = true;
-  Ref<Text> captionText;  // may be empty: shows the chosen option's text
+  Ref<Text> captionText;      // may be empty: shows the chosen option's text
   SceneEvent onValueChanged;  // raised with the new index
 
   // The value is held to the options (0 with none).

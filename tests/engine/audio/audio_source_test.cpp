@@ -59,12 +59,9 @@ TEST_F(AudioSourceTest, PlaysOnEveryEnableAndADisabledSourceIsSilent) {
   source.setEnabled(true);
   runtime().findActiveObject("Soldier")->setActive(false);
   EXPECT_EQ(reports, (std::vector<std::string>{
-                         "audio Soldier play music",
-                         "audio Soldier stop",
-                         "audio Soldier disabled",
+                         "audio Soldier play music", "audio Soldier stop", "audio Soldier disabled",
                          "audio Soldier play music ignored: disabled",
-                         "audio Soldier oneshot click ignored: disabled",
-                         "audio Soldier enabled",
+                         "audio Soldier oneshot click ignored: disabled", "audio Soldier enabled",
                          "audio Soldier play music",
                          "audio Soldier stop",  // its object hidden: no "disabled"
                      }));
@@ -129,8 +126,8 @@ TEST_F(AudioSourceTest, ASourceAuthoredDisabledReportsWhenItIsSwitchedOn) {
   EXPECT_TRUE(reports.empty());
   source.setEnabled(true);
   EXPECT_TRUE(source.isPlaying());
-  EXPECT_EQ(reports, (std::vector<std::string>{"audio Music enabled",
-                                               "audio Music play theme volume 0.5"}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"audio Music enabled", "audio Music play theme volume 0.5"}));
 }
 
 }  // namespace

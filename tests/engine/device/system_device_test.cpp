@@ -1,5 +1,3 @@
-#include "engine/device/device.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/device/device.h"
 #include "engine/device/system_locale.h"
 
 namespace tervanel {
@@ -51,34 +50,31 @@ TEST_P(LocaleLanguageTest, ALocaleNameGivesItsLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, LocaleLanguageTest,
-    ::testing::Values(LocaleCase{"tr_TR.UTF-8", SystemLanguage::Turkish},
-                      LocaleCase{"tr", SystemLanguage::Turkish},
-                      LocaleCase{"en_GB.ISO-8859-1", SystemLanguage::English},
-                      LocaleCase{"ar_EG.UTF-8", SystemLanguage::Arabic},
-                      LocaleCase{"ru_RU.KOI8-R", SystemLanguage::Russian},
-                      LocaleCase{"es_ES@euro", SystemLanguage::Spanish},
-                      LocaleCase{"fr_FR.UTF-8", SystemLanguage::French},
-                      LocaleCase{"de_AT.utf8@euro", SystemLanguage::German},
-                      LocaleCase{"pt_BR", SystemLanguage::Portuguese},
-                      LocaleCase{"nb_NO.UTF-8", SystemLanguage::Norwegian},
-                      LocaleCase{"sr_RS@latin", SystemLanguage::SerboCroatian},
-                      LocaleCase{"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
-                      LocaleCase{"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
-                      LocaleCase{"zh", SystemLanguage::Chinese},
-                      // Urdu and the other languages the platform cannot name.
-                      LocaleCase{"ur_PK.UTF-8", SystemLanguage::Unknown},
-                      LocaleCase{"fil_PH", SystemLanguage::Unknown},
-                      // The portable locales and malformed names.
-                      LocaleCase{"C", SystemLanguage::Unknown},
-                      LocaleCase{"POSIX", SystemLanguage::Unknown},
-                      LocaleCase{"C.UTF-8", SystemLanguage::Unknown},
-                      LocaleCase{"", SystemLanguage::Unknown},
-                      LocaleCase{"english", SystemLanguage::Unknown},
-                      LocaleCase{"tr_", SystemLanguage::Unknown},
-                      LocaleCase{"tr_TR.", SystemLanguage::Unknown},
-                      LocaleCase{"tr_TR@", SystemLanguage::Unknown},
-                      LocaleCase{"t1_TR", SystemLanguage::Unknown},
-                      LocaleCase{"/usr/lib/locale/tr_TR", SystemLanguage::Unknown}),
+    ::testing::Values(
+        LocaleCase{"tr_TR.UTF-8", SystemLanguage::Turkish},
+        LocaleCase{"tr", SystemLanguage::Turkish},
+        LocaleCase{"en_GB.ISO-8859-1", SystemLanguage::English},
+        LocaleCase{"ar_EG.UTF-8", SystemLanguage::Arabic},
+        LocaleCase{"ru_RU.KOI8-R", SystemLanguage::Russian},
+        LocaleCase{"es_ES@euro", SystemLanguage::Spanish},
+        LocaleCase{"fr_FR.UTF-8", SystemLanguage::French},
+        LocaleCase{"de_AT.utf8@euro", SystemLanguage::German},
+        LocaleCase{"pt_BR", SystemLanguage::Portuguese},
+        LocaleCase{"nb_NO.UTF-8", SystemLanguage::Norwegian},
+        LocaleCase{"sr_RS@latin", SystemLanguage::SerboCroatian},
+        LocaleCase{"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+        LocaleCase{"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+        LocaleCase{"zh", SystemLanguage::Chinese},
+        // Urdu and the other languages the platform cannot name.
+        LocaleCase{"ur_PK.UTF-8", SystemLanguage::Unknown},
+        LocaleCase{"fil_PH", SystemLanguage::Unknown},
+        // The portable locales and malformed names.
+        LocaleCase{"C", SystemLanguage::Unknown}, LocaleCase{"POSIX", SystemLanguage::Unknown},
+        LocaleCase{"C.UTF-8", SystemLanguage::Unknown}, LocaleCase{"", SystemLanguage::Unknown},
+        LocaleCase{"english", SystemLanguage::Unknown}, LocaleCase{"tr_", SystemLanguage::Unknown},
+        LocaleCase{"tr_TR.", SystemLanguage::Unknown},
+        LocaleCase{"tr_TR@", SystemLanguage::Unknown}, LocaleCase{"t1_TR", SystemLanguage::Unknown},
+        LocaleCase{"/usr/lib/locale/tr_TR", SystemLanguage::Unknown}),
     [](const auto& info) {
       std::string name;
       for (const char c : std::string(info.param.locale)) name += std::isalnum(c) ? c : '_';
@@ -96,7 +92,7 @@ TEST(MessagesLocaleTest, LcAllThenLcMessagesThenLangAndEmptyCountsAsUnset) {
       {{{"LANG", "fr_FR"}}, "fr_FR"},
       {{{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "es_ES"}}, "es_ES"},
       {{{"LC_ALL", "C"}, {"LANG", "tr_TR"}}, "C"},  // a set LC_ALL rules, "C" as well
-      {{{"LC_CTYPE", "tr_TR"}}, ""},  // other categories say nothing of messages
+      {{{"LC_CTYPE", "tr_TR"}}, ""},                // other categories say nothing of messages
       {{}, ""},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "game/platform/localization.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/device/device.h"
 #include "engine/scenes/content.h"
 #include "engine/store/memory_stores.h"
+#include "game/platform/localization.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
@@ -59,8 +58,10 @@ class LocalizationTest : public ::testing::Test {
     std::string objects;
     for (const std::string& id : ids) {
       if (!objects.empty()) objects += ",";
-      objects += R"({"name":")" + id + R"(","components":[{"kind":"Text","fields":{"text":"authored"}},
-          {"kind":"LocalizedText","fields":{"textId":")" + id + R"("}}]})";
+      objects += R"({"name":")" + id +
+                 R"(","components":[{"kind":"Text","fields":{"text":"authored"}},
+          {"kind":"LocalizedText","fields":{"textId":")" +
+                 id + R"("}}]})";
     }
     content.addScene(scene, R"({"objects":[)" + objects + "]}");
     runtime().scenes().loadScene(scene);
@@ -216,8 +217,8 @@ TEST_F(LocalizationTest, ALabelWithoutATextOrWithAnUnknownIdSaysSoOnce) {
   EXPECT_EQ(label("Typo"), "authored");
   EXPECT_EQ(runtime().log().count(LogLevel::Error, "LocalizedText on Bare: no Text on its object."),
             1u);
-  EXPECT_EQ(runtime().log().count(
-                LogLevel::Error, "LocalizedText on Typo: no text \"paly\" in localization.json."),
+  EXPECT_EQ(runtime().log().count(LogLevel::Error,
+                                  "LocalizedText on Typo: no text \"paly\" in localization.json."),
             1u);
 }
 

@@ -20,11 +20,11 @@ TEST(LocalizationTableTest, ReadsTheLanguagesInOrderAndOneValuePerLanguage) {
         "title": {"Turkish": "Başlık", "English": "Title", "Unknown": "عنوان"},
         "a/b": {"English": "slash", "Turkish": "eğik", "Unknown": "x"}
       }})",
-                                                         errors);
+                                                        errors);
   EXPECT_TRUE(errors.empty()) << errors.front();
-  EXPECT_EQ(table.languages, (std::vector<SystemLanguage>{
-                                 SystemLanguage::Turkish, SystemLanguage::English,
-                                 SystemLanguage::Unknown}));
+  EXPECT_EQ(table.languages,
+            (std::vector<SystemLanguage>{SystemLanguage::Turkish, SystemLanguage::English,
+                                         SystemLanguage::Unknown}));
   ASSERT_EQ(table.texts.size(), 2u);
   EXPECT_EQ(table.texts.at("title"), (Texts{{SystemLanguage::Turkish, "Başlık"},
                                             {SystemLanguage::English, "Title"},

@@ -1,5 +1,3 @@
-#include "game/platform/rendering.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -8,6 +6,7 @@
 
 #include "engine/core/runtime_fixture.h"
 #include "game/platform/log.h"
+#include "game/platform/rendering.h"
 #include "game/platform/scenes.h"
 
 namespace tervanel {
@@ -66,8 +65,7 @@ TEST_F(RenderingSettingsTest, TheResolutionFactorTakesOnlyAPositiveNumber) {
     settings().setResolutionScalingFixedDPIFactor(bad);
   }
   EXPECT_EQ(settings().resolutionScalingFixedDPIFactor(), 0.5f);
-  EXPECT_EQ(reports,
-            (std::vector<std::string>{"resolution factor 0.75", "resolution factor 0.5"}));
+  EXPECT_EQ(reports, (std::vector<std::string>{"resolution factor 0.75", "resolution factor 0.5"}));
   EXPECT_EQ(runtime().log().count(
                 LogLevel::Error,
                 "Rendering: the fixed-DPI resolution factor must be a positive number, not -1."),

@@ -74,7 +74,8 @@ class AuthoredRectTest : public ::testing::Test, public RuntimeFixture {
  protected:
   const RectTransform& load(const std::string& fields) {
     content.addScene("Ui", R"({"objects":[{"name":"Layer","components":[
-        {"kind":"RectTransform","fields":{)" + fields + "}}]}]}");
+        {"kind":"RectTransform","fields":{)" +
+                               fields + "}}]}]}");
     runtime().scenes().loadScene("Ui");
     return *runtime().findActiveObject("Layer")->getComponent<RectTransform>();
   }
@@ -107,7 +108,8 @@ TEST_F(AuthoredRectTest, ARectangleCoversTheScreenWhenItsCornersAreOnOrBeyondThe
     registerWidgets(registry);
     ContentLibrary content;
     content.addScene("Ui", std::string(R"({"objects":[{"name":"Layer","components":[
-        {"kind":"RectTransform","fields":{)") + c.fields + "}}]}]}");
+        {"kind":"RectTransform","fields":{)") +
+                               c.fields + "}}]}]}");
     MemoryStores stores;
     Runtime runtime(registry, content, RuntimeServices{&stores.plain(), &stores.secure()});
     runtime.scenes().loadScene("Ui");

@@ -44,13 +44,16 @@ class ValueControlsTest : public ::testing::Test, public RuntimeFixture {
       {"name":"Probe","components":[{"kind":"ValueProbe"}]},
       {"name":"Ui","children":[
         {"name":"Joystick","components":[{"kind":"Toggle","fields":{"isOn":true,
-            "onValueChanged":)" + passTo("Took") + R"(}}]},
+            "onValueChanged":)" + passTo("Took") +
+                                 R"(}}]},
         {"name":"Volume","components":[{"kind":"Slider","fields":{"value":0.5,
-            "onValueChanged":)" + passTo("TookNumber") + R"(}}]},
+            "onValueChanged":)" + passTo("TookNumber") +
+                                 R"(}}]},
         {"name":"Caption","components":[{"kind":"Text"}]},
         {"name":"Quality","components":[{"kind":"Dropdown","fields":{"value":2,
             "options":["Very Low","Low","Medium","High","Very High","Ultra"],
-            "captionText":"Ui/Caption","onValueChanged":)" + passTo("Took") + R"(}}]},
+            "captionText":"Ui/Caption","onValueChanged":)" +
+                                 passTo("Took") + R"(}}]},
         {"name":"Cover","active":false,"components":[
             {"kind":"RectTransform","fields":{"anchorMin":[0,0],"anchorMax":[1,1]}},
             {"kind":"Image","fields":{"raycastTarget":true}}]}]}]})");
@@ -63,7 +66,9 @@ class ValueControlsTest : public ::testing::Test, public RuntimeFixture {
   Dropdown& dropdown() {
     return *runtime().findActiveObject("Ui/Quality")->getComponent<Dropdown>();
   }
-  std::string caption() { return runtime().findActiveObject("Ui/Caption")->getComponent<Text>()->text; }
+  std::string caption() {
+    return runtime().findActiveObject("Ui/Caption")->getComponent<Text>()->text;
+  }
   std::vector<std::string>& heard() {
     return runtime().findActiveObject("Probe")->getComponent<ValueProbe>()->heard;
   }
@@ -103,8 +108,8 @@ TEST_F(ValueControlsTest, AValueIsHeldToTheControlsRange) {
   dropdown().setValue(9);
   dropdown().setValue(-4);
   EXPECT_EQ(heard(), (std::vector<std::string>{"1", "0", "5", "0"}));
-  EXPECT_EQ(runtime().log().count(LogLevel::Error,
-                                  "The Slider on Ui/Volume was given a value that is not a number."),
+  EXPECT_EQ(runtime().log().count(
+                LogLevel::Error, "The Slider on Ui/Volume was given a value that is not a number."),
             2u);
   // A range written backwards is the same range.
   slider().minValue = 1.0f;
