@@ -45,7 +45,7 @@ void LocalizationService::load(World& world) {
   } else if (!table_.languages.empty()) {
     current_ = table_.languages.front();
   } else {
-    current_ = SystemLanguage::Unknown;  // a device that names no language at all
+    current_ = SystemLanguage::Unknown;  // no list, and a device value that is no language
   }
 }
 
