@@ -10,6 +10,7 @@
 #include "game/platform/character.h"
 #include "game/platform/items.h"
 #include "game/platform/light.h"
+#include "game/platform/localization.h"
 #include "game/platform/navigation.h"
 #include "game/platform/physics.h"
 #include "game/platform/registry.h"
@@ -58,6 +59,7 @@ void registerAllComponents(Registry& registry) {
   registerLights(registry);
   registerRenderers(registry);
   registerAudio(registry);
+  registerLocalization(registry);
   registerNavigation(registry);
   // Progress and player state.
   registerLoadScene(registry);

@@ -233,6 +233,26 @@ class KindBuilder {
     return *this;
   }
 
+  // A field read and set through the component's accessors: a value derived
+  // from others, such as a rectangle's edge offsets. Scene files set it in
+  // the order written, among the other fields.
+  template <class M>
+  KindBuilder& property(std::string name, M (C::*get)() const, void (C::*set)(M)) {
+    static_assert(detail::FieldTraits<M>::type != FieldType::ComponentRef &&
+                  detail::FieldTraits<M>::type != FieldType::ComponentRefList);
+    FieldInfo field;
+    field.name = std::move(name);
+    field.type = detail::FieldTraits<M>::type;
+    field.assign = [set](Component& c, FieldValue v) {
+      (static_cast<C&>(c).*set)(std::get<M>(std::move(v)));
+    };
+    field.read = [get](const Component& c) {
+      return FieldValue(std::in_place_type<M>, (static_cast<const C&>(c).*get)());
+    };
+    info_.fields.push_back(std::move(field));
+    return *this;
+  }
+
   KindBuilder& operation(std::string name, void (C::*op)()) {
     return add(std::move(name), ArgType::None,
                [op](Component& c, const OpArg&) { (static_cast<C&>(c).*op)(); });
