@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libglm-dev libcli11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libclang-rt-14-dev
 )
 
 missing=()
