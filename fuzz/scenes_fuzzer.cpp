@@ -67,13 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (skipKnownFaults() && jsonNestingDepth(text) > kKnownDeepNesting) return -1;
 
   std::vector<std::string> errors;
+  auto parse = [&] { return parseSceneFile(kOrigin, text, gameRegistry(), errors); };
   std::optional<SceneDescription> scene;
-  try {
-    scene = parseSceneFile(kOrigin, text, gameRegistry(), errors);
-  } catch (const nlohmann::json::out_of_range& e) {
-    // Known: a number beyond double range throws out of the parse (id 406).
-    if (skipKnownFaults() && e.id == 406) return -1;
-    throw;
+  if (!skipKnownFaults()) {
+    scene = parse();  // not caught: the crash keeps the throw's stack
+  } else {
+    try {
+      scene = parse();
+    } catch (const nlohmann::json::out_of_range& e) {
+      // Known: a number beyond double range throws out of the parse (id 406).
+      if (e.id == 406) return -1;
+      throw;
+    }
   }
   checkErrors(errors);
   if (!scene) {
