@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libglm-dev libcli11-dev libbullet-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   librecast-dev
+  libclang-rt-14-dev
 )
 
 missing=()

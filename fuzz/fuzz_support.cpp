@@ -1,0 +1,99 @@
+#include "fuzz/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "game/register_components.h"
+
+namespace tervanel::fuzz {
+
+const Registry& gameRegistry() {
+  static const Registry registry = [] {
+    Registry r;
+    registerAllComponents(r);
+    return r;
+  }();
+  return registry;
+}
+
+std::filesystem::path contentRoot() {
+  return TERVANEL_CONTENT_DIR;
+}
+
+const ContentLibrary& shippedLibraryInMemory() {
+  static const ContentLibrary library = [] {
+    const ContentLibrary shipped(contentRoot());
+    ContentLibrary memory;
+    for (const std::string& name : shipped.sceneNames()) memory.addScene(name, "");
+    for (const std::string& name : shipped.templateNames()) {
+      memory.addTemplate(name, shipped.objectTemplate(name)->text);
+    }
+    for (const char* name : {"items", "layers"}) {
+      if (auto source = shipped.data(name)) memory.addData(name, std::move(source->text));
+    }
+    return memory;
+  }();
+  return library;
+}
+
+Sandbox::Sandbox(const ContentLibrary& content) {
+  runtime_ = std::make_unique<Runtime>(
+      gameRegistry(), content,
+      RuntimeServices{&stores_.plain(), &stores_.secure(), &device_, &ads_, nullptr, nullptr});
+  ads_.attach(*runtime_);
+}
+
+void broken(std::string_view what) {
+  std::fprintf(stderr, "==fuzz== broken promise: %.*s\n", static_cast<int>(what.size()),
+               what.data());
+  std::abort();
+}
+
+bool skipKnownFaults() {
+  static const bool skip = [] {
+    const char* value = std::getenv("TERVANEL_FUZZ_SKIP_KNOWN");
+    return value && std::string_view(value) == "1";
+  }();
+  return skip;
+}
+
+std::size_t jsonNestingDepth(std::string_view text) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::filesystem::path scratchFolder(std::string_view name) {
+  std::filesystem::path base;
+  if (const char* chosen = std::getenv("TERVANEL_FUZZ_TMP"); chosen && *chosen) {
+    base = chosen;
+  } else {
+    std::error_code ec;
+    base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
+  }
+  return base / ("tervanel-fuzz-" + std::string(name) + "-" + std::to_string(::getpid()));
+}
+
+}  // namespace tervanel::fuzz
