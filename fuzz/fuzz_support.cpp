@@ -53,37 +53,6 @@ void broken(std::string_view what) {
   std::abort();
 }
 
-bool skipKnownFaults() {
-  static const bool skip = [] {
-    const char* value = std::getenv("TERVANEL_FUZZ_SKIP_KNOWN");
-    return value && std::string_view(value) == "1";
-  }();
-  return skip;
-}
-
-std::size_t jsonNestingDepth(std::string_view text) {
-  std::size_t depth = 0;
-  std::size_t deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 std::filesystem::path scratchFolder(std::string_view name) {
   std::filesystem::path base;
   if (const char* chosen = std::getenv("TERVANEL_FUZZ_TMP"); chosen && *chosen) {

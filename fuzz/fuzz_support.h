@@ -62,14 +62,6 @@ inline constexpr std::string_view kSaveKeyHex =
 // that libFuzzer keeps the input as a crash.
 [[noreturn]] void broken(std::string_view what);
 
-// True when $TERVANEL_FUZZ_SKIP_KNOWN is 1: the targets then turn away inputs
-// that only reach faults already reported in fuzz/findings/, so that a long
-// run explores past them instead of stopping there again and again.
-bool skipKnownFaults();
-
-// The deepest nesting of JSON arrays and objects in `text` (strings skipped).
-std::size_t jsonNestingDepth(std::string_view text);
-
 // A folder of this process under /dev/shm (memory, no disk writes), or under
 // the system's temp folder where there is none; $TERVANEL_FUZZ_TMP overrides.
 std::filesystem::path scratchFolder(std::string_view name);

@@ -11,8 +11,6 @@
 # Targets: scenes scripts records save items layers (all when none given).
 # Run folder $FUZZ_RUNS (build/fuzz-runs): corpus/TARGET grows from run to
 # run, artifacts/TARGET holds crashes, logs/TARGET.log the output.
-# TERVANEL_FUZZ_SKIP_KNOWN=1 (the default here; 0 turns it off) steps around
-# the faults already filed in fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,7 +32,6 @@ if [ $smoke -eq 1 ]; then
 else
   seconds=${FUZZ_SECONDS:-60}
 fi
-export TERVANEL_FUZZ_SKIP_KNOWN=${TERVANEL_FUZZ_SKIP_KNOWN:-1}
 
 # Seeds: the shipped content, and what the seed tool makes with the real
 # save container; rebuilt every run so they follow the content and format.

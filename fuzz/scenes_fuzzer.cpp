@@ -18,7 +18,6 @@ namespace tervanel::fuzz {
 namespace {
 
 constexpr std::string_view kOrigin = "fuzz.json";
-constexpr std::size_t kKnownDeepNesting = 1000;
 
 // The description's indices are what the runtime trusts without checking.
 void checkDescription(const SceneDescription& scene) {
@@ -63,23 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tervanel;
   using namespace tervanel::fuzz;
   const std::string_view text = textOf(data, size);
-  // Known: nesting this deep overflows the parser's stack (fuzz/findings/scenes/).
-  if (skipKnownFaults() && jsonNestingDepth(text) > kKnownDeepNesting) return -1;
-
   std::vector<std::string> errors;
-  auto parse = [&] { return parseSceneFile(kOrigin, text, gameRegistry(), errors); };
-  std::optional<SceneDescription> scene;
-  if (!skipKnownFaults()) {
-    scene = parse();  // not caught: the crash keeps the throw's stack
-  } else {
-    try {
-      scene = parse();
-    } catch (const nlohmann::json::out_of_range& e) {
-      // Known: a number beyond double range throws out of the parse (id 406).
-      if (e.id == 406) return -1;
-      throw;
-    }
-  }
+  // No exception may leave the reader: a throw ends the run as a crash.
+  std::optional<SceneDescription> scene = parseSceneFile(kOrigin, text, gameRegistry(), errors);
   checkErrors(errors);
   if (!scene) {
     if (errors.empty()) broken("a refused file says nothing about why");

@@ -116,7 +116,7 @@ bool recordSeeds(const fs::path& work, const fs::path& save, const fs::path& out
   bool ok = true;
   for (const char* table : {"plain", "protected"}) {
     sqlite3_stmt* statement = nullptr;
-    const std::string sql = std::string("SELECT records FROM ") + table;
+    const std::string sql = std::string("SELECT records FROM stores WHERE store = '") + table + "'";
     ok = ok && sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
          sqlite3_step(statement) == SQLITE_ROW;
     if (ok) {

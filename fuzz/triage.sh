@@ -5,7 +5,6 @@
 #
 #   fuzz/triage.sh TARGET [FILE_OR_FOLDER...]   default: the run folder's artifacts/TARGET
 #
-# Runs with TERVANEL_FUZZ_SKIP_KNOWN=0, so known faults show as what they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: fuzz/triage.sh TARGET [FILE_OR_FOLDER...]}
@@ -18,10 +17,10 @@ declare -A count example
 while IFS= read -r -d '' file; do
   # The exception, the broken promise, or the sanitizer's verdict and the
   # first frame of ours.
-  line=$(TERVANEL_FUZZ_SKIP_KNOWN=0 timeout 60 "$bin" -timeout=10 "$file" 2>&1 |
+  line=$(timeout 60 "$bin" -timeout=10 "$file" 2>&1 |
     grep -m1 -E "what\(\):|==fuzz==|runtime error:|ERROR: AddressSanitizer|ERROR: libFuzzer: (timeout|out-of-memory)" |
     sed -E 's/^ +//; s/0x[0-9a-f]+/ADDR/g; s/==[0-9]+==/==/; s/parsing .*/parsing .../' || true)
-  frame=$(TERVANEL_FUZZ_SKIP_KNOWN=0 timeout 60 "$bin" -timeout=10 "$file" 2>&1 |
+  frame=$(timeout 60 "$bin" -timeout=10 "$file" 2>&1 |
     grep -m1 -E "#[0-9]+ .* in tervanel::" |
     sed -E 's/.* in (tervanel::(\(anonymous namespace\)::)?[^(]*).* ([^ ]+:[0-9]+):[0-9]+$/\1 \3/' || true)
   key="${line:-passes now} | ${frame:-}"
