@@ -32,7 +32,7 @@ bench:
 	@cmake --build --preset release --target tervanel_bench
 	./build/release/bench/tervanel_bench
 
-# The fuzz targets (fuzz/, docs/reliability-fuzz.md): each for FUZZ_SECONDS
+# The fuzz targets (fuzz/, docs/reliability.md): each for FUZZ_SECONDS
 # with FUZZ_JOBS processes; FUZZ_TARGETS picks some (default all).
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 4
