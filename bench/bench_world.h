@@ -5,14 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/store/memory_stores.h"
-#include "engine/core/runtime.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/register_components.h"
@@ -98,19 +100,53 @@ inline benchmark::Counter timePerItemTotal(double totalItems) {
   return benchmark::Counter(totalItems, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// A fixed ring of due times in [1, 1001) s, the same on every run.
-class DueRing {
+// Delays as a game makes them: most calls are due within seconds to a
+// minute, some far out. 70 % between 0.05 s and 5 s (log-uniform), 25 %
+// between 5 s and 60 s (uniform), 5 % between a minute and four hours
+// (log-uniform). A fixed ring of values, the same on every run.
+class GameDelays {
  public:
-  explicit DueRing(std::uint32_t seed) : values_(kSize) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> due(1.0, 1001.0);
-    for (double& v : values_) v = due(random);
+  explicit GameDelays(std::uint32_t seed) : values_(kSize), random_(seed) {
+    for (double& v : values_) {
+      const double pick = unit();
+      v = pick < 0.70   ? logUniform(0.05, 5.0)
+          : pick < 0.95 ? 5.0 + 55.0 * unit()
+                        : logUniform(60.0, 4.0 * 3600.0);
+    }
   }
   double next() { return values_[cursor_++ & (kSize - 1)]; }
+  // What is left of a delay made some time ago: a uniform part of it. Fills
+  // a scheduler as if its calls had been made over the past, not all now.
+  double nextRemaining() { return next() * fraction(); }
+  // A uniform number in [0, 1).
+  double fraction() { return unit(); }
 
  private:
-  static constexpr std::size_t kSize = 1 << 16;
+  double unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
+  double logUniform(double low, double high) { return low * std::pow(high / low, unit()); }
+
+  static constexpr std::size_t kSize = 1 << 20;
   std::vector<double> values_;
+  std::size_t cursor_ = 0;
+  std::mt19937_64 random_;
+};
+
+// The numbers [0, count) in a random order, walked as a ring: any `count`
+// consecutive picks are distinct, and every number comes up equally often.
+class ShuffledRing {
+ public:
+  ShuffledRing(std::size_t count, std::uint32_t seed) : values_(count) {
+    for (std::size_t i = 0; i < count; ++i) values_[i] = static_cast<std::uint32_t>(i);
+    std::shuffle(values_.begin(), values_.end(), std::mt19937_64(seed));
+  }
+  std::uint32_t next() {
+    const std::uint32_t v = values_[cursor_];
+    cursor_ = cursor_ + 1 == values_.size() ? 0 : cursor_ + 1;
+    return v;
+  }
+
+ private:
+  std::vector<std::uint32_t> values_;
   std::size_t cursor_ = 0;
 };
 

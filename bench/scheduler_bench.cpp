@@ -1,13 +1,18 @@
 // Scheduler costs with many calls pending: straight through the Scheduler,
 // and through the Runtime, where calls are made by operation name.
 //
-// Each benchmark keeps the number of pending calls steady: what one batch
-// adds is taken away again with the timer paused (or, for repeating calls,
-// the calls re-arm themselves).
+// Inputs are what a game gives: due times spread as bench::GameDelays (most
+// within seconds to a minute, some hours out), and the names cancelled,
+// checked or scheduled are drawn from the whole set of pending names, so the
+// cost includes finding them in memory. Each benchmark keeps the number of
+// pending calls steady: what a batch adds or takes away is put right with
+// the timer paused (or, for repeating calls, the calls re-arm themselves).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
+#include <queue>
 #include <vector>
 
 #include "bench/bench_world.h"
@@ -16,13 +21,15 @@
 namespace tervanel {
 namespace {
 
-using bench::DueRing;
+using bench::GameDelays;
+using bench::ShuffledRing;
 using bench::timePerItem;
 using bench::timePerItemTotal;
 
 constexpr int kBatch = 1000;
 // Calls cancelled per iteration in the cancel benchmarks, whatever their k.
 constexpr int kCancelledPerIteration = 500;
+constexpr double kFrame = 1.0 / 60.0;
 
 // A handle the Scheduler only uses as a name; it never resolves.
 ComponentHandle ownerOf(std::uint32_t component) {
@@ -39,25 +46,31 @@ ScheduledCall operationCall(std::uint32_t component, std::uint32_t operation = 0
 
 // --- straight through the Scheduler -------------------------------------------
 
-// n pending calls, each its own (component, operation) name, due at random.
-void fillRandom(Scheduler& scheduler, std::int64_t n, DueRing& due) {
-  for (std::int64_t i = 0; i < n; ++i) {
-    scheduler.schedule(due.next(), 0.0, operationCall(static_cast<std::uint32_t>(i + 1)));
+// n pending one-shot calls at time 0, name (i, 0) for component i in [1, n],
+// each somewhere inside its delay.
+void fillOneShot(Scheduler& scheduler, std::int64_t n, GameDelays& delays) {
+  for (std::int64_t i = 1; i <= n; ++i) {
+    scheduler.schedule(delays.nextRemaining(), 0.0, operationCall(static_cast<std::uint32_t>(i)));
   }
   scheduler.beginPhase();
 }
 
-// Scheduling a call with a name of its own, at a random due time.
+// Scheduling a call under a name of its own (component drawn from all n,
+// operation 1) at a random due time; cancelled again with the timer paused.
 void BM_SchedulerSchedule(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   Scheduler scheduler;
-  DueRing due(1);
-  fillRandom(scheduler, n, due);
-  const auto first = static_cast<std::uint32_t>(n + 1);
+  GameDelays delays(1);
+  fillOneShot(scheduler, n, delays);
+  ShuffledRing components(static_cast<std::size_t>(n), 11);
+  std::vector<std::uint32_t> batch(kBatch);
   for (auto _ : state) {
-    for (int j = 0; j < kBatch; ++j) scheduler.schedule(due.next(), 0.0, operationCall(first + j));
     state.PauseTiming();
-    for (int j = 0; j < kBatch; ++j) scheduler.cancel(ownerOf(first + j), 0);
+    for (std::uint32_t& c : batch) c = components.next() + 1;
+    state.ResumeTiming();
+    for (const std::uint32_t c : batch) scheduler.schedule(delays.next(), 0.0, operationCall(c, 1));
+    state.PauseTiming();
+    for (const std::uint32_t c : batch) scheduler.cancel(ownerOf(c), 1);
     state.ResumeTiming();
   }
   if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
@@ -65,191 +78,264 @@ void BM_SchedulerSchedule(benchmark::State& state) {
   state.counters["per_call"] = timePerItem(kBatch);
 }
 
-// Firing one-shot calls: a batch of the earliest calls comes due each
-// iteration; as many later ones are added with the timer paused.
+// The due times of the pending calls, kept by the benchmark to know how far
+// to move time so that a batch comes due.
+class DueTimes {
+ public:
+  void add(double due) { heap_.push(due); }
+  // Takes the `count` earliest; returns the last of them.
+  double takeEarliest(int count) {
+    double last = 0;
+    for (int i = 0; i < count && !heap_.empty(); ++i) {
+      last = heap_.top();
+      heap_.pop();
+    }
+    return last;
+  }
+
+ private:
+  std::priority_queue<double, std::vector<double>, std::greater<>> heap_;
+};
+
+// Firing one-shot calls: time moves on to where the next 1000 calls are due
+// and they are fired (beginPhase, popDue until it says no). With the timer
+// paused, each fired name gets a new call at a random delay from then.
 void BM_SchedulerFire(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   Scheduler scheduler;
-  // Call t is due at t seconds; its name is (t mod n) + 1, so names are unique.
-  auto callAt = [n](std::int64_t t) {
-    return operationCall(static_cast<std::uint32_t>(t % n + 1));
-  };
-  for (std::int64_t t = 0; t < n; ++t) scheduler.schedule(static_cast<double>(t), 0.0, callAt(t));
-  std::int64_t next = 0;  // the earliest pending due time
+  GameDelays delays(2);
+  DueTimes dues;
+  for (std::int64_t i = 1; i <= n; ++i) {
+    const double due = delays.nextRemaining();
+    dues.add(due);
+    scheduler.schedule(due, 0.0, operationCall(static_cast<std::uint32_t>(i)));
+  }
+  std::vector<std::uint32_t> fired;
+  fired.reserve(4 * kBatch);
   ScheduledCall out;
+  double now = dues.takeEarliest(kBatch);
+  std::int64_t total = 0;
   for (auto _ : state) {
     scheduler.beginPhase();
-    const double now = static_cast<double>(next + kBatch - 1);
-    int fired = 0;
-    while (scheduler.popDue(now, out)) {
-      benchmark::DoNotOptimize(out);
-      ++fired;
-    }
+    while (scheduler.popDue(now, out)) fired.push_back(out.owner.index());
     state.PauseTiming();
-    if (fired != kBatch) {
-      state.SkipWithError("wrong number of calls fired");
+    if (fired.size() < kBatch) {
+      state.SkipWithError("fewer calls fired than came due");
       break;
     }
-    for (int j = 0; j < kBatch; ++j) {
-      const std::int64_t t = next + n + j;
-      scheduler.schedule(static_cast<double>(t), 0.0, callAt(t));
+    total += static_cast<std::int64_t>(fired.size());
+    for (const std::uint32_t c : fired) {
+      const double due = now + delays.next();
+      dues.add(due);
+      scheduler.schedule(due, 0.0, operationCall(c));
     }
-    next += kBatch;
+    dues.takeEarliest(static_cast<int>(fired.size()) - kBatch);  // ties fired early
+    fired.clear();
+    now = dues.takeEarliest(kBatch);
     state.ResumeTiming();
   }
+  if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
   state.counters["pending"] = static_cast<double>(n);
-  state.counters["per_call"] = timePerItem(kBatch);
+  state.counters["per_call"] = timePerItemTotal(static_cast<double>(total));
 }
 
-// Firing repeating calls, which re-arm themselves: no paused work at all.
+// Firing repeating calls, which re-arm themselves, in frames of 1/60 s.
+// Periods are spread as the delays (0.05 s to hours), first calls anywhere
+// inside their period; no paused work at all.
 void BM_SchedulerFireRepeating(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   Scheduler scheduler;
-  for (std::int64_t t = 0; t < n; ++t) {
-    scheduler.schedule(static_cast<double>(t), static_cast<double>(n),
-                       operationCall(static_cast<std::uint32_t>(t + 1)));
+  GameDelays delays(3);
+  for (std::int64_t i = 1; i <= n; ++i) {
+    const double period = delays.next();
+    scheduler.schedule(delays.fraction() * period, period,
+                       operationCall(static_cast<std::uint32_t>(i)));
   }
-  std::int64_t next = 0;
+  double now = 0;
   ScheduledCall out;
   std::int64_t fired = 0;
   for (auto _ : state) {
+    now += kFrame;
     scheduler.beginPhase();
-    const double now = static_cast<double>(next + kBatch - 1);
     while (scheduler.popDue(now, out)) {
       benchmark::DoNotOptimize(out);
       ++fired;
     }
-    next += kBatch;
   }
-  if (fired != static_cast<std::int64_t>(state.iterations()) * kBatch) {
-    state.SkipWithError("wrong number of calls fired");
-  }
+  if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
   state.counters["pending"] = static_cast<double>(n);
-  state.counters["per_call"] = timePerItem(kBatch);
+  state.counters["fired_per_frame"] =
+      static_cast<double>(fired) / static_cast<double>(state.iterations());
+  state.counters["per_call"] = timePerItemTotal(static_cast<double>(fired));
 }
 
-// Cancelling names that hold k calls each among n pending calls; 500 calls
-// are cancelled per iteration and scheduled again with the timer paused.
+// Cancelling names that hold k calls each, n calls in all (n / k names);
+// 500 / k names drawn from all of them are cancelled per iteration and
+// scheduled again, at random delays, with the timer paused.
 void BM_SchedulerCancel(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   const int k = static_cast<int>(state.range(1));
-  const int names = kCancelledPerIteration / k;
+  const int perIteration = kCancelledPerIteration / k;
+  const auto names = static_cast<std::size_t>(n / k);
   Scheduler scheduler;
-  DueRing due(2);
-  auto refill = [&] {
-    for (int m = 0; m < names; ++m) {
-      for (int c = 0; c < k; ++c) {
-        scheduler.schedule(due.next(), 0.0, operationCall(static_cast<std::uint32_t>(m + 1)));
-      }
-    }
-  };
-  refill();
-  const std::int64_t filler = n - static_cast<std::int64_t>(names) * k;
-  for (std::int64_t i = 0; i < filler; ++i) {
-    scheduler.schedule(due.next(), 0.0, operationCall(static_cast<std::uint32_t>(names + 1 + i)));
+  GameDelays delays(4);
+  for (std::int64_t i = 0; i < n; ++i) {
+    scheduler.schedule(
+        delays.nextRemaining(), 0.0,
+        operationCall(static_cast<std::uint32_t>(i % static_cast<std::int64_t>(names)) + 1));
   }
   scheduler.beginPhase();
+  ShuffledRing pick(names, 12);
+  std::vector<std::uint32_t> batch(static_cast<std::size_t>(perIteration));
   for (auto _ : state) {
-    for (int m = 0; m < names; ++m) scheduler.cancel(ownerOf(static_cast<std::uint32_t>(m + 1)), 0);
     state.PauseTiming();
-    refill();
+    for (std::uint32_t& c : batch) c = pick.next() + 1;
+    state.ResumeTiming();
+    for (const std::uint32_t c : batch) scheduler.cancel(ownerOf(c), 0);
+    state.PauseTiming();
+    for (const std::uint32_t c : batch) {
+      for (int j = 0; j < k; ++j) scheduler.schedule(delays.next(), 0.0, operationCall(c));
+    }
     state.ResumeTiming();
   }
   if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
   state.counters["pending"] = static_cast<double>(n);
   state.counters["k"] = k;
-  state.counters["per_cancel"] = timePerItem(names);
-  state.counters["per_cancelled_call"] = timePerItem(names * k);
+  state.counters["per_cancel"] = timePerItem(perIteration);
+  state.counters["per_cancelled_call"] = timePerItem(perIteration * k);
 }
 
-// A frame in which nothing is due: one phase start and one empty pop.
+// Frames of 1/60 s in which nothing is due: one phase start and one popDue
+// that finds nothing. The n calls are due a day and more from now, spread as
+// the delays; the run is 2^22 frames (19.4 h), so none comes due.
+constexpr std::int64_t kIdleFrames = 1 << 22;
+constexpr double kIdleHorizon = 24.0 * 3600.0;
+
 void BM_SchedulerIdleFrame(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   Scheduler scheduler;
-  DueRing due(3);
-  fillRandom(scheduler, n, due);
-  ScheduledCall out;
-  for (auto _ : state) {
-    scheduler.beginPhase();
-    const bool fired = scheduler.popDue(0.5, out);
-    benchmark::DoNotOptimize(fired);
+  GameDelays delays(5);
+  for (std::int64_t i = 1; i <= n; ++i) {
+    scheduler.schedule(kIdleHorizon + delays.next(), 0.0,
+                       operationCall(static_cast<std::uint32_t>(i)));
   }
+  ScheduledCall out;
+  double now = 0;
+  bool any = false;
+  for (auto _ : state) {
+    now += kFrame;
+    scheduler.beginPhase();
+    any |= scheduler.popDue(now, out);
+  }
+  if (any) state.SkipWithError("a call came due");
   state.counters["pending"] = static_cast<double>(n);
   state.counters["per_frame"] = timePerItem(1);
 }
 
-BENCHMARK(BM_SchedulerSchedule)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_SchedulerFire)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_SchedulerFireRepeating)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_SchedulerSchedule)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_SchedulerFire)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_SchedulerFireRepeating)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_SchedulerCancel)
     ->ArgNames({"n", "k"})
     ->Args({1000, 1})
     ->Args({100000, 1})
+    ->Args({1000000, 1})
     ->Args({1000, 100})
-    ->Args({100000, 100});
-BENCHMARK(BM_SchedulerIdleFrame)->Arg(0)->Arg(100000);
+    ->Args({100000, 100})
+    ->Args({1000000, 100});
+BENCHMARK(BM_SchedulerIdleFrame)->Arg(0)->Arg(100000)->Arg(1000000)->Iterations(kIdleFrames);
 
 // --- through the Runtime, by operation name -------------------------------------
 
-constexpr std::size_t kTickers = 1000;
+// Components with pending calls: as many as calls, up to 100,000 (more would
+// measure the object store, not the scheduler).
+constexpr std::int64_t kMaxTickers = 100000;
 
-// 1000 components, each with n / 1000 one-shot "Tick" calls at random times.
+std::size_t tickerCount(std::int64_t calls) {
+  return static_cast<std::size_t>(std::min(calls, kMaxTickers));
+}
+
+// n one-shot "Tick" calls at random times, spread over the components.
 struct TickerWorld {
-  explicit TickerWorld(std::int64_t n) : world(bench::emptyContent()), due(4) {
-    tickers = world.addComponents<bench::Ticker>(kTickers);
+  TickerWorld(std::int64_t n, std::size_t components, std::uint32_t seed)
+      : world(bench::emptyContent()), delays(seed), pick(components, seed + 100) {
+    tickers = world.addComponents<bench::Ticker>(components);
     for (std::int64_t i = 0; i < n; ++i) {
-      tickers[static_cast<std::size_t>(i) % kTickers]->schedule("Tick", dueDelay());
+      tickers[static_cast<std::size_t>(i) % components]->schedule(
+          "Tick", static_cast<float>(delays.nextRemaining()));
     }
   }
-  float dueDelay() { return static_cast<float>(due.next()); }
+  float delay() { return static_cast<float>(delays.next()); }
+  // `count` distinct components drawn from all of them.
+  void draw(std::vector<bench::Ticker*>& out, std::size_t count) {
+    out.clear();
+    for (std::size_t i = 0; i < count; ++i) out.push_back(tickers[pick.next()]);
+  }
 
   bench::BenchWorld world;
-  DueRing due;
+  GameDelays delays;
+  ShuffledRing pick;
   std::vector<bench::Ticker*> tickers;
 };
 
-// Component::schedule("Ping", delay): name lookup plus the Scheduler's work.
+// Component::schedule("Ping", delay) on 1000 components drawn from all of
+// them: operation name lookup plus the Scheduler's work. Cancelled again
+// with the timer paused.
 void BM_RuntimeSchedule(benchmark::State& state) {
   const std::int64_t n = state.range(0);
-  TickerWorld w(n);
+  TickerWorld w(n, tickerCount(n), 6);
+  std::vector<bench::Ticker*> batch;
+  const std::size_t perIteration = std::min<std::size_t>(kBatch, w.tickers.size());
   for (auto _ : state) {
-    for (bench::Ticker* t : w.tickers) t->schedule("Ping", w.dueDelay());
     state.PauseTiming();
-    for (bench::Ticker* t : w.tickers) t->cancelSchedules("Ping");
+    w.draw(batch, perIteration);
+    state.ResumeTiming();
+    for (bench::Ticker* t : batch) t->schedule("Ping", w.delay());
+    state.PauseTiming();
+    for (bench::Ticker* t : batch) t->cancelSchedules("Ping");
     state.ResumeTiming();
   }
   if (w.world.runtime->pendingSchedules() != static_cast<std::size_t>(n)) {
     state.SkipWithError("pending drifted");
   }
   state.counters["pending"] = static_cast<double>(n);
-  state.counters["per_call"] = timePerItem(static_cast<double>(w.tickers.size()));
+  state.counters["per_call"] = timePerItem(static_cast<double>(perIteration));
 }
 
-// Component::isScheduled("Tick"): the by-name lookup alone (operation name to
-// index, then the Scheduler's name table), on components that all have calls.
+// Component::isScheduled("Tick") on components drawn from all of them, which
+// all have calls: the by-name lookup alone.
 void BM_RuntimeIsScheduled(benchmark::State& state) {
   const std::int64_t n = state.range(0);
-  TickerWorld w(n);
+  TickerWorld w(n, tickerCount(n), 7);
+  std::vector<bench::Ticker*> batch;
+  const std::size_t perIteration = std::min<std::size_t>(kBatch, w.tickers.size());
   std::size_t found = 0;
   for (auto _ : state) {
-    for (const bench::Ticker* t : w.tickers) found += t->isScheduled("Tick") ? 1 : 0;
+    state.PauseTiming();
+    w.draw(batch, perIteration);
+    state.ResumeTiming();
+    for (const bench::Ticker* t : batch) found += t->isScheduled("Tick") ? 1 : 0;
   }
-  if (found != static_cast<std::size_t>(state.iterations()) * w.tickers.size()) {
+  if (found != static_cast<std::size_t>(state.iterations()) * perIteration) {
     state.SkipWithError("a scheduled name was not found");
   }
   state.counters["pending"] = static_cast<double>(n);
-  state.counters["per_call"] = timePerItem(static_cast<double>(w.tickers.size()));
+  state.counters["per_call"] = timePerItem(static_cast<double>(perIteration));
 }
 
-// Whole frames of 10 ms that fire about 1% of n repeating "Tick" calls (period
-// 1 s, spread evenly). The time per fired call includes the rest of the frame.
+// Whole frames of 1/60 s with n repeating "Tick" calls, periods and first
+// delays spread as in BM_SchedulerFireRepeating. The time per fired call
+// includes the rest of the frame (the components' steps).
 void BM_RuntimeFire(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   bench::BenchWorld world(bench::emptyContent());
-  std::vector<bench::Ticker*> tickers = world.addComponents<bench::Ticker>(kTickers);
+  const std::size_t components = tickerCount(n);
+  std::vector<bench::Ticker*> tickers = world.addComponents<bench::Ticker>(components);
+  GameDelays delays(8);
   for (std::int64_t i = 0; i < n; ++i) {
-    const float delay = static_cast<float>((static_cast<double>(i) + 0.5) / static_cast<double>(n));
-    tickers[static_cast<std::size_t>(i) % kTickers]->scheduleRepeating("Tick", delay, 1.0f);
+    const double period = delays.next();
+    tickers[static_cast<std::size_t>(i) % components]->scheduleRepeating(
+        "Tick", static_cast<float>(delays.fraction() * period), static_cast<float>(period));
   }
   auto ticks = [&] {
     std::uint64_t sum = 0;
@@ -257,65 +343,59 @@ void BM_RuntimeFire(benchmark::State& state) {
     return sum;
   };
   const std::uint64_t before = ticks();
-  for (auto _ : state) world.runtime->frame(0.01f);
+  for (auto _ : state) world.runtime->frame(static_cast<float>(kFrame));
   const auto fired = static_cast<double>(ticks() - before);
   state.counters["pending"] = static_cast<double>(n);
   state.counters["fired_per_frame"] = fired / static_cast<double>(state.iterations());
   state.counters["per_call"] = timePerItemTotal(fired);
 }
 
-// Component::cancelSchedules("Tick") on components holding k calls each,
-// among n pending calls; 500 calls cancelled per iteration.
+// Component::cancelSchedules("Tick") on components holding k calls each, n
+// calls in all; 500 / k components drawn from all of them per iteration, their
+// calls put back with the timer paused.
 void BM_RuntimeCancel(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   const int k = static_cast<int>(state.range(1));
-  const int names = kCancelledPerIteration / k;
-  bench::BenchWorld world(bench::emptyContent());
-  DueRing due(5);
-  const std::int64_t filler = n - static_cast<std::int64_t>(names) * k;
-  constexpr std::int64_t kFillerPerComponent = 100;
-  const std::size_t fillerComponents =
-      static_cast<std::size_t>((filler + kFillerPerComponent - 1) / kFillerPerComponent);
-  std::vector<bench::Ticker*> all =
-      world.addComponents<bench::Ticker>(static_cast<std::size_t>(names) + fillerComponents);
-  auto refill = [&] {
-    for (int m = 0; m < names; ++m) {
-      for (int c = 0; c < k; ++c)
-        all[static_cast<std::size_t>(m)]->schedule("Tick", static_cast<float>(due.next()));
-    }
-  };
-  refill();
-  for (std::int64_t i = 0; i < filler; ++i) {
-    all[static_cast<std::size_t>(names + i / kFillerPerComponent)]->schedule(
-        "Tick", static_cast<float>(due.next()));
-  }
+  const int perIteration = kCancelledPerIteration / k;
+  const auto components = static_cast<std::size_t>(n / k);
+  TickerWorld w(n, components, 9);
+  std::vector<bench::Ticker*> batch;
   for (auto _ : state) {
-    for (int m = 0; m < names; ++m) all[static_cast<std::size_t>(m)]->cancelSchedules("Tick");
     state.PauseTiming();
-    refill();
+    w.draw(batch, static_cast<std::size_t>(perIteration));
+    state.ResumeTiming();
+    for (bench::Ticker* t : batch) t->cancelSchedules("Tick");
+    state.PauseTiming();
+    for (bench::Ticker* t : batch) {
+      for (int j = 0; j < k; ++j) t->schedule("Tick", w.delay());
+    }
     state.ResumeTiming();
   }
-  if (world.runtime->pendingSchedules() != static_cast<std::size_t>(n)) {
+  if (w.world.runtime->pendingSchedules() != static_cast<std::size_t>(n)) {
     state.SkipWithError("pending drifted");
   }
   state.counters["pending"] = static_cast<double>(n);
   state.counters["k"] = k;
-  state.counters["per_cancel"] = timePerItem(names);
-  state.counters["per_cancelled_call"] = timePerItem(names * k);
+  state.counters["per_cancel"] = timePerItem(perIteration);
+  state.counters["per_cancelled_call"] = timePerItem(perIteration * k);
 }
 
-// A whole frame of an empty runtime; with n > 0, n object removals are
-// pending far in the future, so the Scheduler is full but nothing is due.
+// A whole frame of a runtime with no components; with n > 0, n object
+// removals are pending a day and more from now, so nothing comes due in
+// the run (2^22 frames, 19.4 h).
 void BM_RuntimeEmptyFrame(benchmark::State& state) {
   const std::int64_t n = state.range(0);
   bench::BenchWorld world(bench::emptyContent());
   Runtime& runtime = *world.runtime;
+  GameDelays delays(10);
   if (n > 0) {
     const ObjectHandle holder = runtime.createObject("Holder");
-    for (std::int64_t i = 0; i < n; ++i) runtime.removeObject(holder, 1.0e9f);
+    for (std::int64_t i = 0; i < n; ++i) {
+      runtime.removeObject(holder, static_cast<float>(kIdleHorizon + delays.next()));
+    }
   }
   runtime.frame(0.0f);
-  for (auto _ : state) runtime.frame(1.0f / 60.0f);
+  for (auto _ : state) runtime.frame(static_cast<float>(kFrame));
   if (runtime.pendingSchedules() != static_cast<std::size_t>(n)) {
     state.SkipWithError("pending drifted");
   }
@@ -323,16 +403,18 @@ void BM_RuntimeEmptyFrame(benchmark::State& state) {
   state.counters["per_frame"] = timePerItem(1);
 }
 
-BENCHMARK(BM_RuntimeSchedule)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_RuntimeIsScheduled)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_RuntimeFire)->Arg(100000);
+BENCHMARK(BM_RuntimeSchedule)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_RuntimeIsScheduled)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_RuntimeFire)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_RuntimeCancel)
     ->ArgNames({"n", "k"})
     ->Args({1000, 1})
     ->Args({100000, 1})
     ->Args({1000, 100})
-    ->Args({100000, 100});
-BENCHMARK(BM_RuntimeEmptyFrame)->Arg(0)->Arg(100000);
+    ->Args({100000, 100})
+    ->Args({1000000, 10})
+    ->Args({1000000, 100});
+BENCHMARK(BM_RuntimeEmptyFrame)->Arg(0)->Arg(100000)->Arg(1000000)->Iterations(kIdleFrames);
 
 }  // namespace
 }  // namespace tervanel
