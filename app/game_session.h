@@ -48,6 +48,7 @@ class GameSession {
   ProtectedSettingsStore& secure() { return saves_->secure(); }
   bool save() { return saves_->save(); }
   void setNetwork(std::optional<bool> reachable) { device_.setNetworkOverride(reachable); }
+  SystemDevice& device() { return device_; }
   HeadlessAds& ads() { return ads_; }
   HeadlessAnalytics& analytics() { return *analytics_; }
   HeadlessInput& input() { return input_; }

@@ -24,11 +24,34 @@ constexpr double kMaxFrameTime = 1.0;
 constexpr std::uint64_t kMaxFrames = 10'000'000;
 constexpr double kMaxAdvance = 86'400.0;
 
+// A scripted run's device is fixed unless the script says otherwise, so that
+// a timeline never depends on the machine's locale or memory.
+constexpr SystemLanguage kScriptedLanguage = SystemLanguage::English;
+constexpr int kScriptedMemory = 4096;
+constexpr int kMaxMemory = 16 * 1024 * 1024;  // 16 TiB in MiB
+constexpr int kMaxScreenSide = 16384;
+
+struct ScreenSize {
+  int width = SystemDevice::kDefaultScreenWidth;
+  int height = SystemDevice::kDefaultScreenHeight;
+};
+
 struct SessionChoices {
   std::optional<std::uint32_t> seed;  // none: the run's settings
   std::optional<bool> network;        // none: the device's own check
   bool grantRewards = true;
+  SystemLanguage language = kScriptedLanguage;
+  int memory = kScriptedMemory;
+  ScreenSize screen;
 };
+
+void applyDevice(GameSession& game, const SessionChoices& choices) {
+  game.setNetwork(choices.network);
+  SystemDevice& device = game.device();
+  device.setLanguageOverride(choices.language);
+  device.setMemoryOverride(choices.memory);
+  device.setScreenSize(choices.screen.width, choices.screen.height);
+}
 
 // The real time of one frame.
 struct FrameClock {
@@ -42,7 +65,7 @@ void applyRewardAnswer(GameSession& game, bool grant) {
 void sessionStarted(ScenarioRun& run, GameSession& game) {
   const SessionChoices& choices = run.state<SessionChoices>();
   game.runtime().setSeed(choices.seed.value_or(run.settings().seed));
-  game.setNetwork(choices.network);
+  applyDevice(game, choices);
   applyRewardAnswer(game, choices.grantRewards);
 }
 
@@ -74,16 +97,66 @@ std::optional<Step> seed(VerbLine& line) {
   });
 }
 
-std::optional<Step> device(VerbLine& line) {
-  if (!line.counts(1, 1)) return std::nullopt;
-  const std::optional<bool> online = line.either(line.arg(0), "online", "offline");
-  if (!online) return std::nullopt;
-  return Step::onRun([online](ScenarioRun& run) {
-    run.state<SessionChoices>().network = online;
-    run.timeline().note("device", *online ? "online" : "offline");
-    if (GameSession* game = run.runningGame()) game->setNetwork(online);
+// A choice of the device for every session of the run from this step on,
+// noted on the timeline as "device WHAT VALUE".
+template <typename Change>
+Step deviceStep(std::string note, Change change) {
+  return Step::onRun([note = std::move(note), change](ScenarioRun& run) {
+    SessionChoices& choices = run.state<SessionChoices>();
+    change(choices);
+    run.timeline().note("device", note);
+    if (GameSession* game = run.runningGame()) applyDevice(*game, choices);
     return StepOutcome{};
   });
+}
+
+// A language by its name ("Turkish", "Unknown") or its number, 0 to 42.
+std::optional<SystemLanguage> languageArg(VerbLine& line, const std::string& word) {
+  if (auto named = systemLanguageFromName(word)) return named;
+  std::uint64_t number = 0;
+  if (parseWhole(word, number) && number <= 42) {
+    return systemLanguageFromNumber(static_cast<int>(number));
+  }
+  line.fail("\"" + word +
+            "\" is not a language: a name such as Turkish, English, French or Unknown, or a "
+            "number from 0 to 42");
+  return std::nullopt;
+}
+
+std::optional<Step> device(VerbLine& line) {
+  if (line.argCount() == 0) return line.fail("missing what to set");
+  const std::string& what = line.arg(0);
+  if (what == "online" || what == "offline") {
+    if (!line.counts(1, 1)) return std::nullopt;
+    const bool online = what == "online";
+    return deviceStep(what, [online](SessionChoices& c) { c.network = online; });
+  }
+  if (what == "language") {
+    if (!line.counts(2, 2)) return std::nullopt;
+    const std::optional<SystemLanguage> language = languageArg(line, line.arg(1));
+    if (!language) return std::nullopt;
+    return deviceStep("language " + std::string(systemLanguageName(*language)),
+                      [language = *language](SessionChoices& c) { c.language = language; });
+  }
+  if (what == "memory") {
+    if (!line.counts(2, 2)) return std::nullopt;
+    const auto megabytes = line.wholeInRange(line.arg(1), 0, kMaxMemory);
+    if (!megabytes) return std::nullopt;
+    const int mb = static_cast<int>(*megabytes);
+    return deviceStep("memory " + std::to_string(mb),
+                      [mb](SessionChoices& c) { c.memory = mb; });
+  }
+  if (what == "screen") {
+    if (!line.counts(3, 3)) return std::nullopt;
+    const auto width = line.wholeInRange(line.arg(1), 1, kMaxScreenSide);
+    if (!width) return std::nullopt;
+    const auto height = line.wholeInRange(line.arg(2), 1, kMaxScreenSide);
+    if (!height) return std::nullopt;
+    const ScreenSize size{static_cast<int>(*width), static_cast<int>(*height)};
+    return deviceStep("screen " + std::to_string(size.width) + "x" + std::to_string(size.height),
+                      [size](SessionChoices& c) { c.screen = size; });
+  }
+  return line.fail("\"" + what + "\" is not something of the device to set");
 }
 
 std::optional<Step> reward(VerbLine& line) {
@@ -187,7 +260,8 @@ VerbGroup sessionVerbs() {
           {
               {"savedir", "savedir fresh|DIR", "a fresh temporary save folder, or DIR", savedir},
               {"seed", "seed N", "the random seed", seed},
-              {"device", "device online|offline", "the network, as the game sees it", device},
+              {"device", "device online|offline|language L|memory MB|screen W H",
+               "the network, language, memory or screen size, as the game sees them", device},
               {"reward", "reward grant|decline", "how the ad network answers rewarded videos",
                reward},
               {"load", "load SCENE", "loads a scene", load},
