@@ -1,7 +1,7 @@
 # Entry points: `make play` runs the game, `make test` runs every test.
 PRESET ?= dev
 
-.PHONY: play test bootstrap configure build build-game bench check clean
+.PHONY: play test bootstrap configure build build-game bench check clean fuzz fuzz-smoke
 
 bootstrap:
 	@./tools/bootstrap.sh
@@ -31,6 +31,21 @@ bench:
 	@$(MAKE) --no-print-directory configure PRESET=release
 	@cmake --build --preset release --target tervanel_bench
 	./build/release/bench/tervanel_bench
+
+# The fuzz targets (fuzz/, docs/reliability.md): each for FUZZ_SECONDS
+# with FUZZ_JOBS processes; FUZZ_TARGETS picks some (default all).
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
+FUZZ_TARGETS ?=
+fuzz: bootstrap
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) ./fuzz/run.sh $(FUZZ_TARGETS)
+
+fuzz-smoke: bootstrap
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	./fuzz/run.sh --smoke
 
 clean:
 	rm -rf build

@@ -1,7 +1,6 @@
 #include "app/commands.h"
 
-#include <signal.h>
-
+#include <exception>
 #include <ostream>
 #include <system_error>
 
@@ -27,12 +26,6 @@ bool contentFolderExists(const std::filesystem::path& content, std::ostream& err
   return false;
 }
 
-std::string signalName(int signal) {
-  if (signal == SIGINT) return "SIGINT";
-  if (signal == SIGTERM) return "SIGTERM";
-  return "signal " + std::to_string(signal);
-}
-
 std::string plural(int count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
@@ -43,8 +36,9 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
                std::function<int()> stopRequested) {
   if (!contentFolderExists(options.content, err)) return kBadInput;
   std::string text;
-  if (!readTextFile(options.script, text)) {
-    err << "tervanel: cannot read the script " << options.script.string() << "\n";
+  std::string why;
+  if (!readTextFile(options.script, text, &why)) {
+    err << "tervanel: cannot read the script " << options.script.string() << ": " << why << "\n";
     return kBadInput;
   }
 
@@ -63,14 +57,16 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
 
   Timeline timeline(options.quiet ? nullptr : &out);
   ScenarioRunner runner(registry, content, timeline,
-                        RunSettings{options.saveFolder, options.seed, std::move(stopRequested)});
+                        RunSettings{options.saveFolder, options.seed, std::move(stopRequested), {}});
   const RunResult result = runner.run(*script);
   for (const std::string& failure : result.failures) err << failure << "\n";
   if (!result.abortedBy.empty()) err << result.abortedBy << "\n";
   if (result.stopSignal != 0) {
     err << "tervanel: stopped by " << signalName(result.stopSignal) << "\n";
   }
-  out << "scenario: " << result.passed << " passed, " << result.failed << " failed" << std::endl;
+  if (result.unsavedSessions > 0) err << "tervanel: " << result.lostProgress() << "\n";
+  err.flush();
+  out << result.summary() << std::endl;
   return result.exitCode();
 }
 
@@ -78,7 +74,13 @@ int checkCommand(const std::filesystem::path& content, std::ostream& out, std::o
   if (!contentFolderExists(content, err)) return kBadInput;
   Registry registry;
   registerAllComponents(registry);
-  const ContentReport report = checkContent(registry, content);
+  ContentReport report;
+  try {
+    report = checkContent(registry, content);
+  } catch (const std::exception& e) {
+    // Each file is checked on its own; this is a failure outside all of them.
+    report.faults.push_back(content.string() + ": unexpected failure: " + e.what());
+  }
   for (const std::string& fault : report.faults) out << fault << "\n";
   out << "check: " << plural(report.scenes, "scene") << ", " << plural(report.templates, "template")
       << ", " << plural(report.scenarios, "scenario") << ": "

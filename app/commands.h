@@ -1,8 +1,8 @@
 #pragma once
 // The tervanel subcommands, as the command line calls them. Each returns the
 // process's exit code: 0 success, 1 a failed run or faulty content, 2 bad
-// input (an unreadable or faulty script, a missing content folder),
-// 128 + the signal when one stopped a run.
+// input (an unreadable or faulty script, a missing content folder), 3 a run
+// that lost progress, 128 + the signal when one stopped a run.
 
 #include <cstdint>
 #include <filesystem>

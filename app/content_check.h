@@ -3,6 +3,7 @@
 // kinds, and every scenario script's syntax and names.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,11 @@ struct ContentReport {
 };
 
 ContentReport checkContent(const Registry& registry, const std::filesystem::path& root);
+
+// Runs `check` on each file on its own: an exception that escapes one
+// becomes a fault naming that file, and the next files are still checked.
+void checkEachFile(const std::vector<std::filesystem::path>& files,
+                   const std::function<void(const std::filesystem::path&)>& check,
+                   ContentReport& report);
 
 }  // namespace tervanel

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "app/timeline.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics_system.h"
 
 namespace tervanel {
 
@@ -14,11 +16,13 @@ const char* levelName(LogLevel level) {
 
 void GameSession::StoreEvents::onWrite(std::string_view store, std::string_view key,
                                        std::int32_t value) {
+  unsaved_.emplace(std::string(store), std::string(key));
   timeline_.note("store",
                  std::string(store) + " " + std::string(key) + " = " + std::to_string(value));
 }
 
 void GameSession::StoreEvents::onSave(bool ok) {
+  if (ok) unsaved_.clear();  // a save commits every pending write of both stores
   timeline_.note("save", ok ? "ok" : "failed");
 }
 
@@ -39,7 +43,8 @@ std::unique_ptr<GameSession> GameSession::open(const Registry& registry,
   // TERVANEL_SAVE_KEY setting gives one.
   const char* keySetting = std::getenv("TERVANEL_SAVE_KEY");
   session->saves_ = SaveContainer::open(
-      SaveOptions{options.saveFolder, keySetting ? std::string(keySetting) : std::string()},
+      SaveOptions{options.saveFolder, keySetting ? std::string(keySetting) : std::string(),
+                  options.sqliteVfs},
       session->storeLog_, error);
   if (!session->saves_) return nullptr;
   session->analytics_ =
@@ -48,6 +53,10 @@ std::unique_ptr<GameSession> GameSession::open(const Registry& registry,
       registry, content,
       RuntimeServices{&session->saves_->plain(), &session->saves_->secure(), &session->device_,
                       &session->ads_, session->analytics_.get(), &session->input_});
+  // The engine's systems in a fixed order: agents move, then physics sees
+  // where they went.
+  NavigationSystem::of(*session->runtime_);
+  PhysicsSystem::of(*session->runtime_);
   session->wire(options);
   return session;
 }
@@ -77,6 +86,7 @@ void GameSession::wire(const SessionOptions& options) {
 bool GameSession::quit() {
   if (!runtime_) return quitResult_;
   quitResult_ = saves_->shutdown();
+  if (!quitResult_) lostWrites_ = storeEvents_.unsavedKeys();
   timeline_.note("session", quitResult_ ? "end" : "end: progress not saved");
   timeline_.setClock(nullptr);
   runtime_.reset();

@@ -3,17 +3,20 @@
 // a runtime over the given component kinds and content, with every event it
 // raises noted on a timeline.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
+#include "engine/core/runtime.h"
 #include "engine/device/device.h"
+#include "engine/device/headless_input.h"
 #include "engine/services/headless_ads.h"
 #include "engine/services/headless_analytics.h"
-#include "engine/device/headless_input.h"
-#include "engine/core/runtime.h"
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"
 
@@ -25,6 +28,7 @@ struct SessionOptions {
   std::filesystem::path saveFolder;
   std::uint32_t seed = 0;
   std::optional<bool> network;  // overrides the device's own network check
+  std::string sqliteVfs;        // the save's SQLite file layer; empty: the default
 };
 
 class GameSession {
@@ -44,6 +48,7 @@ class GameSession {
   ProtectedSettingsStore& secure() { return saves_->secure(); }
   bool save() { return saves_->save(); }
   void setNetwork(std::optional<bool> reachable) { device_.setNetworkOverride(reachable); }
+  SystemDevice& device() { return device_; }
   HeadlessAds& ads() { return ads_; }
   HeadlessAnalytics& analytics() { return *analytics_; }
   HeadlessInput& input() { return input_; }
@@ -51,6 +56,9 @@ class GameSession {
   // Orderly end: commits what is pending, ends the runtime and releases the
   // save folder. True when nothing was left unsaved. Only the first call counts.
   bool quit();
+  // After a quit() that left writes unsaved: how many (a key written again
+  // before a save counts once).
+  std::size_t lostWrites() const { return lostWrites_; }
 
  private:
   class StoreEvents final : public StoreObserver {
@@ -58,9 +66,12 @@ class GameSession {
     explicit StoreEvents(Timeline& timeline) : timeline_(timeline) {}
     void onWrite(std::string_view store, std::string_view key, std::int32_t value) override;
     void onSave(bool ok) override;
+    // The keys written since the last save that succeeded.
+    std::size_t unsavedKeys() const { return unsaved_.size(); }
 
    private:
     Timeline& timeline_;
+    std::set<std::pair<std::string, std::string>, std::less<>> unsaved_;
   };
 
   explicit GameSession(Timeline& timeline);
@@ -76,6 +87,7 @@ class GameSession {
   HeadlessInput input_;
   std::unique_ptr<Runtime> runtime_;
   bool quitResult_ = true;
+  std::size_t lostWrites_ = 0;
 };
 
 }  // namespace tervanel

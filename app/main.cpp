@@ -1,12 +1,15 @@
 // The tervanel command: scripted headless runs of the game, and content checks.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
+#include "app/nearest_names.h"
 #include "app/script.h"
 #include "app/stop_signal.h"
 
@@ -14,19 +17,102 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+constexpr const char* kContentHelp =
+    "Content folder (default: $TERVANEL_CONTENT_DIR, else the content/ folder of the source "
+    "tree this tervanel was built from)";
+
 std::string runFooter() {
-  return "Script lines, one step each ('#' starts a comment, \"...\" quotes a text):\n" +
+  return "Script lines, one step each ('#' starts a comment, \"...\" quotes a text):\n\n" +
          tervanel::scriptHelp() +
          "\nA failed expectation is reported at the end and the run goes on; a step that\n"
          "cannot be carried out (a tap on an object that is not there, a call with no\n"
          "component of that kind, a hit on an object without a HealthComponent, a game\n"
          "that cannot start) ends the run at once. The whole script is checked before\n"
-         "anything runs. Every step is described in docs/scenarios.md.\n"
-         "\nExit codes: 0 every expectation held; 1 one failed or a step could not be\n"
-         "carried out; 2 bad usage or a faulty script; 130 / 143 stopped by SIGINT /\n"
-         "SIGTERM (what was pending is saved first).\n"
-         "\nThe save folder: the script's savedir, else --save-dir, else $TERVANEL_SAVE_DIR,\n"
-         "else $XDG_DATA_HOME/tervanel (~/.local/share/tervanel).";
+         "anything runs. Every step is described in docs/scenarios.md. The last line\n"
+         "gives the count, and says where and why the run stopped early and what\n"
+         "progress it lost.\n"
+         "\nExit codes:\n"
+         "  0          every expectation held\n"
+         "  1          an expectation failed, or a step could not be carried out\n"
+         "  2          bad usage, or an unreadable or faulty script\n"
+         "  3          progress not saved: writes could not be made durable\n"
+         "             (whatever else happened)\n"
+         "  130 / 143  stopped by SIGINT / SIGTERM (what was pending is saved first)\n"
+         "\nThe save folder: the script's savedir (a relative DIR is taken as\n"
+         "relative to the script's folder), else --save-dir (relative to the current\n"
+         "folder), else $TERVANEL_SAVE_DIR, else $XDG_DATA_HOME/tervanel\n"
+         "(~/.local/share/tervanel).";
+}
+
+void printUsage(CLI::App& app, CLI::App* command, std::ostream& err) {
+  if (!command) {
+    err << "\n" << app.help();
+    return;
+  }
+  const std::string name = "tervanel " + command->get_name();
+  err << CLI::Formatter().make_usage(command, name) << "Run '" << name << " --help' for more.\n";
+}
+
+// An option's names as written: "--seed", "-h".
+std::vector<std::string> optionNames(CLI::App& command) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+  }
+  return names;
+}
+
+// " (did you mean --seed?)" for "--sed": names are compared without their dashes.
+std::string nearestOption(const std::string& word, const std::vector<std::string>& names) {
+  auto bare = [](const std::string& name) { return name.substr(name.find_first_not_of('-')); };
+  std::vector<std::string> bareNames;
+  for (const std::string& name : names) bareNames.push_back(bare(name));
+  std::vector<std::string> nearest;
+  for (const std::string& near : tervanel::nearestNames(bare(word), bareNames)) {
+    const auto at = std::find(bareNames.begin(), bareNames.end(), near) - bareNames.begin();
+    nearest.push_back(names[static_cast<std::size_t>(at)]);
+  }
+  return tervanel::suggestion(nearest);
+}
+
+// Names an unknown command or option before the parser sees it: the parser
+// would blame the words after it (a script taken as an option's value).
+// False, after saying so, when the command line has one.
+bool knownWords(CLI::App& app, int argc, char** argv, std::ostream& err) {
+  CLI::App* command = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--") return true;
+    if (word.size() > 1 && word[0] == '-') {
+      const std::string name = word.substr(0, word.rfind("--", 0) == 0 ? word.find('=') : 2);
+      CLI::App& scope = command ? *command : app;
+      const CLI::Option* option = scope.get_option_no_throw(name);
+      if (!option) {
+        err << (command ? "tervanel " + command->get_name() : std::string("tervanel"))
+            << ": unknown option \"" << name << "\"" << nearestOption(name, optionNames(scope))
+            << "\n";
+        printUsage(app, command, err);
+        return false;
+      }
+      // Its value is the next word unless written as "--name=value".
+      if (option->get_items_expected_min() > 0 && name.size() == word.size()) ++i;
+      continue;
+    }
+    if (command) continue;  // the command's own words
+    std::vector<std::string> names;
+    for (CLI::App* sub : app.get_subcommands({})) {
+      if (sub->check_name(word)) command = sub;
+      names.push_back(sub->get_name());
+    }
+    if (!command) {
+      err << "tervanel: unknown command \"" << word << "\"" << tervanel::didYouMean(word, names)
+          << "\n";
+      printUsage(app, nullptr, err);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -45,22 +131,21 @@ int main(int argc, char** argv) {
   runCommand->add_option("--save-dir", saveFolder,
                          "Save folder when the script names none (default: $TERVANEL_SAVE_DIR, "
                          "else the data folder)");
-  runCommand->add_option("--content", content, "Content folder")
-      ->envname("TERVANEL_CONTENT_DIR")
-      ->capture_default_str();
+  runCommand->add_option("--content", content, kContentHelp)->envname("TERVANEL_CONTENT_DIR");
   runCommand->add_option("--seed", run.seed, "Random seed when the script sets none")
       ->check(CLI::Range(std::uint32_t{0}, UINT32_MAX))
       ->capture_default_str();
-  runCommand->add_flag("--quiet", run.quiet, "Print no timeline, only the failures and the count");
+  runCommand->add_flag("--quiet", run.quiet,
+                       "Print no timeline, only the failures and the last line");
   runCommand->footer(runFooter());
 
   std::string checkContent = TERVANEL_CONTENT_DIR;
   CLI::App* checkCommand =
       app.add_subcommand("check", "Validate every scene, template and scenario of the content.");
-  checkCommand->add_option("--content", checkContent, "Content folder")
-      ->envname("TERVANEL_CONTENT_DIR")
-      ->capture_default_str();
+  checkCommand->add_option("--content", checkContent, kContentHelp)
+      ->envname("TERVANEL_CONTENT_DIR");
 
+  if (!knownWords(app, argc, argv, std::cerr)) return kUsageError;
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -68,13 +153,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::cerr << "tervanel: " << e.what() << "\n";
     const auto chosen = app.get_subcommands();
-    if (chosen.empty()) {
-      std::cerr << "\n" << app.help();
-    } else {
-      const std::string name = "tervanel " + chosen.front()->get_name();
-      std::cerr << CLI::Formatter().make_usage(chosen.front(), name) << "Run '" << name
-                << " --help' for more.\n";
-    }
+    printUsage(app, chosen.empty() ? nullptr : chosen.front(), std::cerr);
     return kUsageError;
   }
 

@@ -1,19 +1,19 @@
 #include "app/project_layers.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/scenes/content_json.h"
 
 namespace tervanel {
 
-std::optional<std::vector<ProjectLayer>> readProjectLayers(std::string_view json) {
-  // Ordered, so that lists of names follow the file.
-  const auto doc = nlohmann::ordered_json::parse(json, nullptr, false);
-  if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_object()) {
-    return std::nullopt;
-  }
+std::optional<std::vector<ProjectLayer>> readProjectLayers(std::string_view json,
+                                                           std::vector<std::string>* faults) {
+  std::vector<std::string> found;
+  const LayerTable table = readLayerTable("layers.json", json, found);
+  if (faults) faults->insert(faults->end(), found.begin(), found.end());
+  if (!table.readable) return std::nullopt;
   std::vector<ProjectLayer> layers;
-  for (const auto& [name, number] : doc["layers"].items()) {
-    if (number.is_number_integer()) layers.push_back(ProjectLayer{name, number.get<int>()});
-  }
+  layers.reserve(table.layers.size());
+  for (const NamedLayer& layer : table.layers)
+    layers.push_back(ProjectLayer{layer.name, layer.number});
   return layers;
 }
 

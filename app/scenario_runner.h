@@ -5,22 +5,17 @@
 // of the kind, a hit on an object without health, a game that cannot start)
 // ends the run.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include "app/expectation.h"
 
 namespace tervanel {
 
 class ContentLibrary;
-class GameSession;
 class Registry;
-class TempFolder;
 class Timeline;
 struct Script;
 
@@ -31,6 +26,8 @@ struct RunSettings {
   // The number of a signal that asks the run to stop, or 0; polled between
   // frames and steps. Null: never asked.
   std::function<int()> stopRequested;
+  // The save's SQLite file layer (fault tests); empty: the default.
+  std::string sqliteVfs;
 };
 
 struct RunResult {
@@ -41,19 +38,34 @@ struct RunResult {
   // "FILE:LINE: STEP: why" for the step that ended the run; empty when none did.
   std::string abortedBy;
   int stopSignal = 0;  // the signal that stopped the run, or 0
+  // Sessions of the run that ended with writes that could not be saved, and
+  // how many writes they lost.
+  int unsavedSessions = 0;
+  std::size_t lostWrites = 0;
 
-  // 0 when every expectation held, 128 + the signal when one stopped the run,
-  // else 1.
+  // kProgressLost when writes were lost, else 128 + the signal when one
+  // stopped the run, else 1 when an expectation failed or a step could not be
+  // carried out, else 0.
   int exitCode() const;
+  // The run's last line: "scenario: 3 passed, 1 failed", followed by where
+  // and why the run stopped early and what progress it lost:
+  // "; stopped at FILE:LINE: STEP: why", "; stopped by SIGTERM",
+  // "; progress not saved: 2 writes lost".
+  std::string summary() const;
+  // "progress not saved: 2 writes lost", or "" when nothing was lost.
+  std::string lostProgress() const;
 };
+
+// "SIGTERM", "SIGINT", else "signal N".
+std::string signalName(int signal);
+
+// The exit code of a run that lost progress.
+inline constexpr int kProgressLost = 3;
 
 class ScenarioRunner {
  public:
   ScenarioRunner(const Registry& registry, const ContentLibrary& content, Timeline& timeline,
                  RunSettings settings);
-  ScenarioRunner(const ScenarioRunner&) = delete;
-  ScenarioRunner& operator=(const ScenarioRunner&) = delete;
-  ~ScenarioRunner();
 
   // Runs every line, then quits the game (committing what is pending) and
   // removes a fresh save folder. The choices a script makes for the device
@@ -61,28 +73,10 @@ class ScenarioRunner {
   RunResult run(const Script& script);
 
  private:
-  class StepRunner;
-
-  // The running session, started on first need; nullptr with `error` set
-  // when it cannot start.
-  GameSession* session(std::string& error);
-  bool runFrames(std::uint64_t count);
-  int stopSignal() const { return settings_.stopRequested ? settings_.stopRequested() : 0; }
-  void applyRewardOutcome();
-  void quit();
-
   const Registry& registry_;
   const ContentLibrary& content_;
   Timeline& timeline_;
   RunSettings settings_;
-  std::unique_ptr<TempFolder> freshFolder_;
-  std::optional<std::filesystem::path> scriptFolder_;
-  std::uint32_t seed_;
-  std::optional<bool> network_;
-  double frameTime_ = 1.0 / 60.0;
-  bool grantRewards_ = true;
-  EndedSessions ended_;
-  std::unique_ptr<GameSession> session_;
 };
 
 }  // namespace tervanel

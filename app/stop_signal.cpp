@@ -21,6 +21,9 @@ void install() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A write past the file size limit fails like a full disk (the save keeps
+  // its writes and says so) instead of killing the game with them unsaved.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 int received() {

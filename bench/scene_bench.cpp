@@ -1,11 +1,14 @@
-// Loading a generated 1000-object interface scene: the JSON parse alone, the
-// scene file parse (JSON plus checks against the registry and reference
-// resolution), and parse plus instantiation into a runtime.
+// Loading generated scenes of 100, 1,000 and 10,000 objects: the bare JSON
+// parse, the scene file parse (JSON plus checks against the registry and
+// reference resolution), the full load (parse plus activation into a
+// runtime), and the ratio of the full load to the bare parse from one loop.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,12 +23,14 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
-constexpr std::size_t kSceneObjects = 1000;
-constexpr int kPanels = 10;
+// One menu panel: a panel, its header and settings, and rows of level buttons
+// with a label each.
 constexpr int kRows = 4;
 constexpr int kItems = 5;
-constexpr int kGroups = 24;
+constexpr std::size_t kPanelObjects = 3 + kRows * (1 + kItems * 2);
+// One world group: the group and its props.
 constexpr int kProps = 21;
+constexpr std::size_t kGroupObjects = 1 + kProps;
 
 ojson component(const char* kind, ojson fields) {
   ojson c;
@@ -46,23 +51,39 @@ ojson color(int i) {
   return {0.25 + 0.05 * (i % 10), 0.5, 1.0 - 0.03 * (i % 20), 1.0};
 }
 
-// A menu canvas of panels with rows of level buttons (each wired to its
-// panel's LoadScene, which lists the buttons' images), plus a world of
-// nested sprites. The key order is the one authored files use.
-std::string makeSceneText() {
-  std::size_t objects = 0;
-  auto object = [&objects](std::string name) {
-    ++objects;
+// A scene as the shipped levels and menu are built: an interface canvas with
+// a HUD (CanBari and its bars, found by path) and panels with rows of level
+// buttons (each wired to its panel's LoadScene, which lists the buttons'
+// images by path), and a world of groups of sprites and enemies whose
+// deaths call the HUD. Half the objects are interface, half world, `objects`
+// in all (at least 100). The key order is the one authored files use.
+std::string makeSceneText(std::size_t objects) {
+  std::size_t made = 0;
+  auto object = [&made](std::string name) {
+    ++made;
     ojson o;
     o["name"] = std::move(name);
     return o;
   };
+  const int panels = static_cast<int>(std::max<std::size_t>(1, objects / 2 / kPanelObjects));
   int level = 0;
   ojson canvas = object("Canvas");
   canvas["layer"] = 5;
   canvas["components"] = ojson::array({rect(0, 0)});
   canvas["children"] = ojson::array();
-  for (int p = 0; p < kPanels; ++p) {
+
+  ojson hud = object("HUD");
+  ojson healthBar = object("HealthBar");
+  healthBar["components"] = {component("Image", {{"picture", "bar"}, {"color", color(1)}})};
+  ojson expBar = object("ExpBar");
+  expBar["components"] = {component("Image", {{"picture", "bar"}, {"color", color(2)}})};
+  hud["components"] = {rect(0, 300), component("CanBari", {{"canbar", "Canvas/HUD/HealthBar"},
+                                                           {"exbar", "Canvas/HUD/ExpBar"},
+                                                           {"experienceBase", 100.0}})};
+  hud["children"] = {std::move(healthBar), std::move(expBar)};
+  canvas["children"].push_back(std::move(hud));
+
+  for (int p = 0; p < panels; ++p) {
     const std::string panelPath = "Canvas/Panel" + std::to_string(p);
     ojson panel = object("Panel" + std::to_string(p));
     panel["position"] = {100.0 * p, 0.0, 0.0};
@@ -121,97 +142,129 @@ std::string makeSceneText() {
 
   ojson world = object("World");
   world["children"] = ojson::array();
-  for (int g = 0; g < kGroups; ++g) {
+  auto prop = [&](int g, int j) {
+    ojson o = object("Prop" + std::to_string(j));
+    o["position"] = {1.5 * j, 0.25 * (j % 4), 0.0};
+    o["rotation"] = {0.0, 0.0, 15.0 * (j % 6)};
+    o["scale"] = {1.0, 1.0 + 0.1 * (j % 3), 1.0};
+    ojson components = ojson::array(
+        {component("Image", {{"picture", j % 2 ? "tree" : "rock"}, {"color", color(g + j)}})});
+    if (j % 7 == 0) {
+      components.push_back(component("Text", {{"text", "Sign " + std::to_string(j)}}));
+    }
+    if (j % 5 == 0) {
+      o["tag"] = "Enemy";
+      ojson death;
+      death["target"] = "Canvas/HUD";
+      death["kind"] = "CanBari";
+      death["operation"] = "AddExp";
+      components.push_back(component(
+          "HealthComponent",
+          {{"startingHealth", 30.0}, {"maxHealth", 30}, {"onDeath", ojson::array({death})}}));
+    }
+    o["components"] = std::move(components);
+    return o;
+  };
+  for (int g = 0; made + kGroupObjects <= objects; ++g) {
     ojson group = object("Group" + std::to_string(g));
-    group["tag"] = g % 3 == 0 ? "Enemy" : "Untagged";
     group["position"] = {10.0 * g, 0.0, 5.0};
     group["children"] = ojson::array();
-    for (int j = 0; j < kProps; ++j) {
-      ojson prop = object("Prop" + std::to_string(j));
-      prop["position"] = {1.5 * j, 0.25 * (j % 4), 0.0};
-      prop["rotation"] = {0.0, 0.0, 15.0 * (j % 6)};
-      prop["scale"] = {1.0, 1.0 + 0.1 * (j % 3), 1.0};
-      ojson components = ojson::array({component(
-          "Image", {{"picture", j % 2 ? "tree" : "rock"}, {"color", color(g * kProps + j)}})});
-      if (j % 7 == 0) {
-        components.push_back(component("Text", {{"text", "Sign " + std::to_string(j)}}));
-      }
-      prop["components"] = std::move(components);
-      group["children"].push_back(std::move(prop));
-    }
+    for (int j = 0; j < kProps; ++j) group["children"].push_back(prop(g, j));
     world["children"].push_back(std::move(group));
   }
+  for (int j = 0; made < objects; ++j) world["children"].push_back(prop(0, kProps + j));
 
   ojson doc;
   doc["objects"] = {std::move(canvas), std::move(world)};
-  if (objects != kSceneObjects) return {};
+  if (made != objects) return {};
   return doc.dump(2);
 }
 
-const std::string& sceneText() {
-  static const std::string text = makeSceneText();
-  return text;
+// The generated text for each size, made once.
+const std::string& sceneText(std::size_t objects) {
+  static std::map<std::size_t, std::string> texts;
+  auto it = texts.find(objects);
+  if (it == texts.end()) it = texts.emplace(objects, makeSceneText(objects)).first;
+  return it->second;
 }
 
-// Checks once that the generated text is a valid 1000-object scene.
-bool sceneIsValid(benchmark::State& state) {
-  if (sceneText().empty()) {
-    state.SkipWithError("the generated scene does not have 1000 objects");
+// Checks once that the generated text is a valid scene of that many objects.
+bool sceneIsValid(benchmark::State& state, std::size_t objects) {
+  if (sceneText(objects).empty()) {
+    state.SkipWithError("the generated scene does not have the objects asked for");
     return false;
   }
   std::vector<std::string> errors;
-  auto description = parseSceneFile("bench.json", sceneText(), bench::benchRegistry(), errors);
-  if (!description || description->objects.size() != kSceneObjects) {
+  auto description =
+      parseSceneFile("bench.json", sceneText(objects), bench::benchRegistry(), errors);
+  if (!description || description->objects.size() != objects) {
     state.SkipWithError(errors.empty() ? "wrong object count" : errors.front().c_str());
     return false;
   }
   return true;
 }
 
-void reportScene(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sceneText().size()));
-  state.counters["bytes"] = static_cast<double>(sceneText().size());
-  state.counters["per_object"] = bench::timePerItem(kSceneObjects);
+std::size_t objectsOf(const benchmark::State& state) {
+  return static_cast<std::size_t>(state.range(0));
 }
 
-// The same call the scene file parser makes: iterators, no exceptions.
-void BM_SceneJsonParseOnly(benchmark::State& state) {
-  if (!sceneIsValid(state)) return;
-  const std::string_view text = sceneText();
-  for (auto _ : state) {
-    nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    benchmark::DoNotOptimize(doc);
-  }
+void reportScene(benchmark::State& state) {
+  const std::size_t objects = objectsOf(state);
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * sceneText(objects).size()));
+  state.counters["bytes"] = static_cast<double>(sceneText(objects).size());
+  state.counters["per_object"] = bench::timePerItem(static_cast<double>(objects));
+}
+
+// The bare parse: the library's DOM parse of the same text, without exceptions.
+void parseJson(std::string_view text) {
+  nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  benchmark::DoNotOptimize(doc);
+}
+
+// The full load: parse, checks against the registry, references resolved,
+// then activated into `runtime`.
+bool loadScene(std::string_view text, Runtime& runtime) {
+  std::vector<std::string> errors;
+  auto description = parseSceneFile("bench.json", text, bench::benchRegistry(), errors);
+  if (!description) return false;
+  runtime.activateScene("Bench", *description);
+  return true;
+}
+
+void BM_SceneJsonParse(benchmark::State& state) {
+  const std::size_t objects = objectsOf(state);
+  if (!sceneIsValid(state, objects)) return;
+  const std::string_view text = sceneText(objects);
+  for (auto _ : state) parseJson(text);
   reportScene(state);
 }
 
 void BM_SceneParseFile(benchmark::State& state) {
-  if (!sceneIsValid(state)) return;
-  const std::string& text = sceneText();
-  std::vector<std::string> errors;
+  const std::size_t objects = objectsOf(state);
+  if (!sceneIsValid(state, objects)) return;
+  const std::string& text = sceneText(objects);
   for (auto _ : state) {
+    std::vector<std::string> errors;
     auto description = parseSceneFile("bench.json", text, bench::benchRegistry(), errors);
     benchmark::DoNotOptimize(description);
   }
   reportScene(state);
 }
 
-// Parse plus Runtime::activateScene into a fresh runtime; making and
-// destroying the runtime is not timed.
-void BM_SceneParseAndActivate(benchmark::State& state) {
-  if (!sceneIsValid(state)) return;
-  const std::string& text = sceneText();
-  std::vector<std::string> errors;
+// The full load into a fresh runtime; making and destroying the runtime is
+// not timed.
+void BM_SceneLoad(benchmark::State& state) {
+  const std::size_t objects = objectsOf(state);
+  if (!sceneIsValid(state, objects)) return;
+  const std::string& text = sceneText(objects);
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<bench::BenchWorld>(bench::emptyContent());
     state.ResumeTiming();
-    {
-      auto description = parseSceneFile("bench.json", text, bench::benchRegistry(), errors);
-      world->runtime->activateScene("Bench", *description);
-    }
+    loadScene(text, *world->runtime);
     state.PauseTiming();
-    if (world->runtime->liveObjectCount() != kSceneObjects) {
+    if (world->runtime->liveObjectCount() != objects) {
       state.SkipWithError("wrong object count");
       break;
     }
@@ -225,9 +278,10 @@ void BM_SceneParseAndActivate(benchmark::State& state) {
 // replacing the previous copy of the scene. A zero-length frame between loads
 // (not timed) runs start steps and frees the removed objects.
 void BM_SceneLoadByName(benchmark::State& state) {
-  if (!sceneIsValid(state)) return;
+  const std::size_t objects = objectsOf(state);
+  if (!sceneIsValid(state, objects)) return;
   ContentLibrary content;
-  content.addScene("Bench", sceneText());
+  content.addScene("Bench", sceneText(objects));
   bench::BenchWorld world(content);
   Runtime& runtime = *world.runtime;
   runtime.loadScene("Bench");
@@ -236,7 +290,7 @@ void BM_SceneLoadByName(benchmark::State& state) {
     runtime.loadScene("Bench");
     state.PauseTiming();
     runtime.frame(0.0f);
-    if (runtime.liveObjectCount() != kSceneObjects) {
+    if (runtime.liveObjectCount() != objects) {
       state.SkipWithError("wrong object count");
       break;
     }
@@ -245,59 +299,41 @@ void BM_SceneLoadByName(benchmark::State& state) {
   reportScene(state);
 }
 
-// The three measured back to back in every iteration, so the ratios compare
-// like with like; the order rotates so none always follows the same one.
-// x_json_scene_file and x_json_load are the scene file parse, and the parse
-// plus activation, over the JSON parse alone.
-void BM_SceneLoadRatios(benchmark::State& state) {
-  if (!sceneIsValid(state)) return;
+// The ratio of the full load to the bare parse, both timed in every
+// iteration of one loop, their order swapped each time, so that both see the
+// same machine. `x_parse` is the ratio; `load_per_object` shows whether the
+// load stays linear across sizes.
+void BM_SceneLoadRatio(benchmark::State& state) {
+  const std::size_t objects = objectsOf(state);
+  if (!sceneIsValid(state, objects)) return;
   using Clock = std::chrono::steady_clock;
-  const std::string_view text = sceneText();
-  std::vector<std::string> errors;
-  Clock::duration json{}, sceneFile{}, load{};
+  const std::string_view text = sceneText(objects);
+  Clock::duration json{}, load{};
   auto timeJson = [&] {
     const auto start = Clock::now();
-    {
-      nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-      benchmark::DoNotOptimize(doc);
-    }
+    parseJson(text);
     json += Clock::now() - start;
-  };
-  auto timeSceneFile = [&] {
-    const auto start = Clock::now();
-    {
-      auto description = parseSceneFile("bench.json", text, bench::benchRegistry(), errors);
-      benchmark::DoNotOptimize(description);
-    }
-    sceneFile += Clock::now() - start;
   };
   auto timeLoad = [&] {
     auto world = std::make_unique<bench::BenchWorld>(bench::emptyContent());
     const auto start = Clock::now();
-    {
-      auto description = parseSceneFile("bench.json", text, bench::benchRegistry(), errors);
-      world->runtime->activateScene("Bench", *description);
-    }
+    const bool loaded = loadScene(text, *world->runtime);
     load += Clock::now() - start;
+    return loaded && world->runtime->liveObjectCount() == objects;
   };
   std::uint64_t round = 0;
   for (auto _ : state) {
-    switch (round++ % 3) {
-      case 0:
-        timeJson();
-        timeSceneFile();
-        timeLoad();
-        break;
-      case 1:
-        timeSceneFile();
-        timeLoad();
-        timeJson();
-        break;
-      default:
-        timeLoad();
-        timeJson();
-        timeSceneFile();
-        break;
+    bool loaded = true;
+    if (round++ % 2 == 0) {
+      timeJson();
+      loaded = timeLoad();
+    } else {
+      loaded = timeLoad();
+      timeJson();
+    }
+    if (!loaded) {
+      state.SkipWithError("the load failed");
+      return;
     }
   }
   const auto us = [&](Clock::duration d) {
@@ -305,17 +341,22 @@ void BM_SceneLoadRatios(benchmark::State& state) {
            static_cast<double>(state.iterations());
   };
   state.counters["json_us"] = us(json);
-  state.counters["scene_file_us"] = us(sceneFile);
   state.counters["load_us"] = us(load);
-  state.counters["x_json_scene_file"] = us(sceneFile) / us(json);
-  state.counters["x_json_load"] = us(load) / us(json);
+  state.counters["load_per_object_us"] = us(load) / static_cast<double>(objects);
+  state.counters["x_parse"] = us(load) / us(json);
 }
 
-BENCHMARK(BM_SceneJsonParseOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SceneParseFile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SceneParseAndActivate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SceneLoadByName)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SceneLoadRatios)->Unit(benchmark::kMicrosecond);
+// Realistic sizes: a shipped level has about 70 objects, the menu about 470.
+void sceneSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_SceneJsonParse)->Apply(sceneSizes);
+BENCHMARK(BM_SceneParseFile)->Apply(sceneSizes);
+BENCHMARK(BM_SceneLoad)->Apply(sceneSizes);
+BENCHMARK(BM_SceneLoadByName)->Apply(sceneSizes);
+// Long enough for a stable ratio: at 10,000 objects one round takes ~0.2 s.
+BENCHMARK(BM_SceneLoadRatio)->Apply(sceneSizes)->MinTime(5.0);
 
 }  // namespace
 }  // namespace tervanel

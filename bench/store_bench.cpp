@@ -1,6 +1,8 @@
 // Saving the whole key set (every value changed) against the floor any
 // durable save pays: one write of the same number of bytes and an fsync, to a
-// file in the same folder.
+// file in the same folder. The save's share of the log's checkpoints is part
+// of its cost: the loops run long enough for several automatic checkpoints,
+// and count them.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -17,37 +19,63 @@
 
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"
+#include "tests/engine/store/switch_vfs.h"
 
 namespace tervanel {
 namespace {
 
 constexpr int kPlainKeys = 100;
-const char* const kProtectedKeys[] = {"CurrentMoney", "Lives", "Tokens"};
-// The log restarts from its start after a checkpoint (about 1000 pages); the
-// baseline file wraps at the same size so both see the same mix of appends
-// and overwrites.
-constexpr off_t kLogWrap = 1000 * 4096;
+const char* const kProtectedKeys[] = {"CurrentMoney", "CurrentHeal", "CurrentArrow"};
+// SQLite checkpoints the log once it holds this many pages, then writes it
+// again from its start; the baseline file wraps at the same size so both see
+// the same mix of appends and overwrites.
+constexpr int kCheckpointPages = 1000;
+constexpr int kPageBytes = 4096;
+constexpr int kFrameBytes = 24 + kPageBytes;
+constexpr int kLogHeaderBytes = 32;
+// Rounds of the alternating loop: with one page per save, four automatic
+// checkpoints, and enough rounds that the machine's drift averages out.
+constexpr int kRatioRounds = 4000;
+
+std::filesystem::path logOf(const SaveContainer& container) {
+  return container.databasePath().string() + "-wal";
+}
+
+// The log's checkpoint sequence number (big-endian, bytes 12 to 15 of its
+// header), which grows by one each time the log starts again after a
+// checkpoint.
+std::uint32_t checkpointSequence(const std::filesystem::path& log) {
+  const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  unsigned char bytes[4] = {};
+  const bool ok = fd >= 0 && ::pread(fd, bytes, sizeof bytes, 12) == sizeof bytes;
+  if (fd >= 0) ::close(fd);
+  if (!ok) return 0;
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+         std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
+}
 
 struct Fixture {
-  Fixture() {
+  // `vfs` empty: the system's file layer.
+  explicit Fixture(const std::string& vfs = {}) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "tervanel-store-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     folder = pattern;
     std::string error;
-    container = SaveContainer::open(SaveOptions{folder, ""}, log, error);
+    container = SaveContainer::open(SaveOptions{folder, "", vfs}, log, error);
     if (!container) return;
-    for (int i = 0; i < kPlainKeys; ++i)
+    for (int i = 0; i < kPlainKeys; ++i) {
       plainKeys.push_back("Mission" + std::to_string(i) + "Stars");
+    }
     // Bytes one full save adds to the write-ahead log.
-    const std::filesystem::path wal = container->databasePath().string() + "-wal";
     writeAll(1);
     container->save();
     std::error_code ec;
-    const auto before = std::filesystem::file_size(wal, ec);
+    const auto before = std::filesystem::file_size(logOf(*container), ec);
     writeAll(2);
     container->save();
-    bytesPerSave = static_cast<std::size_t>(std::filesystem::file_size(wal, ec) - before);
+    bytesPerSave =
+        static_cast<std::size_t>(std::filesystem::file_size(logOf(*container), ec) - before);
   }
   ~Fixture() {
     container.reset();
@@ -59,6 +87,7 @@ struct Fixture {
     for (const std::string& key : plainKeys) container->plain().set(key, value);
     for (const char* key : kProtectedKeys) container->secure().set(key, value);
   }
+  int pagesPerSave() const { return static_cast<int>(bytesPerSave / kFrameBytes); }
 
   Log log;
   std::filesystem::path folder;
@@ -67,13 +96,18 @@ struct Fixture {
   std::size_t bytesPerSave = 0;
 };
 
-// The floor: the same number of bytes written and fsynced to a file in the
+// The floor: the same number of bytes written and synced to a file in the
 // save folder, wrapping where the log does.
 class BareWriter {
  public:
-  BareWriter(const std::filesystem::path& file, std::size_t size)
+  enum class Sync { Fsync, Fdatasync };
+
+  BareWriter(const std::filesystem::path& file, std::size_t size, Sync sync)
       : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)),
-        bytes_(size, 'x') {}
+        bytes_(size, 'x'),
+        sync_(sync),
+        wrap_(static_cast<off_t>(kLogHeaderBytes) +
+              static_cast<off_t>(kCheckpointPages) * kFrameBytes) {}
   BareWriter(const BareWriter&) = delete;
   BareWriter& operator=(const BareWriter&) = delete;
   ~BareWriter() {
@@ -82,17 +116,19 @@ class BareWriter {
 
   bool isOpen() const { return fd_ >= 0; }
   bool writeAndSync() {
-    const bool ok = ::pwrite(fd_, bytes_.data(), bytes_.size(), offset_) ==
-                        static_cast<ssize_t>(bytes_.size()) &&
-                    ::fsync(fd_) == 0;
-    offset_ = (offset_ + static_cast<off_t>(bytes_.size())) % kLogWrap;
-    return ok;
+    if (offset_ + static_cast<off_t>(bytes_.size()) > wrap_) offset_ = kLogHeaderBytes;
+    const bool written =
+        ::pwrite(fd_, bytes_.data(), bytes_.size(), offset_) == static_cast<ssize_t>(bytes_.size());
+    offset_ += static_cast<off_t>(bytes_.size());
+    return written && (sync_ == Sync::Fsync ? ::fsync(fd_) : ::fdatasync(fd_)) == 0;
   }
 
  private:
   int fd_;
   std::vector<char> bytes_;
-  off_t offset_ = 0;
+  Sync sync_;
+  off_t wrap_;
+  off_t offset_ = kLogHeaderBytes;
 };
 
 Fixture& fixture() {
@@ -100,9 +136,134 @@ Fixture& fixture() {
   return f;
 }
 
+void reportSize(benchmark::State& state, const Fixture& f) {
+  state.counters["bytes_per_save"] = static_cast<double>(f.bytesPerSave);
+  state.counters["pages_per_save"] = f.pagesPerSave();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytesPerSave));
+}
+
 void BM_SaveFullKeySet(benchmark::State& state) {
   Fixture& f = fixture();
   if (!f.container || f.bytesPerSave == 0) {
+    state.SkipWithError("cannot open the save folder");
+    return;
+  }
+  const std::uint32_t before = checkpointSequence(logOf(*f.container));
+  std::int32_t value = 100;
+  for (auto _ : state) {
+    f.writeAll(++value);
+    if (!f.container->save()) {
+      state.SkipWithError("save failed");
+      break;
+    }
+  }
+  state.counters["checkpoints"] = checkpointSequence(logOf(*f.container)) - before;
+  reportSize(state, f);
+}
+
+void BM_SaveBaselineWriteFsync(benchmark::State& state) {
+  Fixture& f = fixture();
+  if (f.bytesPerSave == 0) {
+    state.SkipWithError("no save size measured");
+    return;
+  }
+  BareWriter bare(f.folder / "baseline.bin", f.bytesPerSave, BareWriter::Sync::Fsync);
+  if (!bare.isOpen()) {
+    state.SkipWithError("cannot create the baseline file");
+    return;
+  }
+  for (auto _ : state) {
+    if (!bare.writeAndSync()) {
+      state.SkipWithError("write or fsync failed");
+      break;
+    }
+  }
+  reportSize(state, f);
+}
+
+// The save and the bare write in one loop, the order turning each round, so
+// drift in the machine's load and in the disk's state falls on both alike.
+// `ratio` is save / (write + fsync), the target; `ratio_fdatasync` is against
+// write + fdatasync, the call SQLite itself syncs with on Linux.
+void BM_SaveRatio(benchmark::State& state) {
+  Fixture& f = fixture();
+  if (!f.container || f.bytesPerSave == 0) {
+    state.SkipWithError("cannot open the save folder");
+    return;
+  }
+  BareWriter fsyncing(f.folder / "ratio-fsync.bin", f.bytesPerSave, BareWriter::Sync::Fsync);
+  BareWriter datasyncing(f.folder / "ratio-fdatasync.bin", f.bytesPerSave,
+                         BareWriter::Sync::Fdatasync);
+  if (!fsyncing.isOpen() || !datasyncing.isOpen()) {
+    state.SkipWithError("cannot create the baseline files");
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  std::int32_t value = 100000;
+  Clock::duration saving{}, bare{}, bareData{};
+  bool ok = true;
+  auto timeSave = [&] {
+    const auto start = Clock::now();
+    f.writeAll(++value);
+    ok = f.container->save() && ok;
+    saving += Clock::now() - start;
+  };
+  auto timeBare = [&] {
+    const auto start = Clock::now();
+    ok = fsyncing.writeAndSync() && ok;
+    bare += Clock::now() - start;
+  };
+  auto timeBareData = [&] {
+    const auto start = Clock::now();
+    ok = datasyncing.writeAndSync() && ok;
+    bareData += Clock::now() - start;
+  };
+  const std::uint32_t before = checkpointSequence(logOf(*f.container));
+  std::uint64_t round = 0;
+  for (auto _ : state) {
+    switch (round++ % 3) {
+      case 0:
+        timeSave();
+        timeBare();
+        timeBareData();
+        break;
+      case 1:
+        timeBare();
+        timeBareData();
+        timeSave();
+        break;
+      default:
+        timeBareData();
+        timeSave();
+        timeBare();
+        break;
+    }
+    if (!ok) {
+      state.SkipWithError("save, write or sync failed");
+      break;
+    }
+  }
+  const auto micros = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["save_us"] = micros(saving);
+  state.counters["bare_us"] = micros(bare);
+  state.counters["bare_fdatasync_us"] = micros(bareData);
+  state.counters["ratio"] = micros(saving) / micros(bare);
+  state.counters["ratio_fdatasync"] = micros(saving) / micros(bareData);
+  state.counters["checkpoints"] = checkpointSequence(logOf(*f.container)) - before;
+  reportSize(state, f);
+}
+
+// The work of a save apart from the disk: the same save on a file layer that
+// skips its syncs (the writes still go to the file). What the ratio above
+// adds to a bare write is mostly this.
+void BM_SaveWithoutSync(benchmark::State& state) {
+  store_test::SwitchVfs vfs("tervanel-bench-no-sync");
+  vfs.skipSyncs = true;
+  Fixture f(vfs.name());  // closed before the file layer goes
+  if (!f.container) {
     state.SkipWithError("cannot open the save folder");
     return;
   }
@@ -114,80 +275,6 @@ void BM_SaveFullKeySet(benchmark::State& state) {
       break;
     }
   }
-  state.counters["bytes_per_save"] = static_cast<double>(f.bytesPerSave);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytesPerSave));
-}
-
-void BM_SaveBaselineWriteFsync(benchmark::State& state) {
-  Fixture& f = fixture();
-  if (f.bytesPerSave == 0) {
-    state.SkipWithError("no save size measured");
-    return;
-  }
-  BareWriter bare(f.folder / "baseline.bin", f.bytesPerSave);
-  if (!bare.isOpen()) {
-    state.SkipWithError("cannot create the baseline file");
-    return;
-  }
-  for (auto _ : state) {
-    if (!bare.writeAndSync()) {
-      state.SkipWithError("write or fsync failed");
-      break;
-    }
-  }
-  state.counters["bytes_per_save"] = static_cast<double>(f.bytesPerSave);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytesPerSave));
-}
-
-// Both in one loop, alternating which goes first, so drift in the machine's
-// load and in the disk's state falls on both alike: `ratio` is save / bare.
-void BM_SaveRatio(benchmark::State& state) {
-  Fixture& f = fixture();
-  if (!f.container || f.bytesPerSave == 0) {
-    state.SkipWithError("cannot open the save folder");
-    return;
-  }
-  BareWriter writer(f.folder / "ratio-baseline.bin", f.bytesPerSave);
-  if (!writer.isOpen()) {
-    state.SkipWithError("cannot create the baseline file");
-    return;
-  }
-  using Clock = std::chrono::steady_clock;
-  std::int32_t value = 100000;
-  Clock::duration saving{}, bare{};
-  bool ok = true;
-  auto timeSave = [&] {
-    const auto start = Clock::now();
-    f.writeAll(++value);
-    ok = ok && f.container->save();
-    saving += Clock::now() - start;
-  };
-  auto timeBare = [&] {
-    const auto start = Clock::now();
-    ok = ok && writer.writeAndSync();
-    bare += Clock::now() - start;
-  };
-  std::uint64_t round = 0;
-  for (auto _ : state) {
-    if (round++ % 2 == 0) {
-      timeSave();
-      timeBare();
-    } else {
-      timeBare();
-      timeSave();
-    }
-    if (!ok) {
-      state.SkipWithError("save, write or fsync failed");
-      break;
-    }
-  }
-  const auto micros = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count() /
-           static_cast<double>(state.iterations());
-  };
-  state.counters["save_us"] = micros(saving);
-  state.counters["bare_us"] = micros(bare);
-  state.counters["ratio"] = micros(saving) / micros(bare);
 }
 
 void BM_SaveNothingPending(benchmark::State& state) {
@@ -199,9 +286,13 @@ void BM_SaveNothingPending(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(f.container->save());
 }
 
-BENCHMARK(BM_SaveFullKeySet)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SaveBaselineWriteFsync)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SaveRatio)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveFullKeySet)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
+BENCHMARK(BM_SaveBaselineWriteFsync)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(3000);
+BENCHMARK(BM_SaveRatio)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kRatioRounds);
+BENCHMARK(BM_SaveWithoutSync)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(20000);
 BENCHMARK(BM_SaveNothingPending);
 
 }  // namespace

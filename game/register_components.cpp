@@ -10,6 +10,9 @@
 #include "game/platform/character.h"
 #include "game/platform/items.h"
 #include "game/platform/light.h"
+#include "game/platform/localization.h"
+#include "game/platform/navigation.h"
+#include "game/platform/physics.h"
 #include "game/platform/registry.h"
 #include "game/platform/renderer.h"
 #include "game/platform/riding.h"
@@ -25,19 +28,39 @@
 #include "game/progress/pause_manager.h"
 #include "game/progress/pause_menu_example.h"
 #include "game/progress/vexa_reklam.h"
+#include "game/world/bot.h"
+#include "game/world/col_detect.h"
+#include "game/world/col_ent.h"
+#include "game/world/col_ent_other_tag.h"
+#include "game/world/door.h"
+#include "game/world/dusmana_bak.h"
+#include "game/world/enemy_can.h"
+#include "game/world/fire_light_script.h"
+#include "game/world/follow_some_one.h"
+#include "game/world/follow_steahlt.h"
+#include "game/world/geyik.h"
+#include "game/world/halk.h"
+#include "game/world/lock_axis.h"
+#include "game/world/pull_wagons.h"
 #include "game/world/run_on_start.h"
+#include "game/world/twinkle.h"
 
 namespace tervanel {
 
 void registerAllComponents(Registry& registry) {
   registerWidgets(registry);
   registerCharacterKit(registry);
+  registerNpcController(registry);
+  registerMeleeInput(registry);
+  registerPhysicsKit(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
   registerAnimation(registry);
   registerLights(registry);
   registerRenderers(registry);
   registerAudio(registry);
+  registerLocalization(registry);
+  registerNavigation(registry);
   // Progress and player state.
   registerLoadScene(registry);
   registerLoadingScreen(registry);
@@ -56,7 +79,22 @@ void registerAllComponents(Registry& registry) {
   registerEnvanterSecim(registry);
   registerChoosen(registry);
   // World actors.
+  registerDoor(registry);
+  registerColEnt(registry);
+  registerColEntOtherTag(registry);
   registerRunOnStart(registry);
+  registerGeyik(registry);
+  registerColDetect(registry);
+  registerHalk(registry);
+  registerFollowSomeOne(registry);
+  registerFollowSteahlt(registry);
+  registerTwinkle(registry);
+  registerFireLightScript(registry);
+  registerLockAxis(registry);
+  registerPullWagons(registry);
+  registerBot(registry);
+  registerDusmanaBak(registry);
+  registerEnemyCan(registry);
   // Front end and settings.
   registerSplashFade(registry);
 }

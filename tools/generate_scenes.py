@@ -5,6 +5,7 @@ consistent. Run from the project root; the output is committed."""
 
 import json
 import pathlib
+import random
 
 LEVELS = 70
 SCENES = pathlib.Path("content/scenes")
@@ -208,15 +209,273 @@ def enemy(i, position):
         "components": [
             {"kind": "HealthComponent", "fields": {
                 "startingHealth": 30, "maxHealth": 30,
-                "onDeath": [call("Canvas/HUD", "CanBari", "AddExp")],
+                # A fallen enemy counts towards the level and leaves the field.
+                "onDeath": [call("Canvas/HUD", "CanBari", "AddExp"), call(f"Enemies/Enemy{i}", "Activator", "Hide")],
             }},
+            {"kind": "Activator"},
+            capsule(),
         ],
     }
 
 
-def level(n):
+# --- the world of a level ------------------------------------------------------
+#
+# Every level is a square field of walkable ground with obstacles (rocks and
+# houses), its actors placed by a generator seeded with the level number, so a
+# level looks the same every time it is written and the levels differ.
+
+
+def world_size(n):
+    """The edge of a level's ground in metres: 100 m for level 1, 205 m for level 70."""
+    return 100 + round(1.5 * n)
+
+
+def actor_counts(n):
+    """How many of each actor a level holds; more, and more spread, as levels go on."""
+    return {
+        "soldiers": 1 + n // 10,
+        "deer": 2 + n // 5,
+        "villagers": 2 + n // 6,
+        "guides": 1 if n % 2 == 1 else 2,
+        "torches": 2 + n // 10,
+        "fire_lights": 1 + n // 20,
+        "wagons": 1,
+        "obstacles": 12 + n // 2,
+    }
+
+
+class Placer:
+    """Deterministic spots on the field that keep clear of the obstacles and of
+    the hero's start."""
+
+    def __init__(self, n):
+        self.random = random.Random(n)
+        self.half = world_size(n) / 2 - 6
+        self.taken = [(0.0, 0.0, 8.0)]  # the hero's start
+
+    def spot(self, clearance=2.0):
+        for _ in range(500):
+            x = round(self.random.uniform(-self.half, self.half), 2)
+            z = round(self.random.uniform(-self.half, self.half), 2)
+            if all((x - a) ** 2 + (z - b) ** 2 > (clearance + r) ** 2 for a, b, r in self.taken):
+                self.taken.append((x, z, clearance))
+                return [x, 0, z]
+        raise SystemExit("generate_scenes: no free spot left on the field")
+
+
+def clip(name, length, loop):
+    return {"name": name, "components": [{"kind": "AnimationClip", "fields": {"length": length, "loop": loop}}]}
+
+
+# The clips of the level's characters, shared by everyone who plays them.
+CLIPS = [
+    clip("SoldierRun", 0.8, True), clip("SoldierIdle", 2.0, True), clip("SoldierDead", 1.5, False),
+    clip("SoldierAttack", 1.0, False),
+    clip("DeerRun", 0.6, True), clip("DeerIdle", 3.0, True), clip("DeerDead", 1.2, False),
+    clip("HeroSlash", 0.6, False), clip("HeroHeavySlash", 0.9, False),
+    clip("DoorOpen", 1.0, False),
+]
+
+
+def clips_of(*names):
+    return {"kind": "Animation", "fields": {"clips": [f"Clips/{name}" for name in names]}}
+
+
+def agent(speed, stopping=0.5, radius=0.4):
+    return {"kind": "NavigationAgent", "fields": {"speed": speed, "stoppingDistance": stopping, "radius": radius}}
+
+
+def capsule(radius=0.4, height=1.8, trigger=False):
+    return {"kind": "Collider", "fields": {"shape": "Capsule", "radius": radius, "height": height,
+                                           "center": [0, height / 2, 0], "isTrigger": trigger}}
+
+
+def box(size, center=None, trigger=False, enabled=True):
+    collider = {"kind": "Collider", "fields": {"shape": "Box", "size": size,
+                                               "center": center or [0, size[1] / 2, 0], "isTrigger": trigger}}
+    if not enabled:
+        collider["enabled"] = False
+    return collider
+
+
+def obstacle(i, position, size, kind):
+    return {"name": f"{kind}{i}", "position": position, "components": [
+        {"kind": "NavigationObstacle", "fields": {"size": size, "center": [0, size[1] / 2, 0]}},
+        box(size),
+    ]}
+
+
+def soldier(i, position):
+    return {"name": f"Soldier{i}", "position": position, "components": [
+        {"kind": "Bot", "fields": {
+            "range": 2.0, "range2": 4.0, "rangeOfTheView": 18, "maxHealth": 100.0,
+            "run": "SoldierRun", "idle": "SoldierIdle", "dead": "SoldierDead", "attackClip": "SoldierAttack",
+            "AtakSesi": "sword_swing", "blood": "Blood",
+        }},
+        clips_of("SoldierRun", "SoldierIdle", "SoldierDead", "SoldierAttack"),
+        agent(4.5, stopping=1.0),
+        # The strike box in front of the soldier, open only while a swing strikes.
+        box([1.0, 1.2, 1.2], center=[0, 1.0, 0.9], trigger=True, enabled=False),
+        {"kind": "DamageOnContact", "fields": {"damage": 15.0, "targetTag": "Enemy", "colliderShape": "Box"}},
+        {"kind": "AudioSource", "fields": {"playOnAwake": False}},
+    ]}
+
+
+def deer(i, position):
+    path = f"Animals/Deer{i}"
+    sensor = lambda name, right: {  # noqa: E731
+        "name": name, "position": [1.5 if right else -1.5, 0, 1.0],
+        "components": [{"kind": "ColDetect", "fields": {"sag": right, "sol": not right}},
+                       box([2.5, 2.0, 3.0], trigger=True)],
+    }
+    return {"name": f"Deer{i}", "position": position, "components": [
+        {"kind": "Geyik", "fields": {"run": "DeerRun", "idle": "DeerIdle", "dead": "DeerDead"}},
+        clips_of("DeerRun", "DeerIdle", "DeerDead"),
+        agent(6.0, stopping=0.5, radius=0.5),
+        capsule(0.5, 1.4),
+        {"kind": "HealthComponent", "fields": {
+            "startingHealth": 20, "maxHealth": 20,
+            "onHit": [call(path, "Geyik", "HitedRun")],
+            # A hunted deer counts towards the level like a fallen enemy.
+            "onDeath": [call(path, "Geyik", "Dead"), call("Canvas/HUD", "CanBari", "AddExp")],
+        }},
+    ], "children": [sensor("Sag", True), sensor("Sol", False)]}
+
+
+def villager(i, position, placer):
+    target = placer.spot()
+    return {"name": f"Villager{i}", "position": position, "components": [
+        {"kind": "Halk", "fields": {"Hedef": target}},
+        agent(1.5, stopping=0.5),
+        capsule(),
+    ]}
+
+
+def guide(i, position, placer):
+    route = [placer.spot() for _ in range(3)]
+    waypoints = [{"name": f"Waypoint{j}", "position": point} for j, point in enumerate(route)]
+    path = f"Guides/Guide{i}"
+    return {"name": f"Guide{i}", "position": position, "components": [
+        {"kind": "NpcController", "fields": {
+            "waypoints": [f"Guides/Guide{i}Route/Waypoint{j}" for j in range(len(route))], "patrolSpeed": 2.0}},
+        agent(2.0, stopping=0.5),
+        capsule(),
+        {"kind": "FollowSomeOne", "fields": {"Player": "Hero", "Speed": 2.0, "stopDistance": 12}},
+        # The guide says to keep up once the hero falls far behind.
+        {"kind": "FollowSteahlt", "fields": {
+            "FollowingObj": "Hero", "FollowerObj": path, "MinDist": 3, "MaxDist": 20,
+            "ArrivedMaxDistance": [call(f"{path}/KeepUp", "Activator", "Show")],
+            "ArrivedMinDistance": [call(f"{path}/KeepUp", "Activator", "Hide")],
+        }},
+    ], "children": [
+        {"name": "KeepUp", "active": False, "components": [
+            {"kind": "Activator"}, {"kind": "Text", "fields": {"text": "Keep up!"}}]},
+    ]}, {"name": f"Guide{i}Route", "children": waypoints}
+
+
+def torch(i, position):
+    # The glowing wood comes before the flame in the hierarchy, so the light's
+    # search finds its material; the light is a child of its own, so that
+    # drawing it towards the flame never moves the flame.
+    return {"name": f"Torch{i}", "position": position, "components": [{"kind": "twinkle"}], "children": [
+        {"name": "Wood", "components": [
+            {"kind": "Renderer", "fields": {"materials": ["mat_torch_01_wood"], "boundsSize": [0.2, 1.6, 0.2],
+                                            "boundsCenter": [0, 0.8, 0]}}]},
+        {"name": "fx_fire", "position": [0, 1.7, 0], "components": [
+            {"kind": "Renderer", "fields": {"boundsCenter": [0, 0.25, 0], "boundsSize": [0.3, 0.5, 0.3]}},
+            {"kind": "FireEffect", "fields": {"seed": i}},
+        ]},
+        {"name": "Glow", "position": [0, 1.9, 0], "components": [{"kind": "Light", "fields": {"intensity": 0.6}}]},
+    ]}
+
+
+def fire_light(i, position):
+    return {"name": f"Campfire{i}", "position": position, "components": [
+        {"kind": "FireLightScript", "fields": {"minIntensity": 0.25, "maxIntensity": 0.5,
+                                               "fireLight": f"Ambience/Campfire{i}/Glow"}},
+    ], "children": [{"name": "Glow", "position": [0, 0.5, 0], "components": [
+        {"kind": "Light", "fields": {"intensity": 0.25}}]}]}
+
+
+def wagon(i, position):
+    return {"name": f"Wagon{i}", "position": position, "components": [
+        {"kind": "PullWagons", "fields": {"Pullforce": 5.0, "RotationA": 10.0}},
+        {"kind": "RigidBody", "fields": {"mass": 200.0, "freezeRotation": True}},
+        box([2.0, 1.5, 3.5]),
+    ]}
+
+
+def level_world(n, counts=None):
+    """The ground, obstacles and actors of level n, as top-level objects."""
+    counts = counts or actor_counts(n)
+    placer = Placer(n)
+    size = world_size(n)
+    # Walkable for the agents, and solid for what physics moves (the wagons).
+    ground = {"name": "Ground", "components": [
+        {"kind": "NavigationGround", "fields": {"size": [size, 0.2, size], "center": [0, -0.1, 0]}},
+        box([size, 0.2, size], center=[0, -0.1, 0]),
+    ]}
+    obstacles = []
+    for i in range(counts["obstacles"]):
+        house = i % 4 == 0
+        extent = [6.0, 4.0, 5.0] if house else [2.0 + (i % 3), 1.5, 2.0 + (i % 2)]
+        position = placer.spot(clearance=max(extent) / 2 + 1.5)
+        obstacles.append(obstacle(i + 1, position, extent, "House" if house else "Rock"))
+    soldiers = [soldier(i + 1, placer.spot()) for i in range(counts["soldiers"])]
+    animals = [deer(i + 1, placer.spot()) for i in range(counts["deer"])]
+    villagers = [villager(i + 1, placer.spot(), placer) for i in range(counts["villagers"])]
+    guides = []
+    for i in range(counts["guides"]):
+        guide_object, route = guide(i + 1, placer.spot(), placer)
+        guides += [guide_object, route]
+    ambience = [torch(i + 1, placer.spot()) for i in range(counts["torches"])]
+    ambience += [fire_light(i + 1, placer.spot()) for i in range(counts["fire_lights"])]
+    wagons = [wagon(i + 1, placer.spot(clearance=4.0)) for i in range(counts["wagons"])]
+    door_at = placer.spot(clearance=3.0)
+    gate = {"name": "Gate", "position": door_at, "components": [clips_of("DoorOpen")]}
+    door = {"name": "DoorTrigger", "position": door_at, "components": [
+        {"kind": "Door", "fields": {"Doro": "DoorOpen", "Dor": "Gate"}},
+        box([3.0, 3.0, 1.0], trigger=True),
+    ]}
+    camp_at = placer.spot(clearance=4.0)
+    triggers = [
+        # Reaching the camp, and bringing the horse to the river, each show a sign once.
+        {"name": "CampTrigger", "position": camp_at, "components": [
+            {"kind": "ColEnt", "fields": {"OnEnter": [call("Triggers/CampSign", "Activator", "Show")]}},
+            box([6.0, 3.0, 6.0], trigger=True),
+        ]},
+        {"name": "RiverTrigger", "position": [0, 0, 30], "components": [
+            {"kind": "ColEntOtherTag", "fields": {
+                "Tag": "Horse", "OnEnter": [call("Triggers/RiverSign", "Activator", "Show")]}},
+            box([10.0, 3.0, 4.0], trigger=True),
+        ]},
+        {"name": "CampSign", "active": False, "position": camp_at, "components": [{"kind": "Activator"}]},
+        {"name": "RiverSign", "active": False, "position": [0, 0, 30], "components": [{"kind": "Activator"}]},
+    ]
+    # A raft that stays on the water's surface whatever pushes it.
+    raft = {"name": "Raft", "position": [4, 0, 30], "components": [
+        {"kind": "LockAxis", "fields": {"LockX": False, "LockY": True, "LockZ": False}}]}
+    return [
+        {"name": "Clips", "children": CLIPS},
+        ground,
+        {"name": "Obstacles", "children": obstacles},
+        {"name": "Soldiers", "children": soldiers},
+        {"name": "Animals", "children": animals},
+        {"name": "Villagers", "children": villagers},
+        {"name": "Guides", "children": guides},
+        {"name": "Ambience", "children": ambience},
+        {"name": "Wagons", "children": wagons},
+        gate, door,
+        {"name": "Triggers", "children": triggers},
+        raft,
+    ], placer
+
+
+def level(n, counts=None, enemy_count=None):
+    """The objects of level n; `counts` and `enemy_count` replace its own numbers."""
     next_level = f"Level{n + 1}" if n < LEVELS else "Menu"
-    enemies = [enemy(i, [4.0 * i, 0, 10.0 + 2 * (i % 3)]) for i in range(1, experience_base(n) + 1)]
+    world, placer = level_world(n, counts)
+    enemies = [enemy(i, placer.spot()) for i in range(1, (enemy_count or experience_base(n)) + 1)]
     hero = {
         "name": "Hero",
         "tag": "Player",
@@ -229,15 +488,27 @@ def level(n):
             {"kind": "ItemManager"},
             {"kind": "SwimmingAction"},
             {"kind": "FootstepEffects"},
+            {"kind": "DusmanaBak", "fields": {"range": 5}},
+            {"kind": "MeleeInput", "fields": {
+                "weakAttackClip": "HeroSlash", "strongAttackClip": "HeroHeavySlash",
+                "strikeCollider": "Hero/Sword", "strikeSeconds": 0.3}},
+            clips_of("HeroSlash", "HeroHeavySlash"),
+            capsule(),
         ],
         "children": [
             {"name": "Hud", "components": [{"kind": "HudDisplay"}]},
+            # The sword's reach, open while a strike lands.
+            {"name": "Sword", "components": [
+                box([1.2, 1.2, 1.4], center=[0, 1.0, 1.0], trigger=True, enabled=False),
+                {"kind": "DamageOnContact", "fields": {"damage": 10.0, "targetTag": "Enemy"}},
+            ]},
             {"name": "Bow", "components": [{"kind": "BowController"}, {"kind": "Animator"}]},
         ],
     }
     switch = "Canvas/Controls/WeaponSwitch"
     horse = {
         "name": "Horse",
+        "tag": "Horse",
         "position": [3, 0, -2],
         "components": [
             {"kind": "HorseMount", "fields": {
@@ -246,6 +517,7 @@ def level(n):
                                call("Managers", "MountedStartEnd", "UnMounted")],
             }},
             {"kind": "HorseSwimState"},
+            capsule(0.6, 1.8),
         ],
         "children": [{"name": "MountedBow", "components": [{"kind": "MountedBow"}, {"kind": "Animator"}]}],
     }
@@ -258,15 +530,19 @@ def level(n):
                 "exbar": "Canvas/HUD/ExpBar",
                 "OverMenu": "Canvas/OverMenu",
                 "LevelMenu": "Canvas/LevelMenu",
-                "EnemyHealth": "Canvas/HUD/EnemyHealth",
+                "EnemyHealth": "Canvas/HUD/EnemyPanel",
                 "experienceBase": experience_base(n),
                 "UseLevelSystem": True,
             }},
+            # On the shown HUD: a component on the hidden panel would never start.
+            {"kind": "EnemyCan", "fields": {"canbar": "Canvas/HUD/EnemyPanel/EnemyHealth",
+                                            "Enemmi": "Canvas/HUD/EnemyPanel"}},
         ],
         "children": [
             bar("HealthBar", "health_bar"),
             bar("ExpBar", "experience_bar"),
-            bar("EnemyHealth", "enemy_health_bar"),
+            # The focused enemy's health, shown while the hero fights it.
+            {"name": "EnemyPanel", "active": False, "children": [bar("EnemyHealth", "enemy_health_bar")]},
             text("LevelName", f"Level {n}"),
             text("MoneyText", "0"),
             text("PotionText", "0"),
@@ -333,8 +609,8 @@ def level(n):
                 button("Dismount", "dismount_button", "", [call("Horse", "HorseMount", "Dismount")]),
             ]},
             button("ActionButton", "action_button", "", [], active=False),
-            button("MenuButton", "menu_button", "Menu", [call("Canvas", "LoadScene", "ChangeToScene", "Menu")],
-                   [-500, 300, 0]),
+            # Also while paused: the game's time runs again before the menu is asked for.
+            button("MenuButton", "menu_button", "Menu", change_scene("Menu"), [-500, 300, 0]),
         ],
     }
     managers = {"name": "Managers", "components": [
@@ -353,11 +629,33 @@ def level(n):
             "OkYetersiz": "Canvas/Controls/OkYetersiz",
         }},
     ]}
-    write(f"Level{n}", [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers])
+    return world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
+
+
+# The benchmarks' full level: the largest field with every kind of actor in
+# number, and the same at a share of its actors.
+FULL_LEVEL = {"soldiers": 50, "deer": 100, "villagers": 100, "guides": 20, "torches": 50,
+              "fire_lights": 20, "wagons": 10, "obstacles": 47}
+FULL_LEVEL_ENEMIES = 200
+BENCH_DATA = pathlib.Path("bench/data")
+
+
+def full_level(percent):
+    counts = {kind: max(1, FULL_LEVEL[kind] * percent // 100) for kind in FULL_LEVEL}
+    counts["obstacles"] = FULL_LEVEL["obstacles"]
+    objects = level(LEVELS, counts, max(1, FULL_LEVEL_ENEMIES * percent // 100))
+    # The fight goes on for as long as it is measured: no experience ends it.
+    hud = next(o for o in objects if o["name"] == "Canvas")["children"][0]
+    hud["components"][0]["fields"]["experienceBase"] = 1000000
+    path = BENCH_DATA / f"FullLevel{percent}.json"
+    path.write_text(json.dumps({"objects": objects}, separators=(",", ":")) + "\n")
 
 
 if __name__ == "__main__":
     SCENES.mkdir(parents=True, exist_ok=True)
     menu()
     for n in range(1, LEVELS + 1):
-        level(n)
+        write(f"Level{n}", level(n))
+    BENCH_DATA.mkdir(parents=True, exist_ok=True)
+    for percent in (10, 25, 50, 100):
+        full_level(percent)

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "game/platform/audio.h"
 #include "game/platform/log.h"
@@ -59,7 +60,33 @@ void AudioSource::Stop() {
   report("stop", {}, 1.0f);
 }
 
+Ref<AudioSource> AudioSource::addTo(SceneObject& object) {
+  Ref<AudioSource> source = object.addComponent<AudioSource>();
+  object.world().report("audio " + object.name() + " source added");
+  return source;
+}
+
+void AudioSource::setVolume(float v) {
+  if (std::isnan(v)) {
+    world().log().error("The AudioSource on " + sceneObject().name() +
+                        " was given a volume that is not a number.");
+    return;
+  }
+  v = heard(v);
+  if (v == volume) return;
+  volume = v;
+  world().report("audio " + sceneObject().name() + " volume " + shortest(v));
+}
+
+void AudioSource::onLoad() {
+  switchedOff_ = !enabled();
+}
+
 void AudioSource::onEnable() {
+  if (switchedOff_) {
+    switchedOff_ = false;
+    report("enabled", {}, 1.0f);
+  }
   if (playOnAwake) Play();
 }
 
@@ -69,6 +96,10 @@ void AudioSource::onDisable() {
     return;
   }
   Stop();
+  if (!enabled()) {  // the source itself, not its object
+    switchedOff_ = true;
+    report("disabled", {}, 1.0f);
+  }
 }
 
 void registerAudio(Registry& registry) {

@@ -2,11 +2,43 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scenes/content_json.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/world.h"
 
 namespace tervanel {
+
+namespace {
+
+// The entries of items.json into `database`; a faulty entry is left out and
+// named in `faults` with what was expected.
+void readItems(const nlohmann::ordered_json& doc, std::map<int, std::string>& database,
+               std::vector<std::string>& faults) {
+  const auto items = doc.is_object() ? doc.find("items") : doc.end();
+  if (items == doc.end() || !items->is_array()) {
+    faults.push_back("items.json: /: expected {\"items\": [{\"id\": N, \"name\": TEXT}]}");
+    return;
+  }
+  for (std::size_t i = 0; i < items->size(); ++i) {
+    const auto& item = (*items)[i];
+    const std::string at = "items.json: /items/" + std::to_string(i);
+    const auto id = item.is_object() ? item.find("id") : item.end();
+    const auto name = item.is_object() ? item.find("name") : item.end();
+    if (id == item.end() || !id->is_number() || name == item.end() || !name->is_string()) {
+      faults.push_back(at + ": expected {\"id\": integer, \"name\": text}");
+      continue;
+    }
+    std::string fault;
+    if (!fitsRange(JsonNumber::of(*id), *fieldNumbers(FieldType::Int), fault)) {
+      faults.push_back(at + "/id: " + fault);
+      continue;
+    }
+    database[id->get<int>()] = name->get<std::string>();
+  }
+}
+
+}  // namespace
 
 void ItemManager::onLoad() {
   database_.clear();
@@ -15,23 +47,11 @@ void ItemManager::onLoad() {
     world().log().error("ItemManager: the item database items.json is missing.");
     return;
   }
-  const auto doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.contains("items") || !doc["items"].is_array()) {
-    world().log().error(
-        "ItemManager: items.json: / : expected {\"items\": [{\"id\": N, \"name\": TEXT}]}");
-    return;
+  std::vector<std::string> faults;
+  if (const auto doc = parseContentJson("items.json", *text, faults)) {
+    readItems(*doc, database_, faults);
   }
-  const auto& items = doc["items"];
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const auto& item = items[i];
-    if (!item.is_object() || !item.contains("id") || !item["id"].is_number_integer() ||
-        !item.contains("name") || !item["name"].is_string()) {
-      world().log().error("ItemManager: items.json: /items/" + std::to_string(i) +
-                          ": expected {\"id\": integer, \"name\": text}");
-      continue;
-    }
-    database_[item["id"].get<int>()] = item["name"].get<std::string>();
-  }
+  for (const std::string& fault : faults) world().log().error("ItemManager: " + fault);
 }
 
 bool ItemManager::knowsItem(int id) const {

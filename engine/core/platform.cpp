@@ -1,6 +1,8 @@
 // The parts of the component contract that are the same for every runtime.
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
 #include "game/platform/component.h"
@@ -35,6 +37,63 @@ glm::vec3 SceneObject::worldPosition() const {
     position = p->transform_.position + p->transform_.rotation * (p->transform_.scale * position);
   }
   return position;
+}
+
+glm::quat SceneObject::worldRotation() const {
+  glm::quat rotation = transform_.rotation;
+  for (SceneObject* p = parent_.get(); p; p = p->parent_.get()) {
+    rotation = p->transform_.rotation * rotation;
+  }
+  return rotation;
+}
+
+glm::mat4 localMatrix(const Transform& transform) {
+  return glm::scale(
+      glm::translate(glm::mat4(1.0f), transform.position) * glm::mat4_cast(transform.rotation),
+      transform.scale);
+}
+
+glm::mat4 SceneObject::worldMatrix() const {
+  glm::mat4 matrix = localMatrix(transform_);
+  for (SceneObject* p = parent_.get(); p; p = p->parent_.get()) {
+    matrix = localMatrix(p->transform_) * matrix;
+  }
+  return matrix;
+}
+
+namespace {
+// Undoes a parent's scale; an axis scaled to nothing gives nothing back.
+float unscale(float value, float scale) {
+  return std::fabs(scale) > 1e-12f ? value / scale : 0.0f;
+}
+}  // namespace
+
+void SceneObject::setWorldPosition(glm::vec3 position) {
+  setWorldPose(position, worldRotation());
+}
+
+void SceneObject::setWorldPose(glm::vec3 position, glm::quat rotation) {
+  SceneObject* parent = parent_.get();
+  if (!parent) {
+    transform_.position = position;
+    transform_.rotation = rotation;
+    return;
+  }
+  glm::vec3 scale = parent->transform_.scale;
+  for (SceneObject* p = parent->parent_.get(); p; p = p->parent_.get()) {
+    scale = p->transform_.scale * scale;
+  }
+  const glm::quat inverse = glm::inverse(parent->worldRotation());
+  const glm::vec3 local = inverse * (position - parent->worldPosition());
+  transform_.position = {unscale(local.x, scale.x), unscale(local.y, scale.y),
+                         unscale(local.z, scale.z)};
+  transform_.rotation = inverse * rotation;
+}
+
+std::string SceneObject::path() const {
+  std::string path = name_;
+  for (SceneObject* p = parent_.get(); p; p = p->parent_.get()) path = p->name_ + "/" + path;
+  return path;
 }
 
 void SceneObject::setParent(ObjectHandle parent) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/prefetch.h"
+#include "engine/scenes/content_json.h"
 #include "engine/scenes/scene_file.h"
 
 namespace tervanel {
@@ -22,6 +22,10 @@ void prefetchComponent(const Component* c) {
   prefetchLine(c);
   prefetchLine(reinterpret_cast<const char*>(c) + sizeof(Component) - 1);
 }
+// The most game time one frame passes to fixed physics steps (16 of them);
+// the rest of a longer frame (a stall, a huge time scale) is dropped, so that
+// every frame ends.
+constexpr double kMaxPhysicsTimePerFrame = 1.0 / 3.0;
 }  // namespace
 
 Runtime::Runtime(const Registry& registry, const ContentLibrary& content, RuntimeServices services)
@@ -86,7 +90,9 @@ void Runtime::runStarts() {
 }
 
 void Runtime::runPhysicsSteps(double scaledDt) {
-  physicsAccumulator_ += scaledDt;
+  // An infinite frame at time scale 0 is NaN: no step.
+  if (!(scaledDt >= 0.0)) scaledDt = 0.0;
+  physicsAccumulator_ += scaledDt > kMaxPhysicsTimePerFrame ? kMaxPhysicsTimePerFrame : scaledDt;
   const float frameDelta = deltaTime_;
   deltaTime_ = static_cast<float>(kPhysicsStep);
   while (physicsAccumulator_ + kStepTolerance >= kPhysicsStep) {
@@ -100,7 +106,7 @@ void Runtime::runPhysicsSteps(double scaledDt) {
       Component* c = running_[i];
       if (!c->removed_ && c->live_) c->onPhysicsStep();
     }
-    for (const auto& system : systems_) system->afterPhysicsStep(kPhysicsStep);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterPhysicsStep(kPhysicsStep);
   }
   deltaTime_ = frameDelta;
 }
@@ -115,7 +121,7 @@ void Runtime::runFrameSteps() {
     Component* c = running_[i];
     if (!c->removed_ && c->live_) c->onFrame();
   }
-  for (const auto& system : systems_) system->afterFrameSteps(deltaTime_);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrameSteps(deltaTime_);
 }
 
 void Runtime::fireDueCalls() {
@@ -684,14 +690,16 @@ int Runtime::layerFromName(std::string_view name) {
   if (!layers_) {
     layers_.emplace();
     const auto text = contentData("layers");
-    const auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (doc.is_object() && doc.contains("layers") && doc["layers"].is_object()) {
-      for (const auto& [layer, number] : doc["layers"].items()) {
-        if (number.is_number_integer()) (*layers_)[layer] = number.get<int>();
+    std::vector<std::string> faults;
+    if (text) {
+      // A faulty entry is logged and left out; the others still serve.
+      for (const NamedLayer& layer : readLayerTable("layers.json", *text, faults).layers) {
+        layers_->emplace(layer.name, layer.number);
       }
     } else {
-      log_.error("layers.json: /layers: expected an object of layer names and numbers");
+      faults.push_back("layers.json: /layers: expected an object of layer names and numbers");
     }
+    for (const std::string& fault : faults) log_.error(fault);
   }
   auto it = layers_->find(std::string(name));
   if (it != layers_->end()) return it->second;
@@ -797,7 +805,7 @@ void Runtime::replaceScenes(const std::string& name, const SceneDescription& des
   activeScene_ = name;
   if (sceneListener_) sceneListener_(name);
   instantiate(description);
-  for (const auto& system : systems_) system->afterSceneActivated(name);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterSceneActivated(name);
 }
 
 std::vector<ObjectHandle> Runtime::instantiate(const SceneDescription& description) {

@@ -79,7 +79,8 @@ class Runtime final : public World, private SceneManager {
   std::vector<ObjectHandle> instantiate(const SceneDescription& description);
 
   // Adds a system; it lives as long as the runtime. The same T is added once:
-  // later calls return the first one.
+  // later calls return the first one. A system added while the systems are
+  // being called (from a component's load, say) is called from the next one on.
   template <class T, class... Args>
   T& system(Args&&... args) {
     auto it = systemsByType_.find(typeid(T));

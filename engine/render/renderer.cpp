@@ -23,19 +23,6 @@ struct SharedMaterials {
   Material& named(const std::string& name) { return byName.try_emplace(name, name).first->second; }
 };
 
-glm::mat4 localMatrix(const Transform& t) {
-  return glm::translate(glm::mat4(1.0f), t.position) * glm::mat4_cast(t.rotation) *
-         glm::scale(glm::mat4(1.0f), t.scale);
-}
-
-glm::mat4 worldMatrix(const SceneObject& object) {
-  glm::mat4 matrix = localMatrix(object.transform());
-  for (const SceneObject* p = object.parent().get(); p; p = p->parent().get()) {
-    matrix = localMatrix(p->transform()) * matrix;
-  }
-  return matrix;
-}
-
 }  // namespace
 
 bool Material::hasColor(std::string_view property) const {
@@ -56,7 +43,7 @@ bool Renderer::active() const {
 }
 
 Bounds Renderer::bounds() const {
-  const glm::mat4 matrix = worldMatrix(sceneObject());
+  const glm::mat4 matrix = sceneObject().worldMatrix();
   const glm::mat3 linear(matrix);
   // The world box around the turned and scaled local box: each world axis
   // takes the absolute reach of every local half-size along it.

@@ -51,7 +51,10 @@ struct SceneDescription {
 };
 
 // Parses a scene or template text. Every fault is appended to `errors` as
-// "FILE: /json/path: what was expected"; nullopt when there was any.
+// "FILE: /json/path: what was expected"; nullopt when there was any. Numbers
+// are checked against their field type's range (fieldNumbers), layers are 0
+// to kLayerCount - 1, nesting is at most kMaxJsonDepth (content_json.h).
+// Never throws; the time taken is linear in the size of the text.
 std::optional<SceneDescription> parseSceneFile(std::string_view origin, std::string_view text,
                                                const Registry& registry,
                                                std::vector<std::string>& errors);

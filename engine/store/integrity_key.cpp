@@ -73,36 +73,42 @@ std::optional<IntegrityKey> IntegrityKey::fromHex(std::string_view hex) {
   return key;
 }
 
-std::optional<IntegrityKey> IntegrityKey::loadOrCreate(const std::filesystem::path& file,
-                                                       std::string& error) {
+std::optional<IntegrityKey> IntegrityKey::load(const std::filesystem::path& file, bool& missing,
+                                               std::string& error) {
+  missing = false;
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd >= 0) {
-    char text[kMaxFileBytes + 1];
-    std::size_t size = 0;
-    bool readOk = true;
-    while (size < sizeof text) {
-      const ssize_t n = ::read(fd, text + size, sizeof text - size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) readOk = false;
-      if (n <= 0) break;
-      size += static_cast<std::size_t>(n);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      missing = true;
+    } else {
+      error = "Cannot read the save key file " + file.string() + ": " + errnoText();
     }
-    ::close(fd);
-    std::string_view content(text, size);
-    while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) {
-      content.remove_suffix(1);
-    }
-    std::optional<IntegrityKey> key;
-    if (readOk && size <= kMaxFileBytes) key = fromHex(content);
-    sodium_memzero(text, sizeof text);
-    if (!key) error = "The save key file " + file.string() + " is unreadable or damaged";
-    return key;
-  }
-  if (errno != ENOENT) {
-    error = "Cannot read the save key file " + file.string() + ": " + errnoText();
     return std::nullopt;
   }
+  char text[kMaxFileBytes + 1];
+  std::size_t size = 0;
+  bool readOk = true;
+  while (size < sizeof text) {
+    const ssize_t n = ::read(fd, text + size, sizeof text - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) readOk = false;
+    if (n <= 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  std::string_view content(text, size);
+  while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) {
+    content.remove_suffix(1);
+  }
+  std::optional<IntegrityKey> key;
+  if (readOk && size <= kMaxFileBytes) key = fromHex(content);
+  sodium_memzero(text, sizeof text);
+  if (!key) error = "The save key file " + file.string() + " is unreadable or damaged";
+  return key;
+}
 
+std::optional<IntegrityKey> IntegrityKey::create(const std::filesystem::path& file,
+                                                 std::string& error) {
   // A new key goes to a temporary file that is renamed into place once it is
   // on disk, so a crash never leaves a partial key file behind. The file is
   // created owner-only from the start.
@@ -130,6 +136,11 @@ std::optional<IntegrityKey> IntegrityKey::loadOrCreate(const std::filesystem::pa
     return std::nullopt;
   }
   return key;
+}
+
+IntegrityKey::Tag IntegrityKey::keyCheck() const {
+  // No store is named like this, so the label never meets a value's tag.
+  return tag("save key check", {}, 0);
 }
 
 IntegrityKey::~IntegrityKey() {

@@ -1,10 +1,11 @@
 #include "engine/store/save_container.h"
 
 #include <cassert>
+#include <cstring>
 #include <exception>
-#include <map>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,13 +25,32 @@ struct Entry {
   bool pending = false;
 };
 
-// Ordered maps with transparent lookup: get() and set() search by
-// string_view without building a string.
-template <typename Value>
-using Table = std::map<std::string, Entry<Value>, std::less<>>;
+// Hashing with transparent lookup: get() and set() search by string_view
+// without building a string. A save writes the records in the table's order,
+// which nothing depends on.
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
 
 template <typename Value>
-using PendingList = std::vector<typename Table<Value>::iterator>;
+using Table = std::unordered_map<std::string, Entry<Value>, KeyHash, std::equal_to<>>;
+
+// Entries stay where they are when the table grows; iterators would not.
+template <typename Value>
+using PendingList = std::vector<Entry<Value>*>;
+
+std::string countOf(std::size_t n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// Where the protected store's key came from, for saying how to mend a
+// mismatch. The key itself is never logged.
+enum class KeySource {
+  Setting,     // the TERVANEL_SAVE_KEY setting
+  KeyFile,     // progress.key as found
+  NewKeyFile,  // progress.key was missing and has just been made
+};
 
 }  // namespace
 
@@ -75,6 +95,7 @@ struct SaveContainer::Impl {
         databasePath(this->folder / "progress.db"),
         lock(std::move(lock)),
         key(std::move(key)),
+        keyCheck(this->key.keyCheck()),
         database(std::move(database)) {}
 
   template <typename Value>
@@ -85,24 +106,19 @@ struct SaveContainer::Impl {
     it->second.value = value;
     if (!it->second.pending) {
       it->second.pending = true;
-      pending.push_back(it);
+      pending.push_back(&it->second);
     }
     if (observer) observer->onWrite(store, name, value);
   }
 
   std::size_t pendingCount() const { return plainPending.size() + securePending.size(); }
 
-  // Writes every pending value in one transaction; on failure nothing of it
-  // is on disk and all of it stays pending.
-  bool commit() {
-    if (pendingCount() == 0) return true;
-    if (!database) {
-      log.error("Cannot save progress: the save folder " + folder.string() +
-                " was already closed; " + std::to_string(pendingCount()) + " writes not saved");
-      return false;
-    }
+  // Writes every pending value in one transaction. On failure all of it stays
+  // pending, but some of it may have reached the disk all the same: a failed
+  // sync does not say the bytes were not written, so the next start may find
+  // them. The next save that succeeds makes them durable in any case.
+  bool commit(std::string& why) {
     bool ok = false;
-    std::string why;
     try {
       ok = writePending();
       if (!ok) why = database->lastError();
@@ -111,21 +127,19 @@ struct SaveContainer::Impl {
     }
     if (!ok) {
       database->rollback();
-      log.error("Saving progress to " + databasePath.string() + " failed (" + why + "); " +
-                std::to_string(pendingCount()) + " writes kept for the next save");
       return false;
     }
-    for (const auto it : plainPending) it->second.pending = false;
-    for (const auto it : securePending) it->second.pending = false;
+    for (Entry<std::int32_t>* entry : plainPending) entry->pending = false;
+    for (Entry<ProtectedInt>* entry : securePending) entry->pending = false;
     plainPending.clear();
     securePending.clear();
+    protectedRowStale = false;
     return true;
   }
 
   // Each store with pending writes is written whole: its values, and for the
-  // protected store also the rows that failed their check when the save was
-  // opened (kept as found until their key is written again, so a wrong or
-  // lost key loses nothing for good).
+  // protected store also the records that failed their check when the save
+  // was opened (kept as found until their key is written again).
   bool writePending() {
     if (!database->begin()) return false;
     if (!plainPending.empty()) {
@@ -133,7 +147,7 @@ struct SaveContainer::Impl {
       for (const auto& [name, entry] : plain) records.add(name, entry.value);
       if (!database->putPlain(records.bytes())) return false;
     }
-    if (!securePending.empty()) {
+    if (!securePending.empty() || protectedRowStale) {
       records.clear();
       for (const auto& [name, entry] : secure) {
         const std::int32_t value = entry.value.value();
@@ -143,32 +157,66 @@ struct SaveContainer::Impl {
         if (secure.contains(row.key)) continue;
         records.add(row.key, row.value, bytesOf(row.tag));
       }
-      if (!database->putProtected(records.bytes())) return false;
+      if (!database->putProtected(keyCheck, records.bytes())) return false;
     }
     return database->commit();
   }
 
   bool save() {
-    const bool ok = commit();
+    bool ok = true;
+    if (pendingCount() > 0) {
+      std::string why;
+      if (!database) {
+        log.error("Cannot save progress: the save folder " + folder.string() +
+                  " was already closed; " + countOf(pendingCount(), "write") + " not saved");
+        ok = false;
+      } else if (!commit(why)) {
+        log.error("Saving progress to " + databasePath.string() + " failed (" + why + "); " +
+                  countOf(pendingCount(), "write") + " kept for the next save");
+        ok = false;
+      }
+    }
     if (observer) observer->onSave(ok);
     return ok;
   }
 
+  // The first shutdown that cannot make the pending writes durable says how
+  // many are lost, once; later calls only return false.
   bool shutdown() {
-    if (!database) return pendingCount() == 0;
-    if (!commit()) return false;
-    database.reset();
-    lock.release();
-    return true;
+    std::string why;
+    if (!database) {
+      why = "they were made after the save folder " + folder.string() + " was closed";
+    } else if (pendingCount() == 0 || commit(why)) {
+      close();
+      return true;
+    } else {
+      why = "saving to " + databasePath.string() + " failed: " + why;
+      close();
+    }
+    if (pendingCount() == 0) return true;
+    if (!lossReported) {
+      log.error("Progress not saved at shutdown: " + countOf(pendingCount(), "write") + " lost (" +
+                why + ")");
+      lossReported = true;
+    }
+    return false;
   }
 
-  void load(std::vector<StoredRow>& plainRows, std::vector<StoredRow>& protectedRows) {
-    for (StoredRow& row : plainRows) {
+  void close() {
+    database.reset();
+    lock.release();
+  }
+
+  void loadPlain(std::vector<StoredRow>& rows) {
+    for (StoredRow& row : rows) {
       if (!plain.try_emplace(std::move(row.key), Entry<std::int32_t>{row.value}).second) {
         log.error("Plain value stored twice, the later copy ignored: " + row.key);
       }
     }
-    for (StoredRow& row : protectedRows) {
+  }
+
+  void loadProtected(std::vector<StoredRow>& rows) {
+    for (StoredRow& row : rows) {
       if (secure.contains(row.key)) {
         log.error("Protected value stored twice, the later copy ignored: " + row.key);
       } else if (key.verify(kProtectedStoreName, row.key, row.value, row.tag)) {
@@ -180,18 +228,115 @@ struct SaveContainer::Impl {
     }
   }
 
+  // Whether this key wrote `row`: its key check says so, or, for a row of a
+  // format that recorded no key check, one of its tags does (a row without
+  // values belongs to any key).
+  bool writtenWithThisKey(const SaveDatabase::ProtectedRow& row) const {
+    if (row.keyCheck.size() == keyCheck.size()) {
+      return std::memcmp(row.keyCheck.data(), keyCheck.data(), keyCheck.size()) == 0;
+    }
+    if (!row.keyCheck.empty()) return false;
+    if (row.records.empty()) return true;
+    for (const StoredRow& r : row.records) {
+      if (key.verify(kProtectedStoreName, r.key, r.value, r.tag)) return true;
+    }
+    return false;
+  }
+
+  std::string keyFile() const { return (folder / "progress.key").string(); }
+
+  // Picks the protected store for this key. The row on disk is used when this
+  // key wrote it. Otherwise it is moved to set_aside, kept for its own key,
+  // and a row kept there for this key, if any, comes back in its place; the
+  // two are never merged, since a value written with another key cannot be
+  // checked with this one. False with `error` set when the move cannot be
+  // written (nothing is changed then).
+  bool chooseProtected(SaveDatabase::Opened& opened, KeySource source, std::string& error) {
+    keptElsewhere = opened.keptForOtherKeys.size();
+    std::optional<SaveDatabase::ProtectedRow>& row = opened.protectedRow;
+    if (row && writtenWithThisKey(*row)) {
+      protectedRowStale = row->keyCheck.empty();
+      loadProtected(row->records);
+      return true;
+    }
+    std::optional<SaveDatabase::KeptRow> back;
+    for (SaveDatabase::KeptRow& kept : opened.keptForOtherKeys) {
+      if (!back && writtenWithThisKey(kept.row)) back = std::move(kept);
+    }
+    const std::size_t found = row ? row->records.size() : 0;
+    if (found == 0 && !back) return true;
+
+    std::int64_t keptAs = 0;
+    const bool moved = database->begin() && database->setAsideProtected(keptAs) &&
+                       (!back || database->restoreProtected(back->id)) && database->commit();
+    if (!moved) {
+      error = "Cannot open the save file " + databasePath.string() +
+              ": its protected values belong to another key and cannot be set aside (" +
+              database->lastError() + ")";
+      database->rollback();
+      return false;
+    }
+    if (back) {
+      --keptElsewhere;
+      protectedRowStale = back->row.keyCheck.empty();
+      loadProtected(back->row.records);
+      log.debug("The " + countOf(back->row.records.size(), "protected value") +
+                " kept for this save key came back from table set_aside of " +
+                databasePath.string() + " (id " + std::to_string(back->id) + ")");
+    }
+    if (found == 0) return true;
+    ++keptElsewhere;
+    reportKeptForOtherKey(found, keptAs, source);
+    return true;
+  }
+
+  // One error line: how many values another key wrote, where they went, and
+  // how to get them back from the key source in use.
+  void reportKeptForOtherKey(std::size_t found, std::int64_t keptAs, KeySource source) {
+    const bool one = found == 1;
+    const std::string kept = countOf(found, "protected value") + " in " + databasePath.string() +
+                             (one ? " was" : " were");
+    const std::string them = one ? "it" : "them";
+    const std::string movedTo = "moved " + them + " to table set_aside of " +
+                                databasePath.string() + " (id " + std::to_string(keptAs) +
+                                "), kept for that key";
+    const std::string setting(kSaveKeySetting);
+    const std::string getBack = ". To get " + them + " back, ";
+    switch (source) {
+      case KeySource::Setting:
+        log.error(kept + " written with a key other than the " + setting + " setting: " + movedTo +
+                  getBack + "set " + setting + " to the key " + (one ? "it was" : "they were") +
+                  " written with, or unset it to use the key file " + keyFile());
+        break;
+      case KeySource::KeyFile:
+        log.error(kept + " written with a key other than the save key file " + keyFile() + ": " +
+                  movedTo + getBack + "put back the key file " + (one ? "it was" : "they were") +
+                  " written with, or set " + setting + " to its key");
+        break;
+      case KeySource::NewKeyFile:
+        log.error("The save key file " + keyFile() + " was missing, but " + kept +
+                  " written with a key: " + movedTo + ", and a new key file was made" + getBack +
+                  "put the original key file back in its place, or set " + setting + " to its key");
+        break;
+    }
+  }
+
   Log& log;
   const std::filesystem::path folder;
   const std::filesystem::path databasePath;
   FolderLock lock;
   const IntegrityKey key;
+  const IntegrityKey::Tag keyCheck;
   std::unique_ptr<SaveDatabase> database;  // null once shut down
   Table<std::int32_t> plain;
   Table<ProtectedInt> secure;
   PendingList<std::int32_t> plainPending;
   PendingList<ProtectedInt> securePending;
-  std::vector<StoredRow> unverified;  // protected rows that failed their check
-  RecordWriter records;               // kept between commits for its capacity
+  std::vector<StoredRow> unverified;  // protected records that failed their check
+  bool protectedRowStale = false;     // the row on disk lacks this key's check
+  bool lossReported = false;
+  std::size_t keptElsewhere = 0;  // protected stores in set_aside for other keys
+  RecordWriter records;           // kept between commits for its capacity
   StoreObserver* observer = nullptr;
   PlainView plainView{*this};
   SecureView secureView{*this};
@@ -215,13 +360,23 @@ bool openDatabase(const std::filesystem::path& file, const std::string& vfs, Log
               "); moved it to " + movedTo->string() + " and started a fresh save");
     opened = SaveDatabase::open(file, vfs);
   }
+  if (opened.status == SaveDatabase::OpenStatus::InUse) {
+    error = "The save folder " + file.parent_path().string() +
+            " is in use by another running copy of the game (its save file " + file.string() +
+            " is locked)";
+    return false;
+  }
   if (opened.status != SaveDatabase::OpenStatus::Ok) {
     error = "Cannot open the save file " + file.string() + ": " + opened.problem;
     return false;
   }
   for (const std::string& warning : opened.warnings) log.error(warning);
-  if (!opened.converted.empty()) log.debug(opened.converted);
+  for (const std::string& note : opened.notes) log.debug(note);
   return true;
+}
+
+bool holdsProtectedValues(const SaveDatabase::Opened& opened) {
+  return opened.protectedRow && !opened.protectedRow->records.empty();
 }
 
 }  // namespace
@@ -238,7 +393,8 @@ std::unique_ptr<SaveContainer> SaveContainer::open(const SaveOptions& options, L
     if (!options.keyHex.empty()) {
       key = IntegrityKey::fromHex(options.keyHex);
       if (!key) {
-        error = "The save key setting must be exactly 64 hexadecimal digits";
+        error = "The save key setting " + std::string(kSaveKeySetting) +
+                " must be exactly 64 hexadecimal digits";
         return nullptr;
       }
     }
@@ -254,19 +410,42 @@ std::unique_ptr<SaveContainer> SaveContainer::open(const SaveOptions& options, L
               (ec ? ec.message() : "not a folder");
       return nullptr;
     }
+    // The lock file turns a second copy away early with a clear message; the
+    // database's own lock is what keeps it out if the file is removed.
     auto lock = FolderLock::acquire(folder, error);
     if (!lock) return nullptr;
-    if (!key) key = IntegrityKey::loadOrCreate(folder / "progress.key", error);
-    if (!key) return nullptr;
+    const std::filesystem::path keyFile = folder / "progress.key";
+    KeySource source = KeySource::Setting;
+    bool keyFileMissing = false;
+    if (!key) {
+      source = KeySource::KeyFile;
+      key = IntegrityKey::load(keyFile, keyFileMissing, error);
+      if (!key && !keyFileMissing) return nullptr;
+    }
 
     SaveDatabase::Opened opened;
-    if (!openDatabase(folder / "progress.db", options.sqliteVfs, log, opened, error)) return nullptr;
+    if (!openDatabase(folder / "progress.db", options.sqliteVfs, log, opened, error)) {
+      return nullptr;
+    }
+    // A missing key file is replaced by a new one; the protected values of a
+    // save that has some stay kept for the old key (see chooseProtected).
+    if (keyFileMissing) {
+      key = IntegrityKey::create(keyFile, error);
+      if (!key) return nullptr;
+      source = KeySource::NewKeyFile;
+    }
+    const bool hadProtectedValues = holdsProtectedValues(opened);
     auto impl = std::make_unique<Impl>(log, folder, std::move(*lock), std::move(*key),
                                        std::move(opened.database));
-    impl->load(opened.plainRows, opened.protectedRows);
-    log.debug("Opened the save folder " + folder.string() + ": " +
-              std::to_string(impl->plain.size()) + " plain and " +
-              std::to_string(impl->secure.size()) + " protected values");
+    impl->loadPlain(opened.plainRows);
+    if (!impl->chooseProtected(opened, source, error)) return nullptr;
+    log.debug(
+        "Opened the save folder " + folder.string() + ": " + std::to_string(impl->plain.size()) +
+        " plain and " + std::to_string(impl->secure.size()) + " protected values" +
+        (source == KeySource::NewKeyFile && !hadProtectedValues ? ", new save key file" : "") +
+        (impl->keptElsewhere > 0 ? "; " + countOf(impl->keptElsewhere, "protected store") +
+                                       " kept for other keys in table set_aside"
+                                 : ""));
     return std::unique_ptr<SaveContainer>(new SaveContainer(std::move(impl)));
   } catch (const std::exception& e) {
     error = std::string("Cannot open the save folder: ") + e.what();
@@ -277,10 +456,7 @@ std::unique_ptr<SaveContainer> SaveContainer::open(const SaveOptions& options, L
 SaveContainer::SaveContainer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SaveContainer::~SaveContainer() {
-  const std::size_t pending = impl_->pendingCount();
-  if (!impl_->shutdown()) {
-    impl_->log.error("Progress not saved at exit: " + std::to_string(pending) + " writes lost");
-  }
+  impl_->shutdown();
 }
 
 SettingsStore& SaveContainer::plain() {

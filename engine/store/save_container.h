@@ -1,11 +1,14 @@
 #pragma once
 // The save folder behind both settings stores: one database file holding the
 // plain and the protected store, a key file for the protected store's
-// integrity tags, and a lock that keeps the folder to one running game.
+// integrity tags, and a lock file. The database stays locked while the
+// container is open, so the folder serves one running game at a time.
 //
 // Writes land in memory at once and stay pending until a save, which commits
 // every pending write of both stores in one transaction. A failed save keeps
-// its writes pending for the next one. Not thread-safe: one game thread.
+// its writes pending for the next one; some of them may have reached the disk
+// all the same (a failed sync says nothing about that), so the next start may
+// find them. Not thread-safe: one game thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +24,9 @@ class Log;
 
 inline constexpr std::string_view kPlainStoreName = "plain";
 inline constexpr std::string_view kProtectedStoreName = "protected";
+// The setting that gives the protected store's key instead of the key file;
+// named in the messages that tell how to mend a key that does not match.
+inline constexpr std::string_view kSaveKeySetting = "TERVANEL_SAVE_KEY";
 
 // Told about every write and every save() of either store.
 struct StoreObserver {
@@ -36,7 +42,7 @@ struct SaveOptions {
       : folder(std::move(folderPath)), keyHex(std::move(key)), sqliteVfs(std::move(vfs)) {}
 
   std::filesystem::path folder;  // created when missing
-  std::string keyHex;            // 64 hex digits; empty uses (or creates) the key file
+  std::string keyHex;            // 64 hex digits; empty uses (or makes) the key file
   // The SQLite file layer to open the database with; empty is the system's
   // default. Tests and fuzzing register their own (faults, no syncs).
   std::string sqliteVfs;
@@ -45,9 +51,14 @@ struct SaveOptions {
 class SaveContainer {
  public:
   // The open container, or nullptr with `error` set when the folder cannot be
-  // created, is in use by another open container, or the key is unusable.
-  // A damaged save file is moved aside (logged) and a fresh one started.
-  // `log` must outlive the container.
+  // created, is in use by another open container, the save file cannot be
+  // opened for writing (the error names the cause and the path), or the key
+  // is unusable. A damaged save file is moved aside (logged) and a fresh one
+  // started; a damaged store inside a sound file is moved to the file's table
+  // set_aside (logged) and only that store starts empty. Protected values
+  // written with another key than this one are kept in set_aside for that
+  // key (logged, with how to get them back) and come back when it is used
+  // again. `log` must outlive the container.
   static std::unique_ptr<SaveContainer> open(const SaveOptions& options, Log& log,
                                              std::string& error);
 
@@ -60,11 +71,14 @@ class SaveContainer {
   ProtectedSettingsStore& secure();
 
   // What both stores' save() do: commits every pending write of both stores;
-  // true when nothing was pending or all of it is now on disk.
+  // true when nothing was pending or all of it is now on disk. A failure logs
+  // one line with how many writes are kept for the next save.
   bool save();
-  // Commits what is pending and, once nothing is, closes the database and
-  // releases the folder. Later calls return true. Later writes still read
-  // back but can no longer be saved. Unlike save(), not told to the observer.
+  // Commits what is pending, then closes the database and releases the
+  // folder. False exactly when pending writes could not be made durable; the
+  // first such call logs one line with how many writes are lost. Later calls
+  // return true when nothing is pending. Later writes still read back but can
+  // no longer be saved. Unlike save(), not told to the observer.
   bool shutdown();
   bool hasPendingWrites() const;
 

@@ -1,13 +1,17 @@
 #include "engine/store/store_records.h"
 
+#include <sodium.h>
+
+#include <algorithm>
 #include <cassert>
 #include <limits>
 
 namespace tervanel {
 namespace {
 
-void putU32(std::vector<unsigned char>& out, std::uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<unsigned char>(v >> shift));
+unsigned char* putU32(unsigned char* out, std::uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) *out++ = static_cast<unsigned char>(v >> shift);
+  return out;
 }
 
 class Reader {
@@ -35,16 +39,57 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+void putU64(std::vector<unsigned char>& out, std::uint64_t v) {
+  for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<unsigned char>(v >> shift));
+}
+
+void putPart(std::vector<unsigned char>& out, std::span<const unsigned char> bytes) {
+  putU64(out, bytes.size());
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Public: the checksum guards against damage only.
+constexpr unsigned char kChecksumKey[crypto_shorthash_KEYBYTES] = {
+    't', 'e', 'r', 'v', 'a', 'n', 'e', 'l', ' ', 's', 't', 'o', 'r', 'e', ' ', '2'};
+
 }  // namespace
+
+RowChecksum rowChecksum(std::string_view store, std::span<const unsigned char> keyCheck,
+                        std::span<const unsigned char> records) {
+  static_assert(kRowChecksumBytes == crypto_shorthash_BYTES);
+  // The records are hashed where they lie; their hash and the row's other
+  // parts, each with its length, make the small input of the final hash.
+  RowChecksum recordsHash;
+  crypto_shorthash(recordsHash.data(), records.data(), records.size(), kChecksumKey);
+  std::vector<unsigned char> parts;
+  parts.reserve(3 * 8 + store.size() + keyCheck.size() + recordsHash.size());
+  putPart(parts, bytesOf(store));
+  putPart(parts, keyCheck);
+  putU64(parts, records.size());
+  parts.insert(parts.end(), recordsHash.begin(), recordsHash.end());
+  RowChecksum out;
+  crypto_shorthash(out.data(), parts.data(), parts.size(), kChecksumKey);
+  return out;
+}
+
+bool checksumMatches(std::string_view store, std::span<const unsigned char> keyCheck,
+                     std::span<const unsigned char> records,
+                     std::span<const unsigned char> stored) {
+  if (stored.size() != kRowChecksumBytes) return false;
+  const RowChecksum expected = rowChecksum(store, keyCheck, records);
+  return std::equal(expected.begin(), expected.end(), stored.begin());
+}
 
 void RecordWriter::add(std::string_view key, std::int32_t value,
                        std::span<const unsigned char> tag) {
   assert(key.size() <= std::numeric_limits<std::uint32_t>::max());
-  putU32(bytes_, static_cast<std::uint32_t>(key.size()));
-  bytes_.insert(bytes_.end(), key.begin(), key.end());
-  putU32(bytes_, static_cast<std::uint32_t>(value));
-  putU32(bytes_, static_cast<std::uint32_t>(tag.size()));
-  bytes_.insert(bytes_.end(), tag.begin(), tag.end());
+  const std::size_t start = bytes_.size();
+  bytes_.resize(start + 12 + key.size() + tag.size());
+  unsigned char* out = putU32(bytes_.data() + start, static_cast<std::uint32_t>(key.size()));
+  out = std::copy(key.begin(), key.end(), out);
+  out = putU32(out, static_cast<std::uint32_t>(value));
+  out = putU32(out, static_cast<std::uint32_t>(tag.size()));
+  std::copy(tag.begin(), tag.end(), out);
 }
 
 bool readRecords(std::span<const unsigned char> bytes, std::vector<StoredRow>& rows,

@@ -5,8 +5,10 @@
 //   value (i32, little-endian),
 //   tag length (u32, little-endian), tag bytes (empty in the plain store).
 // A whole store in one row makes a save one statement per store instead of
-// one per key, which is most of a save's CPU time.
+// one per key, which is most of a save's CPU time. Each row also carries a
+// checksum of its bytes, so damage to a row is found when it is read.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,6 +38,18 @@ class RecordWriter {
  private:
   std::vector<unsigned char> bytes_;  // kept between uses for its capacity
 };
+
+inline constexpr std::size_t kRowChecksumBytes = 8;
+using RowChecksum = std::array<unsigned char, kRowChecksumBytes>;
+
+// A 64-bit hash (SipHash under a fixed, public key) over a store's row: its
+// store name, its key check (empty for the plain store) and its records. It
+// finds damage (a flipped bit, bytes cut short), not tampering: anyone can
+// recompute it, which is why protected values carry keyed tags as well.
+RowChecksum rowChecksum(std::string_view store, std::span<const unsigned char> keyCheck,
+                        std::span<const unsigned char> records);
+bool checksumMatches(std::string_view store, std::span<const unsigned char> keyCheck,
+                     std::span<const unsigned char> records, std::span<const unsigned char> stored);
 
 // Appends the records in `bytes` to `rows`; false with `problem` saying where
 // the bytes stop making sense (nothing is appended then).

@@ -46,11 +46,13 @@ bool isWithin(const SceneObject& object, const SceneObject& ancestor) {
   return false;
 }
 
+// Anchors on or beyond the parent's edges, and no corner moved inside them.
 bool stretchesOverParent(const RectTransform& rect) {
+  const glm::vec2 offsetMin = rect.offsetMin();
+  const glm::vec2 offsetMax = rect.offsetMax();
   return rect.anchorMin.x <= 0.0f && rect.anchorMin.y <= 0.0f && rect.anchorMax.x >= 1.0f &&
-         rect.anchorMax.y >= 1.0f && rect.offsetMin.x <= 0.0f && rect.offsetMin.y <= 0.0f &&
-         rect.offsetMax.x >= 0.0f && rect.offsetMax.y >= 0.0f && rect.anchoredPosition.x == 0.0f &&
-         rect.anchoredPosition.y == 0.0f;
+         rect.anchorMax.y >= 1.0f && offsetMin.x <= 0.0f && offsetMin.y <= 0.0f &&
+         offsetMax.x >= 0.0f && offsetMax.y >= 0.0f;
 }
 
 }  // namespace
@@ -81,14 +83,6 @@ bool coversScreen(const SceneObject& object) {
     if (rect && !stretchesOverParent(*rect)) return false;
   }
   return true;
-}
-
-std::string objectPath(const SceneObject& object) {
-  std::string path = object.name();
-  for (const SceneObject* parent = object.parent().get(); parent; parent = parent->parent().get()) {
-    path = parent->name() + "/" + path;
-  }
-  return path;
 }
 
 PointerTargets& PointerTargets::of(World& world) {

@@ -26,8 +26,6 @@ DrawnOrder drawnOrder(const SceneObject& a, const SceneObject& b);
 // its parent's rectangle, and a root covers the screen).
 bool coversScreen(const SceneObject& object);
 
-// "Canvas/GoldBox": the object's names from its root down.
-std::string objectPath(const SceneObject& object);
 
 // The shown images of one run, kept so that a tap can be tested against the
 // raycast targets among them. Images join when they go live and leave when

@@ -1,8 +1,11 @@
 #include "game/platform/widgets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/ui/pointer_input.h"
+#include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/world.h"
@@ -41,13 +44,26 @@ void Image::onFrame() {
   if (t >= 1.0f) fadeDuration_ = 0.0f;
 }
 
-bool Button::click() {
-  if (!interactable || !enabled() || !sceneObject().activeInHierarchy()) return false;
-  if (const Image* blocker = PointerTargets::of(world()).blockerOf(sceneObject())) {
-    world().report("tap " + objectPath(sceneObject()) + " swallowed by " +
-                   objectPath(blocker->sceneObject()));
+namespace {
+
+// Whether a player's tap reaches the control: it is shown, enabled and
+// interactable, and no full-screen raycast target is drawn above it. A tap
+// such a target swallows is reported.
+bool tapReaches(const Component& control, bool interactable) {
+  if (!interactable || !control.enabled() || !control.sceneObject().activeInHierarchy()) {
     return false;
   }
+  const Image* blocker = PointerTargets::of(control.world()).blockerOf(control.sceneObject());
+  if (!blocker) return true;
+  control.world().report("tap " + control.sceneObject().path() + " swallowed by " +
+                         blocker->sceneObject().path());
+  return false;
+}
+
+}  // namespace
+
+bool Button::click() {
+  if (!tapReaches(*this, interactable)) return false;
   onClick.raise();
   return true;
 }
@@ -58,18 +74,102 @@ void Toggle::setIsOn(bool on) {
   onValueChanged.raise(OpArg(on ? 1 : 0));
 }
 
-void Slider::setValue(float v) {
+bool Toggle::click() {
+  if (!tapReaches(*this, interactable)) return false;
+  setIsOn(!isOn);
+  return true;
+}
+
+bool Slider::accept(float& v) {
+  if (std::isnan(v)) {
+    world().log().error("The Slider on " + sceneObject().path() +
+                        " was given a value that is not a number.");
+    return false;
+  }
   v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
-  if (v == value) return;
+  return true;
+}
+
+void Slider::setValue(float v) {
+  if (!accept(v) || v == value) return;
   value = v;
   onValueChanged.raise(OpArg(v));
 }
 
+void Slider::setValueWithoutNotify(float v) {
+  if (accept(v)) value = v;
+}
+
+bool Slider::drag(float v) {
+  if (!tapReaches(*this, interactable)) return false;
+  setValue(v);
+  return true;
+}
+
+int Dropdown::held(int v) const {
+  if (options.empty()) return 0;
+  return std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+}
+
 void Dropdown::setValue(int v) {
-  if (!options.empty()) v = std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+  v = held(v);
   if (v == value) return;
   value = v;
+  refreshShownValue();
   onValueChanged.raise(OpArg(v));
+}
+
+void Dropdown::setValueWithoutNotify(int v) {
+  value = held(v);
+  refreshShownValue();
+}
+
+void Dropdown::addOptions(const std::vector<std::string>& more) {
+  options.insert(options.end(), more.begin(), more.end());
+  refreshShownValue();
+}
+
+void Dropdown::clearOptions() {
+  options.clear();
+  value = 0;
+  refreshShownValue();
+}
+
+bool Dropdown::choose(int index) {
+  if (index < 0 || index >= static_cast<int>(options.size())) {
+    world().log().error("The Dropdown on " + sceneObject().path() + " has no option " +
+                        std::to_string(index) + " (it has " + std::to_string(options.size()) +
+                        ").");
+    return false;
+  }
+  if (!tapReaches(*this, interactable)) return false;
+  setValue(index);
+  return true;
+}
+
+void Dropdown::refreshShownValue() {
+  Text* caption = captionText.get();
+  if (!caption) return;
+  const int at = held(value);
+  caption->text = options.empty() ? std::string() : options[static_cast<std::size_t>(at)];
+}
+
+void RectTransform::setOffsetMin(glm::vec2 offset) {
+  const glm::vec2 moved = offset - offsetMin();
+  sizeDelta -= moved;
+  anchoredPosition += moved * (glm::vec2(1.0f) - pivot);
+}
+
+void RectTransform::setOffsetMax(glm::vec2 offset) {
+  const glm::vec2 moved = offset - offsetMax();
+  sizeDelta += moved;
+  anchoredPosition += moved * pivot;
+}
+
+RectTransform::Rect RectTransform::rectIn(const Rect& parent) const {
+  const glm::vec2 size = parent.max - parent.min;
+  return Rect{parent.min + anchorMin * size + offsetMin(),
+              parent.min + anchorMax * size + offsetMax()};
 }
 
 void Activator::Show() {
@@ -99,18 +199,23 @@ void registerWidgets(Registry& registry) {
       .field("value", &Slider::value)
       .field("minValue", &Slider::minValue)
       .field("maxValue", &Slider::maxValue)
+      .field("interactable", &Slider::interactable)
       .field("onValueChanged", &Slider::onValueChanged);
   registry.kind<Dropdown>("Dropdown")
       .field("value", &Dropdown::value)
       .field("options", &Dropdown::options)
+      .field("interactable", &Dropdown::interactable)
+      .field("captionText", &Dropdown::captionText)
       .field("onValueChanged", &Dropdown::onValueChanged);
   registry.kind<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
   registry.kind<RectTransform>("RectTransform")
       .field("anchorMin", &RectTransform::anchorMin)
       .field("anchorMax", &RectTransform::anchorMax)
-      .field("offsetMin", &RectTransform::offsetMin)
-      .field("offsetMax", &RectTransform::offsetMax)
-      .field("anchoredPosition", &RectTransform::anchoredPosition);
+      .field("anchoredPosition", &RectTransform::anchoredPosition)
+      .field("sizeDelta", &RectTransform::sizeDelta)
+      .field("pivot", &RectTransform::pivot)
+      .property("offsetMin", &RectTransform::offsetMin, &RectTransform::setOffsetMin)
+      .property("offsetMax", &RectTransform::offsetMax, &RectTransform::setOffsetMax);
 }
 
 }  // namespace tervanel

@@ -2,9 +2,13 @@
 // Audio sources. A source plays its clip, or a one-shot clip over whatever
 // it plays, at its volume (0 … 1). A disabled source, or one on a hidden
 // object, plays nothing; disabling it stops it. With playOnAwake it plays its
-// clip whenever it becomes enabled. Headless runs report what would sound on
-// the timeline: "audio Soldier play sword_swing", "... oneshot CLIP",
-// "... stop", with " volume V" after the clip when V is not 1.
+// clip whenever it becomes enabled. An object's first source is
+// getComponent<AudioSource>(). Headless runs report what would sound on the
+// timeline: "audio Soldier play sword_swing", "... oneshot CLIP", "... stop",
+// with " volume V" after the clip when V is not 1; and the changes made at
+// run time: "... source added", "... volume 0.25", "... disabled" and
+// "... enabled" when the source itself is switched (not when its object is
+// hidden or shown).
 
 #include <string>
 
@@ -21,6 +25,15 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = true;
 
+  // Adds a new source to the object at run time, reported ("audio Button
+  // source added"). Its playOnAwake is on and it has no clip, so it is
+  // silent until given one.
+  static Ref<AudioSource> addTo(SceneObject& object);
+
+  // Sets the volume, held to 0 … 1, reported when it changes; a value that is
+  // not a number is refused with an error line.
+  void setVolume(float volume);
+
   void Play();
   // Plays `oneShot` once at volume x volumeScale, without stopping the clip;
   // quick one-shots overlap.
@@ -32,6 +45,7 @@ class AudioSource : public Component {
   bool isPlaying() const { return playing_; }
 
  protected:
+  void onLoad() override;
   void onEnable() override;
   void onDisable() override;
 
@@ -40,6 +54,7 @@ class AudioSource : public Component {
   void report(const char* verb, const std::string& what, float atVolume);
 
   bool playing_ = false;
+  bool switchedOff_ = false;  // the source itself was disabled while live, or authored so
 };
 
 void registerAudio(Registry& registry);

@@ -1,15 +1,20 @@
 #pragma once
 // The character kit as the game uses it: the hero's controller, the hero's
-// input with its heads-up display, and the health component of enemies and
-// animals. The engine provides headless stand-ins of these kinds.
+// input with its heads-up display, the hero's melee input, the health
+// component of enemies and animals, and the patrol controller of
+// computer-driven characters. The engine provides headless stand-ins of these
+// kinds.
 
 #include <string>
+#include <vector>
 
 #include "game/platform/component.h"
 #include "game/platform/scene_event.h"
 
 namespace tervanel {
 
+class Collider;
+class NavigationAgent;
 class Registry;
 
 // The hero's controller. Health is a real number in 0 … maximum.
@@ -83,6 +88,78 @@ class HealthComponent : public Component {
   bool deathRaised_ = false;
 };
 
+// A computer-driven character walking an authored patrol route with the
+// NavigationAgent on its own object: from waypoint to waypoint in order, and
+// from the last back to the first, at its patrol speed (which it gives the
+// agent as its speed). The walk begins at the first waypoint.
+class NpcController : public Component {
+ public:
+  std::vector<ObjectHandle> waypoints;  // authored: the route; empty entries are skipped
+  float patrolSpeed = 2.0f;             // authored: m/s; 0 halts the character on its route
+
+  float PatrolSpeed() const { return patrolSpeed; }
+  // A positive speed walks on along the route from where the character
+  // stands; 0 halts it there, keeping its place on the route. A negative or
+  // non-finite speed halts it and writes one error line.
+  void SetPatrolSpeed(float speed);
+  // The index in `waypoints` being walked to; -1 until the walk begins (for
+  // ever on a route without waypoints).
+  int currentWaypoint() const { return current_; }
+
+ protected:
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  NavigationAgent* findAgent();
+  void applySpeed(NavigationAgent& agent);
+  void headFor(NavigationAgent& agent, int index);
+  // The next waypoint after `index` that still exists, wrapping round; -1 when none.
+  int nextWaypoint(int index) const;
+
+  Ref<NavigationAgent> agent_;
+  int current_ = -1;
+  bool headed_ = false;  // the agent took the destination of `current_`
+  bool speedApplied_ = false;
+  float appliedSpeed_ = 0.0f;
+  bool reportedNoAgent_ = false;
+};
+
 void registerCharacterKit(Registry& registry);
+void registerNpcController(Registry& registry);
+
+// The hero's melee-attack input. Each attack, weak or strong, first has the
+// game's enemy focus on the same object turn the hero (the component of kind
+// "DusmanaBak", found at start, whose operation "DusmanaBaksin" it calls by
+// name), then plays the attack's clip on the object's Animation when a clip
+// is named, and opens the strike collider, if one is set, for strikeSeconds
+// of game time. Every attack opens the strike anew, so each can hit once.
+// The strike collider is closed at start. Reported on the timeline as
+// "melee Hero weak attack" / "... strong attack".
+class MeleeInput : public Component {
+ public:
+  std::string weakAttackClip;    // authored; empty plays no clip
+  std::string strongAttackClip;  // authored; empty plays no clip
+  Ref<Collider> strikeCollider;  // authored, may be empty
+  float strikeSeconds = 0.3f;    // authored, above 0
+
+  void WeakAttack() { attack("weak", weakAttackClip); }
+  void StrongAttack() { attack("strong", strongAttackClip); }
+  // Closes the strike collider (scheduled by an attack).
+  void EndStrike();
+
+  // The enemy focus the attacks call, or empty when the object has none.
+  ComponentHandle focus() const { return focus_; }
+
+ protected:
+  void onStart() override;
+
+ private:
+  void attack(const char* kind, const std::string& clip);
+
+  ComponentHandle focus_;
+};
+
+void registerMeleeInput(Registry& registry);
 
 }  // namespace tervanel

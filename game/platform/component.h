@@ -1,12 +1,15 @@
 #pragma once
 // The base of every component. The engine calls the steps:
-//   onLoad         when the object is created (or first becomes active),
-//   onEnable       after onLoad and whenever the component or its object is re-enabled,
-//   onStart        once, before the component's first frame,
-//   onFrame        every frame,
-//   onPhysicsStep  at every fixed physics step (0.02 s of game time),
-//   onDisable      when the component or its object is disabled or removed.
-// A disabled component gets no start, frame or physics step.
+//   onLoad            when the object is created (or first becomes active),
+//   onEnable          after onLoad and whenever the component or its object is re-enabled,
+//   onStart           once, before the component's first frame,
+//   onFrame           every frame,
+//   onPhysicsStep     at every fixed physics step (0.02 s of game time),
+//   onTriggerEnter    after a physics step in which a collider of this object began to touch
+//                     one of `other`, either of the two being a trigger volume,
+//   onCollisionEnter  the same when both colliders are solid,
+//   onDisable         when the component or its object is disabled or removed.
+// A disabled component gets no start, frame, physics step or contact.
 
 #include <string_view>
 
@@ -57,10 +60,13 @@ class Component {
   virtual void onStart() {}
   virtual void onFrame() {}
   virtual void onPhysicsStep() {}
+  virtual void onTriggerEnter(ObjectHandle other) { (void)other; }
+  virtual void onCollisionEnter(ObjectHandle other) { (void)other; }
   virtual void onDisable() {}
 
  private:
   friend class Runtime;
+  friend class PhysicsSystem;  // reports contacts
 
   World* world_ = nullptr;
   SceneObject* owner_ = nullptr;  // valid while the component exists

@@ -14,7 +14,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,6 +48,34 @@ enum class FieldType {
 };
 
 const char* fieldTypeName(FieldType type);
+
+// The numbers a field type takes (each element of a vector or colour alike);
+// scene files refuse any other. Integers are those of the C++ member's type,
+// numbers are finite and fit a float, colour channels lie from 0 to 1.
+struct FieldNumbers {
+  bool integral = false;
+  double min = 0;
+  double max = 0;
+  const char* noun = "a number";  // what one is called in messages
+};
+
+// nullopt for a type that holds no number.
+constexpr std::optional<FieldNumbers> fieldNumbers(FieldType type) {
+  constexpr double floatMax = std::numeric_limits<float>::max();
+  switch (type) {
+    case FieldType::Int:
+      return FieldNumbers{true, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                          "an integer"};
+    case FieldType::Float:
+    case FieldType::Vec2:
+    case FieldType::Vec3:
+      return FieldNumbers{false, -floatMax, floatMax, "a number"};
+    case FieldType::Color:
+      return FieldNumbers{false, 0.0, 1.0, "a colour channel"};
+    default:
+      return std::nullopt;
+  }
+}
 
 using FieldValue = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4,
                                 std::vector<std::string>, ObjectHandle, std::vector<ObjectHandle>,
@@ -198,6 +228,26 @@ class KindBuilder {
     };
     field.read = [member](const Component& c) {
       return detail::readField(static_cast<const C&>(c).*member);
+    };
+    info_.fields.push_back(std::move(field));
+    return *this;
+  }
+
+  // A field read and set through the component's accessors: a value derived
+  // from others, such as a rectangle's edge offsets. Scene files set it in
+  // the order written, among the other fields.
+  template <class M>
+  KindBuilder& property(std::string name, M (C::*get)() const, void (C::*set)(M)) {
+    static_assert(detail::FieldTraits<M>::type != FieldType::ComponentRef &&
+                  detail::FieldTraits<M>::type != FieldType::ComponentRefList);
+    FieldInfo field;
+    field.name = std::move(name);
+    field.type = detail::FieldTraits<M>::type;
+    field.assign = [set](Component& c, FieldValue v) {
+      (static_cast<C&>(c).*set)(std::get<M>(std::move(v)));
+    };
+    field.read = [get](const Component& c) {
+      return FieldValue(std::in_place_type<M>, (static_cast<const C&>(c).*get)());
     };
     info_.fields.push_back(std::move(field));
     return *this;

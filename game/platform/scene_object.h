@@ -2,6 +2,7 @@
 // An object of a loaded scene: name, tag, layer, active flag, transform and components.
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ struct Transform {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale{1.0f};
 };
+
+// Position, then rotation, then scale, as parents compose.
+glm::mat4 localMatrix(const Transform& transform);
 
 class SceneObject {
  public:
@@ -37,7 +41,16 @@ class SceneObject {
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
+  // The transform composed with the parents': position, then rotation, then scale.
   glm::vec3 worldPosition() const;
+  glm::quat worldRotation() const;
+  glm::mat4 worldMatrix() const;
+  // Sets the own transform so that the world position (and rotation) become
+  // these; the scale stays. An axis a parent scales to nothing stays at 0.
+  void setWorldPosition(glm::vec3 position);
+  void setWorldPose(glm::vec3 position, glm::quat rotation);
+  // "Root/Parent/Child": the names from the root down to this object.
+  std::string path() const;
 
   ObjectHandle handle() const { return self_; }
   ObjectHandle parent() const { return parent_; }

@@ -71,6 +71,14 @@ class Button : public Component {
   bool click();
 };
 
+// The value controls (Toggle, Slider, Dropdown) raise onValueChanged
+// whenever their value changes through setIsOn or setValue, from a player's
+// change or from code alike; setIsOnWithoutNotify and setValueWithoutNotify
+// change it silently, and the values a scene file sets raise nothing. A
+// player's change (click, drag, choose) is a tap: it reaches the control
+// only when the control is shown, enabled and interactable and no shown
+// full-screen raycast target is drawn above it, as with Button::click.
+
 class Toggle : public Component {
  public:
   bool isOn = false;
@@ -78,6 +86,9 @@ class Toggle : public Component {
   SceneEvent onValueChanged;  // raised with 1 or 0
 
   void setIsOn(bool on);
+  void setIsOnWithoutNotify(bool on) { isOn = on; }
+  // A player's tap: switches the toggle. Returns whether the tap reached it.
+  bool click();
 };
 
 class Slider : public Component {
@@ -85,18 +96,46 @@ class Slider : public Component {
   float value = 0.0f;
   float minValue = 0.0f;
   float maxValue = 1.0f;
+  bool interactable = true;
   SceneEvent onValueChanged;  // raised with the new value
 
+  // The value is held to the range; a value that is not a number is refused
+  // with an error line.
   void setValue(float value);
+  void setValueWithoutNotify(float value);
+  // A player's drag of the handle to `value`. Returns whether it reached the slider.
+  bool drag(float value);
+
+ private:
+  bool accept(float& value);
 };
 
 class Dropdown : public Component {
  public:
-  int value = 0;
+  int value = 0;  // the chosen option's index
   std::vector<std::string> options;
+  bool interactable = true;
+  Ref<Text> captionText;      // may be empty: shows the chosen option's text
   SceneEvent onValueChanged;  // raised with the new index
 
+  // The value is held to the options (0 with none).
   void setValue(int value);
+  void setValueWithoutNotify(int value);
+  // Appends options; the value stays, the caption follows.
+  void addOptions(const std::vector<std::string>& more);
+  void clearOptions();
+  // A player's choice of the option at `index`. An index that is no option
+  // is refused with an error line. Returns whether the choice reached the
+  // dropdown.
+  bool choose(int index);
+  // Writes the chosen option's text to captionText, if it is set.
+  void refreshShownValue();
+
+ protected:
+  void onLoad() override { refreshShownValue(); }
+
+ private:
+  int held(int value) const;
 };
 
 // A group of interface elements drawn together, in the order of sortingOrder.
@@ -105,13 +144,35 @@ class Canvas : public Component {
   int sortingOrder = 0;
 };
 
+// An interface element's rectangle, placed in its parent's (a root's parent
+// is the screen). The anchors are fractions of the parent's rectangle, from
+// its lower-left corner; the pivot is a fraction of the element's own.
+// anchoredPosition puts the pivot relative to the point the pivot takes
+// between the anchors, and sizeDelta is how much larger the rectangle is
+// than the anchors' span. The edge offsets are derived: the distances of
+// the lower-left corner from the lower-left anchor (offsetMin) and of the
+// upper-right corner from the upper-right anchor (offsetMax); setting one
+// moves that corner alone. Anchors 0,0 and 1,1 with both offsets 0 fill the
+// parent.
 class RectTransform : public Component {
  public:
+  struct Rect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+  };
+
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
-  glm::vec2 offsetMin{0.0f};
-  glm::vec2 offsetMax{0.0f};
   glm::vec2 anchoredPosition{0.0f};
+  glm::vec2 sizeDelta{0.0f};
+  glm::vec2 pivot{0.5f};
+
+  glm::vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+  glm::vec2 offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
+  void setOffsetMin(glm::vec2 offset);
+  void setOffsetMax(glm::vec2 offset);
+  // The rectangle in the coordinates of its parent's rectangle `parent`.
+  Rect rectIn(const Rect& parent) const;
 };
 
 // Lets authored bindings show and hide the object it sits on.

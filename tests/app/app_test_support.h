@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <glm/vec2.hpp>
@@ -25,6 +26,7 @@
 #include "game/platform/analytics.h"
 #include "game/platform/character.h"
 #include "game/platform/items.h"
+#include "game/platform/device.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/riding.h"
@@ -81,6 +83,14 @@ class Probe : public Component {
   void Freeze() { world().setTimeScale(0.0f); }
   void Fail() { world().log().error("boom"); }
   void Died() { world().log().debug("died"); }
+  // What the device tells the game: "device English 4096 1.778".
+  void Device() {
+    const tervanel::Device& device = world().device();
+    char aspect[16];
+    std::snprintf(aspect, sizeof aspect, "%.3f", device.mainCameraAspect());
+    world().log().debug("device " + std::string(systemLanguageName(device.systemLanguage())) +
+                        " " + std::to_string(device.systemMemorySize()) + " " + aspect);
+  }
   void Banner() { world().ads().ShowBanner(); }
   void Unbanner() { world().ads().HideBanner(); }
   void Interstitial() { world().ads().ShowInterstitial(); }
@@ -119,6 +129,7 @@ inline void registerProbe(Registry& registry) {
       .operation("Freeze", &Probe::Freeze)
       .operation("Fail", &Probe::Fail)
       .operation("Died", &Probe::Died)
+      .operation("Device", &Probe::Device)
       .operation("Banner", &Probe::Banner)
       .operation("Unbanner", &Probe::Unbanner)
       .operation("Interstitial", &Probe::Interstitial)

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,18 @@ class CommandLineTest : public ::testing::Test {
   // Runs tervanel to its end; the exit code.
   int tervanel(const std::vector<std::string>& args) {
     child_ = std::make_unique<Child>(args, work.path());
+    return child_->wait();
+  }
+  // The same with files limited to `bytes`: a write beyond fails as on a full disk.
+  int tervanelWithFileSizeLimit(const std::vector<std::string>& args, rlim_t bytes) {
+    rlimit own{};
+    getrlimit(RLIMIT_FSIZE, &own);
+    rlimit limited = own;
+    limited.rlim_cur = bytes;
+    // The child inherits the limit; this process has it only while starting it.
+    setrlimit(RLIMIT_FSIZE, &limited);
+    child_ = std::make_unique<Child>(args, work.path());
+    setrlimit(RLIMIT_FSIZE, &own);
     return child_->wait();
   }
   std::string out() const { return child_->out(); }
@@ -56,6 +71,8 @@ TEST_F(CommandLineTest, BadUsageExitsTwoWithUsageAndHelpExitsZero) {
       {{"check", "extra"}, 2, "Usage: tervanel check"},
       {{"run", "--help"}, 0, "expect haskey protected KEY true|false"},
       {{"run", "--help"}, 0, "A failed expectation is reported at the end and the run goes on"},
+      {{"run", "--help"}, 0, "  3          progress not saved"},
+      {{"run", "--help"}, 0, "relative to the script's folder"},
       {{"check", "--help"}, 0, "--content"},
   };
   for (const Case& c : cases) {
@@ -65,14 +82,82 @@ TEST_F(CommandLineTest, BadUsageExitsTwoWithUsageAndHelpExitsZero) {
   }
 }
 
+TEST_F(CommandLineTest, UnknownWordsAndOptionsAreNamedWithTheNearestOnes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;     // on stderr, with the usage
+    std::string notSaid;  // the script is not to blame
+  };
+  const std::vector<Case> cases = {
+      {{"runn", "x.txt"}, "tervanel: unknown command \"runn\" (did you mean run?)\n", ""},
+      {{"chek"}, "tervanel: unknown command \"chek\" (did you mean check?)\n", ""},
+      {{"fly"}, "tervanel: unknown command \"fly\"\n", ""},
+      {{"run", "--sed", "3", "x.txt"},
+       "tervanel run: unknown option \"--sed\" (did you mean --seed?)\n",
+       "x.txt"},
+      {{"run", "x.txt", "--quite"},
+       "tervanel run: unknown option \"--quite\" (did you mean --quiet?)\n",
+       "x.txt"},
+      {{"run", "--save-dri=s", "x.txt"},
+       "tervanel run: unknown option \"--save-dri\" (did you mean --save-dir?)\n",
+       "x.txt"},
+      {{"run", "-q", "x.txt"}, "tervanel run: unknown option \"-q\"\n", "x.txt"},
+      {{"check", "--contnet", "c"},
+       "tervanel check: unknown option \"--contnet\" (did you mean --content?)\n",
+       ""},
+      {{"--verbose", "run"}, "tervanel: unknown option \"--verbose\"\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(tervanel(c.args), 2);
+    EXPECT_EQ(err().rfind(c.said, 0), 0u) << err();
+    EXPECT_NE(err().find("Usage: tervanel"), std::string::npos) << err();
+    if (!c.notSaid.empty()) {
+      EXPECT_EQ(err().find(c.notSaid), std::string::npos) << err();
+    }
+  }
+}
+
+TEST_F(CommandLineTest, HelpNamesNoMachinePath) {
+  for (const char* command : {"run", "check"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(tervanel({command, "--help"}), 0);
+    EXPECT_EQ(out().find(TERVANEL_CONTENT_DIR), std::string::npos) << out();
+    EXPECT_NE(out().find("TERVANEL_CONTENT_DIR"), std::string::npos) << out();
+  }
+}
+
+TEST_F(CommandLineTest, AnUnreadableScriptGivesTheSystemsReason) {
+  writeFile(work / "locked.txt", "frame\n");
+  std::filesystem::permissions(work / "locked.txt", std::filesystem::perms::none);
+  struct Case {
+    std::filesystem::path script;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {work / "missing.txt", "No such file or directory"},
+      {work.path(), "Is a directory"},
+  };
+  if (::geteuid() != 0) {  // the superuser reads any file
+    cases.push_back({work / "locked.txt", "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.string());
+    EXPECT_EQ(tervanel({"run", c.script.string(), "--content", content.path().string()}), 2);
+    EXPECT_EQ(err(),
+              "tervanel: cannot read the script " + c.script.string() + ": " + c.reason + "\n");
+  }
+}
+
 TEST_F(CommandLineTest, AFaultyScriptRunsNothingAndExitsTwo) {
   writeFile(work / "bad.txt", "set plain K 1\nframe many\n");
   EXPECT_EQ(tervanel({"run", (work / "bad.txt").string(), "--content", content.path().string(),
                       "--save-dir", (saves / "s").string()}),
             2);
-  EXPECT_NE(err().find((work / "bad.txt").string() +
-                       ":2: \"many\" is not a whole number of at least 1; expected: frame [N]"),
-            std::string::npos)
+  EXPECT_NE(
+      err().find((work / "bad.txt").string() +
+                 ":2: \"many\" is not a whole number from 1 to 10000000; expected: frame [N]"),
+      std::string::npos)
       << err();
   EXPECT_FALSE(std::filesystem::exists(saves / "s"));
 }
@@ -110,21 +195,76 @@ TEST_F(CommandLineTest, ASecondGameOnTheSameSaveFolderIsRefused) {
       << err();
 }
 
+// Runs far longer than any test waits: the signal comes between frames of one
+// long step, whichever step it is.
 TEST_F(CommandLineTest, SigtermDuringARunCommitsPendingWritesAndExits143) {
-  writeFile(work / "long.txt", "set plain K 5\nframe 1000000000000\n");
-  Child child({"run", (work / "long.txt").string(), "--content", content.path().string(),
-               "--save-dir", saves.path().string()},
-              work.path());
-  ASSERT_TRUE(child.waitForOutput("store plain K = 5\n")) << child.err();
-  child.signal(SIGTERM);
-  EXPECT_EQ(child.wait(), 128 + SIGTERM);
-  EXPECT_NE(child.out().find("] session end\n"), std::string::npos) << child.out();
-  EXPECT_NE(child.err().find("stopped by SIGTERM"), std::string::npos) << child.err();
-  Log log;
-  std::string error;
-  auto container = SaveContainer::open(SaveOptions{saves.path(), {}}, log, error);
-  ASSERT_TRUE(container) << error;
-  EXPECT_EQ(container->plain().get("K"), 5);
+  auto repeated = [](const std::string& line) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += line;
+    return text;
+  };
+  const std::vector<std::string> scripts = {
+      "set plain K 5\n" + repeated("frame 10000000\n"),
+      "set plain K 5\nframetime 0.001\n" + repeated("advance 86400\n"),
+  };
+  for (const std::string& script : scripts) {
+    SCOPED_TRACE(script.substr(0, 40));
+    TempDir folder;
+    writeFile(work / "long.txt", script);
+    Child child({"run", (work / "long.txt").string(), "--content", content.path().string(),
+                 "--save-dir", folder.path().string()},
+                work.path());
+    ASSERT_TRUE(child.waitForOutput("store plain K = 5\n")) << child.err();
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(), 128 + SIGTERM);
+    EXPECT_NE(child.out().find("] session end\n"), std::string::npos) << child.out();
+    EXPECT_TRUE(child.out().ends_with("scenario: 0 passed, 0 failed; stopped by SIGTERM\n"))
+        << child.out();
+    EXPECT_NE(child.err().find("stopped by SIGTERM"), std::string::npos) << child.err();
+    Log log;
+    std::string error;
+    auto container = SaveContainer::open(SaveOptions{folder.path(), {}}, log, error);
+    ASSERT_TRUE(container) << error;
+    EXPECT_EQ(container->plain().get("K"), 5);
+  }
+}
+
+// The last line says why a run ended badly, with --quiet too.
+TEST_F(CommandLineTest, TheLastLineSaysWhereARunStoppedAndWhatWasLost) {
+  const std::string script = (work / "stops.txt").string();
+  writeFile(work / "stops.txt", "load Title\nset plain K 1\ntap Nowhere\nexpect plain K 1\n");
+  const std::vector<std::string> args = {
+      "run", script, "--content", content.path().string(), "--save-dir", saves.path().string()};
+  const std::string stopped = "scenario: 0 passed, 0 failed; stopped at " + script +
+                              ":3: tap Nowhere: no object \"Nowhere\" in the loaded scenes\n";
+  EXPECT_EQ(tervanel(args), 1);
+  EXPECT_TRUE(out().ends_with(stopped)) << out();
+  std::vector<std::string> quiet = args;
+  quiet.push_back("--quiet");
+  EXPECT_EQ(tervanel(quiet), 1);
+  EXPECT_EQ(out(), stopped);
+
+  // The save file exists, and no file may grow past 3000 bytes: opening it
+  // writes nothing, every save's log write fails.
+  writeFile(work / "saves.txt", "set plain K 2\nsave\n");  // K is 1 already
+  quiet[1] = (work / "saves.txt").string();
+  {
+    Log log;
+    std::string error;
+    ASSERT_TRUE(SaveContainer::open(SaveOptions{saves.path(), {}}, log, error)) << error;
+  }
+  EXPECT_EQ(tervanelWithFileSizeLimit(quiet, 3000), 3);
+  EXPECT_EQ(out(), "scenario: 0 passed, 0 failed; progress not saved: 1 write lost\n");
+  EXPECT_NE(err().find("tervanel: progress not saved: 1 write lost"), std::string::npos) << err();
+}
+
+TEST_F(CommandLineTest, SavedirIsRelativeToTheScriptsFolder) {
+  writeFile(work / "nested/rel.txt", "savedir relative-saves\nset plain K 1\n");
+  EXPECT_EQ(
+      tervanel({"run", (work / "nested/rel.txt").string(), "--content", content.path().string()}),
+      0)
+      << err();
+  EXPECT_TRUE(std::filesystem::exists(work / "nested/relative-saves/progress.db"));
 }
 
 TEST_F(CommandLineTest, CheckReportsFaultsAndExitsOne) {
@@ -138,6 +278,23 @@ TEST_F(CommandLineTest, CheckReportsFaultsAndExitsOne) {
             std::string::npos)
       << out();
   EXPECT_EQ(tervanel({"check", "--content", (content / "missing").string()}), 2);
+}
+
+TEST_F(CommandLineTest, CheckReportsEveryFileAndTheSummaryWhateverFails) {
+  std::filesystem::create_directories(content / "scenes/Folder.json");
+  writeFile(content / "scenarios/forever.txt", "load Title\nframetime 1e39\nframe\n");
+  writeFile(content / "scenarios/fine.txt", "load Title\n");
+  EXPECT_EQ(tervanel({"check", "--content", content.path().string()}), 1);
+  EXPECT_NE(
+      out().find((content / "scenes/Folder.json").string() + ": cannot be read: Is a directory\n"),
+      std::string::npos)
+      << out();
+  EXPECT_NE(out().find((content / "scenarios/forever.txt").string() +
+                       ":2: \"1e39\" is not a number of seconds from 0.001 to 1; expected: "
+                       "frametime S\n"),
+            std::string::npos)
+      << out();
+  EXPECT_TRUE(out().ends_with("check: 2 scenes, 0 templates, 2 scenarios: 2 faults\n")) << out();
 }
 
 }  // namespace

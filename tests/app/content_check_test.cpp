@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app_test_support.h"
+#include "game/platform/navigation.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"
 
@@ -20,6 +23,7 @@ class ContentCheckTest : public ::testing::Test {
  protected:
   ContentCheckTest() {
     registerWidgets(registry);
+    registerNavigation(registry);
     app_test::registerProbe(registry);
     writeFile(root / "scenes/Start.json", app_test::kStartScene);
     writeFile(root / "templates/Overlay.json", R"({"objects": [{"name": "Overlay"}]})");
@@ -73,6 +77,35 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
       {"scenarios/broken.txt", "load Start\nload Nowhere\n",
        "2: no scene \"Nowhere\" in the content; expected: load SCENE"},
       {"scenarios/fields.txt", "expect field Probe.colour 1\n", "1: Probe has no field \"colour\""},
+      // Faults the JSON library itself meets: a number beyond a double and
+      // nesting that would exhaust a recursive reader. The files after them
+      // are still checked.
+      {"scenes/AHugeNumber.json", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+       " /objects/0/position/0: the number 1e400 is beyond any usable range"},
+      {"scenes/ADeepTree.json",
+       [] {
+         std::string text = R"({"objects":[)";
+         for (int i = 0; i < 20000; ++i) text += R"({"name":"N","children":[)";
+         for (int i = 0; i < 20000; ++i) text += "]}";
+         return text + "]}";
+       }(),
+       [] {
+         std::string fault = " /objects/0";
+         for (int i = 0; i < 63; ++i) fault += "/children/0";
+         return fault + ": nested deeper than 128 arrays and objects";
+       }()},
+      {"scenes/WrappedLayer.json", R"({"objects": [{"name": "A", "layer": 4294967301}]})",
+       " /objects/0/layer: expected a layer from 0 to 31, found 4294967301"},
+      // Navigation: a ground too small for a mesh, an agent beside the mesh.
+      {"scenes/NoMesh.json", R"({"objects": [
+         {"name": "G", "components": [{"kind": "NavigationGround", "fields": {"size": [0.3, 0.2, 0.3]}}]},
+         {"name": "W", "components": [{"kind": "NavigationAgent"}]}]})",
+       " navigation: the ground gives no navigation mesh"},
+      {"scenes/OffMesh.json", R"({"objects": [
+         {"name": "G", "components": [{"kind": "NavigationGround", "fields": {"size": [10, 0.2, 10]}}]},
+         {"name": "W", "position": [50, 0, 0], "components": [{"kind": "NavigationAgent"}]}]})",
+       " /objects/1/components/0: object \"W\": NavigationAgent at [50, 0, 0] is not on the "
+       "navigation mesh"},
   };
   for (const Case& c : cases) writeFile(root / c.file, c.text);
   const ContentReport report = checkContent(registry, root.path());
@@ -82,6 +115,37 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
     EXPECT_EQ(faultOf(report, c.file).rfind(c.fault, 0), 0u) << faultOf(report, c.file);
   }
   EXPECT_EQ(faultOf(report, "scenes/Start.json"), "");
+}
+
+TEST_F(ContentCheckTest, AFailureInOneFileIsReportedAndTheOthersAreStillChecked) {
+  const std::vector<std::filesystem::path> files = {"a.json", "b.json", "c.json", "d.json"};
+  std::vector<std::string> checked;
+  ContentReport report;
+  checkEachFile(
+      files,
+      [&](const std::filesystem::path& file) {
+        checked.push_back(file.string());
+        if (file == "b.json") throw std::runtime_error("boom");
+        if (file == "c.json") throw 7;
+      },
+      report);
+  EXPECT_EQ(checked, (std::vector<std::string>{"a.json", "b.json", "c.json", "d.json"}));
+  EXPECT_EQ(report.faults, (std::vector<std::string>{
+                               "b.json: unexpected failure while checking: boom",
+                               "c.json: unexpected failure while checking",
+                           }));
+}
+
+TEST_F(ContentCheckTest, AFileOrFolderThatCannotBeReadSaysWhy) {
+  std::filesystem::create_directories(root / "scenes/Folder.json");
+  std::filesystem::remove_all(root / "templates");
+  writeFile(root / "templates", "not a folder");
+  const ContentReport report = checkContent(registry, root.path());
+  EXPECT_EQ(faultOf(report, "scenes/Folder.json"), " cannot be read: Is a directory");
+  EXPECT_EQ(faultOf(report, "templates"), " cannot be listed: Not a directory");
+  EXPECT_EQ(report.faults.size(), 2u);
+  EXPECT_EQ(report.scenes, 2);
+  EXPECT_EQ(report.scenarios, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
+#include "support/fault_vfs.h"
 
 namespace tervanel {
 namespace {
@@ -45,13 +47,13 @@ class ScenarioRunnerTest : public ::testing::Test {
     content.addData("layers", std::string(app_test::kLayers));
   }
 
-  RunRecord run(const std::string& text) {
+  RunRecord run(const std::string& text, const std::string& sqliteVfs = {}) {
     std::vector<std::string> errors;
     const auto script = parseScript("t.txt", text, ScriptContext{registry, content}, errors);
     EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0]);
     if (!script) return {};
     Timeline timeline;
-    ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}});
+    ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}, sqliteVfs});
     RunRecord result{runner.run(*script), {}};
     result.timeline = timeline.lines();
     return result;
@@ -114,6 +116,53 @@ TEST_F(ScenarioRunnerTest, TimelineStampsEachEventWithTheGameTimeInOrder) {
       "[   0.500] session end",
   };
   EXPECT_EQ(r.timeline, expected);
+}
+
+// The arguments of each form reach what it does.
+TEST_F(ScenarioRunnerTest, EveryFormRunsWithTheArgumentsItWasGiven) {
+  const RunRecord r =
+      run("savedir fresh   # a comment\n"
+          "seed 4294967295\n"
+          "device offline\n"
+          "frametime 0.25\n"
+          "load Start\n"
+          "frame\n"
+          "frame 3\n"
+          "advance 0\n"
+          "show plain Level2\n"
+          "call Probe.Add -4\n"
+          "expect field Probe.clicks -4\n"
+          "call Probe.SetSpeed 2\n"
+          "expect field Probe.speed 2\n"
+          "tap \"Canvas/Play\"\n"
+          "expect field Probe.clicks -3\n"
+          "set protected Coins -7\n"
+          "save\n"
+          "expect protected Coins -7\n"
+          "expect haskey protected Coins true\n"
+          "expect scene Start\n"
+          "expect absent Nothing\n"
+          "expect text Canvas/Play \"Play \\\"now\\\"\"\n"
+          "expect log \"clicked\" 1\n"
+          "expect no log boom\n"
+          "expect field Probe.label probe\n"
+          "expect field Probe.size 1 2\n"
+          "expect field Image.color 1 1 1 0.5\n"
+          "call Probe.Go \"Other\"\n"
+          "expect scene Other\n"
+          "quit\n");
+  EXPECT_EQ(r.result.failures, std::vector<std::string>{});
+  EXPECT_EQ(r.result.abortedBy, "");
+  EXPECT_EQ(r.result.passed, 14);
+  EXPECT_TRUE(r.has("[   0.000] device offline"));
+  EXPECT_TRUE(r.has("[   1.000] show plain Level2 = 0"));  // four frames of 0.25 s
+  EXPECT_TRUE(r.has("] call Probe.Add -4"));
+  EXPECT_TRUE(r.has("] call Probe.SetSpeed 2"));
+  EXPECT_TRUE(r.has("] tap Canvas/Play"));
+  EXPECT_TRUE(r.has("] store protected Coins = -7"));
+  EXPECT_TRUE(r.has("] call Probe.Go \"Other\""));
+  // A fresh save folder, not the runner's.
+  EXPECT_TRUE(std::filesystem::is_empty(saves.path()));
 }
 
 TEST_F(ScenarioRunnerTest, FailedExpectationsAreAllReportedWithExpectedAndActual) {
@@ -533,6 +582,30 @@ TEST_F(ScenarioRunnerTest, TheRewardChoiceHoldsForEverySessionUntilChanged) {
   EXPECT_EQ(count("ads reward granted"), 1);
 }
 
+// A scripted run's device never comes from the machine: English, 4096 MB and
+// a 16:9 screen unless the script chooses, and a choice holds for every
+// later session of the run.
+TEST_F(ScenarioRunnerTest, TheScriptedDeviceIsFixedUntilTheScriptChangesIt) {
+  const RunRecord r = run(
+      "load Arena\n"
+      "call Probe.Device\n"
+      "device language Turkish\n"  // while the game runs
+      "device memory 6000\n"
+      "device screen 1024 768\n"
+      "call Probe.Device\n"
+      "quit\n"
+      "device language 42\n"  // before the next session
+      "load Arena\n"
+      "call Probe.Device\n"
+      "expect log \"device English 4096 1.778\" 1\n"
+      "expect log \"device Turkish 6000 1.333\" 1\n"
+      "expect log \"device Unknown 6000 1.333\" 1\n");
+  EXPECT_EQ(r.result.failures, std::vector<std::string>{});
+  EXPECT_EQ(r.result.passed, 3);
+  EXPECT_TRUE(r.has("device language Turkish"));
+  EXPECT_TRUE(r.has("device screen 1024x768"));
+}
+
 TEST_F(ScenarioRunnerTest, AdsAndEventsCountSinceTheRunBeganAcrossSessions) {
   const RunRecord r =
       run("load Arena\n"
@@ -564,6 +637,97 @@ TEST_F(ScenarioRunnerTest, AFolderHeldByAnotherGameStopsTheRunWithAClearError) {
   EXPECT_EQ(r.result.abortedBy.rfind("t.txt:1: set plain K 1: the game cannot start: ", 0), 0u);
   EXPECT_NE(r.result.abortedBy.find("in use"), std::string::npos) << r.result.abortedBy;
   EXPECT_EQ(holder->plain().get("K"), 0);
+}
+
+// Another process holding a write transaction on the save file: saves fail
+// after a short wait, and so does the orderly end.
+TEST_F(ScenarioRunnerTest, WritesThatCouldNotBeSavedAreCountedAndEndTheRunWithCodeThree) {
+  struct Case {
+    std::string script;
+    std::size_t lost;
+    int passed;
+    std::string summary;
+  };
+  const std::vector<Case> cases = {
+      // A key written twice is one write; both stores count.
+      {"set plain K 1\nset plain K 2\nset protected P 3\nsave\nexpect plain K 2\n", 2, 1,
+       "scenario: 1 passed, 0 failed; progress not saved: 2 writes lost"},
+      // Each session that ends unsaved loses its own.
+      {"set plain A 1\nquit\nset plain B 1\n", 2, 0,
+       "scenario: 0 passed, 0 failed; progress not saved: 2 writes lost"},
+      {"set plain A 1\nexpect plain A 2\n", 1, 0,
+       "scenario: 0 passed, 1 failed; progress not saved: 1 write lost"},
+  };
+  // Every write of the save file fails once the game has opened it (opening
+  // an existing file writes nothing).
+  test_support::FaultVfs faults;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    {
+      Log log;
+      std::string error;
+      ASSERT_TRUE(SaveContainer::open(SaveOptions{saves.path(), {}}, log, error)) << error;
+    }
+    faults.reset();
+    faults.failAt(1, {test_support::FileCall::Write}, /*untilHealed=*/true);
+    const RunRecord r = run(c.script, faults.name());
+    EXPECT_EQ(r.result.lostWrites, c.lost);
+    EXPECT_EQ(r.result.passed, c.passed);
+    EXPECT_EQ(r.result.exitCode(), 3);
+    EXPECT_EQ(r.result.summary(), c.summary);
+    EXPECT_TRUE(r.has("] session end: progress not saved"));
+    faults.heal();
+    Log log;
+    std::string error;
+    auto container = SaveContainer::open(SaveOptions{saves.path(), {}}, log, error);
+    ASSERT_TRUE(container) << error;
+    EXPECT_EQ(container->plain().get("A") + container->plain().get("K"), 0);  // indeed lost
+  }
+  // Once the file is free again, the same writes are saved and the run ends well.
+  const RunRecord r = run("set plain K 1\nsave\n");
+  EXPECT_EQ(r.result.lostWrites, 0u);
+  EXPECT_EQ(r.result.exitCode(), 0);
+  EXPECT_EQ(r.result.summary(), "scenario: 0 passed, 0 failed");
+}
+
+// The last line says how the run ended, and the exit code says the worst of it.
+TEST(RunResultTest, SummaryAndExitCodeSayHowTheRunEnded) {
+  struct Case {
+    RunResult result;
+    std::string summary;
+    int exitCode;
+  };
+  auto result = [](int passed, int failed, std::string aborted, int signal, std::size_t lost) {
+    RunResult r;
+    r.passed = passed;
+    r.failed = failed;
+    r.abortedBy = std::move(aborted);
+    r.stopSignal = signal;
+    r.lostWrites = lost;
+    r.unsavedSessions = lost > 0 ? 1 : 0;
+    return r;
+  };
+  const std::vector<Case> cases = {
+      {result(3, 0, "", 0, 0), "scenario: 3 passed, 0 failed", 0},
+      {result(3, 1, "", 0, 0), "scenario: 3 passed, 1 failed", 1},
+      {result(1, 0, "t.txt:4: tap Nope: no object \"Nope\" in the loaded scenes", 0, 0),
+       "scenario: 1 passed, 0 failed; stopped at t.txt:4: tap Nope: no object \"Nope\" in the "
+       "loaded scenes",
+       1},
+      {result(0, 0, "", 15, 0), "scenario: 0 passed, 0 failed; stopped by SIGTERM", 143},
+      {result(0, 0, "", 2, 0), "scenario: 0 passed, 0 failed; stopped by SIGINT", 130},
+      {result(0, 0, "", 15, 1),
+       "scenario: 0 passed, 0 failed; stopped by SIGTERM; progress not saved: 1 write lost", 3},
+      {result(0, 2, "t.txt:9: mount: no HorseMount in the loaded scenes", 0, 4),
+       "scenario: 0 passed, 2 failed; stopped at t.txt:9: mount: no HorseMount in the loaded "
+       "scenes; progress not saved: 4 writes lost",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.summary);
+    EXPECT_EQ(c.result.summary(), c.summary);
+    EXPECT_EQ(c.result.exitCode(), c.exitCode);
+  }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/line_tokens.h"
 #include "app/script.h"
 #include "app/text_file.h"
+#include "app/verbs/verb_table.h"
 #include "app_test_support.h"
 #include "engine/scenes/content.h"
 #include "game/platform/registry.h"
@@ -42,20 +44,47 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
     std::string message;  // what the fault says after "t.txt:2: "
   };
   const std::vector<Case> cases = {
-      {"tapp Canvas", "unknown verb \"tapp\"; expected one of savedir, seed, device"},
+      {"tapp Canvas",
+       "unknown verb \"tapp\" (did you mean tap?); expected one of savedir, seed, device"},
+      {"jump", "unknown verb \"jump\"; expected one of savedir, seed, device"},
       {"seed -1", "\"-1\" is not a whole number from 0 to 4294967295; expected: seed N"},
       {"seed 4294967296", "expected: seed N"},
-      {"device maybe", "\"maybe\" is neither online nor offline; expected: device online|offline"},
+      {"device maybe",
+       "\"maybe\" is not something of the device to set; expected: device "
+       "online|offline|language L|memory MB|screen W H"},
+      {"device online now", "unexpected \"now\""},
+      {"device language Klingon", "\"Klingon\" is not a language: a name such as Turkish"},
+      {"device language 43", "\"43\" is not a language"},
+      {"device memory -1", "\"-1\" is not a whole number from 0 to 16777216"},
+      {"device screen 0 1080", "\"0\" is not a whole number from 1 to 16384"},
+      {"device screen 1920", "missing words"},
       {"load", "missing words; expected: load SCENE"},
       {"load Nowhere", "no scene \"Nowhere\" in the content; expected: load SCENE"},
+      {"load start",
+       "no scene \"start\" in the content (did you mean Start?); expected: load SCENE"},
+      {"load Othr", "no scene \"Othr\" in the content (did you mean Other?)"},
       {"load Start Other", "unexpected \"Other\"; expected: load SCENE"},
-      {"frametime 0", "\"0\" is not a number of seconds above 0; expected: frametime S"},
-      {"frame 0", "\"0\" is not a whole number of at least 1; expected: frame [N]"},
+      {"frametime 0", "\"0\" is not a number of seconds from 0.001 to 1; expected: frametime S"},
+      {"frametime 1e39",
+       "\"1e39\" is not a number of seconds from 0.001 to 1; expected: frametime S"},
+      {"frametime inf", "\"inf\" is not a number of seconds from 0.001 to 1"},
+      {"frametime 0.0009", "\"0.0009\" is not a number of seconds from 0.001 to 1"},
+      {"frametime 1.5", "\"1.5\" is not a number of seconds from 0.001 to 1"},
+      {"frame 0", "\"0\" is not a whole number from 1 to 10000000; expected: frame [N]"},
+      {"frame 10000001", "\"10000001\" is not a whole number from 1 to 10000000"},
+      {"frame 1000000000000", "is not a whole number from 1 to 10000000; expected: frame [N]"},
       {"frame 2.5", "expected: frame [N]"},
-      {"advance -1", "of at least 0; expected: advance S"},
-      {"advance nan", "\"nan\" is not a number of seconds of at least 0"},
+      {"advance -1", "\"-1\" is not a number of seconds from 0 to 86400; expected: advance S"},
+      {"advance nan", "\"nan\" is not a number of seconds from 0 to 86400"},
+      {"advance 86400.5", "\"86400.5\" is not a number of seconds from 0 to 86400"},
+      {"advance 1e300", "\"1e300\" is not a number of seconds from 0 to 86400"},
       {"call Probe", "\"Probe\" is not a component kind and a name joined by a dot"},
       {"call Nope.Click", "unknown component kind \"Nope\"; expected: call KIND.OPERATION [ARG]"},
+      {"call Prob.Click",
+       "unknown component kind \"Prob\" (did you mean Probe?); expected: call KIND.OPERATION "
+       "[ARG]"},
+      {"call HeroControler.Damage",
+       "unknown component kind \"HeroControler\" (did you mean HeroController"},
       {"call Probe.Jump", "Probe has no operation \"Jump\" (it has Click, Add, SetSpeed"},
       {"call Probe.Add", "Probe.Add takes an integer; expected: call KIND.OPERATION [ARG]"},
       {"call Probe.Add many", "Probe.Add takes an integer, not \"many\""},
@@ -70,8 +99,11 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
       {"save now", "unexpected \"now\"; expected: save"},
       {"quit 1", "expected: quit"},
       {"expect", "missing what to expect"},
-      {"expect weather sunny", "unknown expectation \"weather\""},
+      {"expect weather sunny", "unknown expectation \"weather\"; expected expect followed by"},
+      {"expect scenes Start",
+       "unknown expectation \"scenes\" (did you mean scene?); expected expect followed by"},
       {"expect scene Nowhere", "no scene \"Nowhere\" in the content; expected: expect scene NAME"},
+      {"expect scene other", "no scene \"other\" in the content (did you mean Other?)"},
       {"expect plain K x", "expected: expect plain|protected KEY VALUE"},
       {"expect active", "expected: expect active|inactive|absent OBJECT"},
       {"expect text Canvas/Label", "expected: expect text OBJECT \"TEXT\""},
@@ -146,6 +178,7 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
        "\"bow\" is neither an item id nor none; expected: expect equipped AREA ID|none"},
       {"expect enabled Hero true",
        "unknown component kind \"Hero\"; expected: expect enabled KIND true|false"},
+      {"expect enabled Tex true", "unknown component kind \"Tex\" (did you mean Text"},
       {"expect enabled Probe off", "\"off\" is neither true nor false"},
       {"expect enabled Probe", "missing words; expected: expect enabled KIND true|false"},
       {"mount now", "unexpected \"now\"; expected: mount"},
@@ -193,160 +226,105 @@ TEST_F(ScriptParserTest, EveryFaultOfTheScriptIsReported) {
   EXPECT_EQ(errors[1].rfind("t.txt:5: ", 0), 0u);
 }
 
+// Every form parses with its arguments; the steps keep their line, their
+// text without the comment, and whether they start the game. What the
+// arguments do is the runner tests' (ScenarioRunnerTest.EveryFormRuns...).
 TEST_F(ScriptParserTest, EveryFormParsesWithItsArguments) {
+  const std::vector<std::string> lines = {
+      "savedir fresh   # a comment",
+      "seed 4294967295",
+      "device offline",
+      "frametime 0.25",
+      "reward decline",
+      "load Start",
+      "frame",
+      "frame 3",
+      "advance 0",
+      "call Probe.Add -4",
+      "call Probe.SetSpeed 2",
+      "call Probe.Go \"Other\"",
+      "call Probe.Click",
+      "tap \"Canvas/Play\"",
+      "set protected Coins -7",
+      "save",
+      "show plain Level2",
+      "hero damage 12.5",
+      "hero heal 0",
+      "hero health 40",
+      "hit \"Enemies/Wolf\" 20",
+      "kill Wolf",
+      "mount",
+      "dismount",
+      "water enter hero",
+      "water leave horse",
+      "footstep",
+      "footstep 10000",
+      "expect scene Start",
+      "expect absent Nothing",
+      "expect text Canvas/Play \"Play \\\"now\\\"\"",
+      "expect log \"clicked\" 0",
+      "expect no log clicked",
+      "expect field Probe.label \"two words\"",
+      "expect field Image.color 1 1 1 0.5",
+      "expect haskey protected Coins true",
+      "expect banner shown",
+      "expect interstitials 2",
+      "expect event Level1Completed",
+      "expect event Won 0",
+      "expect hud \"\"",
+      "expect button LT down",
+      "expect scale Canvas/HUD/HealthBar 0.5",
+      "expect interactable Aim false",
+      "expect health 99.5",
+      "expect health Enemies/Wolf 0",
+      "expect maxhealth 125",
+      "expect item 21 -3",
+      "expect equipped 1 none",
+      "expect equipped 0 23",
+      "expect enabled HeroController false",
+      "expect layer Water Triggers",
+      "expect layer Water 4",
+      "expect picture Controls/Switch \"bow icon\"",
+      "expect rebinds Hero/Bow 2",
+      "expect flag swimming false",
+      "expect footsteps skipped 3",
+      "expect leavewater 1",
+      "quit",
+  };
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n\n";  // blank lines are skipped
   std::vector<std::string> errors;
-  const auto script = parseScript("t.txt",
-                                  "savedir fresh   # a comment\n"
-                                  "seed 4294967295\n"
-                                  "device offline\n"
-                                  "frametime 0.25\n"
-                                  "load Start\n"
-                                  "frame\n"
-                                  "frame 3\n"
-                                  "advance 0\n"
-                                  "call Probe.Add -4\n"
-                                  "call Probe.SetSpeed 2\n"
-                                  "call Probe.Go \"Other\"\n"
-                                  "tap \"Canvas/Play\"\n"
-                                  "set protected Coins -7\n"
-                                  "save\n"
-                                  "show plain Level2\n"
-                                  "expect scene Start\n"
-                                  "expect absent Nothing\n"
-                                  "expect text Canvas/Play \"Play \\\"now\\\"\"\n"
-                                  "expect log \"clicked\" 0\n"
-                                  "expect no log clicked\n"
-                                  "expect field Probe.label \"two words\"\n"
-                                  "expect field Image.color 1 1 1 0.5\n"
-                                  "expect haskey protected Coins true\n"
-                                  "quit\n",
-                                  ScriptContext{registry, content}, errors);
+  const auto script = parseScript("t.txt", text, ScriptContext{registry, content}, errors);
   ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0]);
-  ASSERT_EQ(script->lines.size(), 24u);
+  ASSERT_EQ(script->lines.size(), lines.size());
   EXPECT_EQ(script->lines[0].text, "savedir fresh");
-  EXPECT_FALSE(std::get<SaveDirStep>(script->lines[0].step).folder);
-  EXPECT_EQ(std::get<SeedStep>(script->lines[1].step).seed, 4294967295u);
-  EXPECT_FALSE(std::get<DeviceStep>(script->lines[2].step).online);
-  EXPECT_EQ(std::get<FrameStep>(script->lines[5].step).count, 1u);
-  EXPECT_EQ(std::get<FrameStep>(script->lines[6].step).count, 3u);
-  EXPECT_EQ(std::get<CallStep>(script->lines[8].step).argument, OpArg(-4));
-  EXPECT_EQ(std::get<CallStep>(script->lines[9].step).argument, OpArg(2.0f));
-  EXPECT_EQ(std::get<CallStep>(script->lines[10].step).argument, OpArg(std::string("Other")));
-  EXPECT_EQ(std::get<TapStep>(script->lines[11].step).object, "Canvas/Play");
-  const auto& set = std::get<SetStep>(script->lines[12].step);
-  EXPECT_EQ(set.store, StoreKind::Protected);
-  EXPECT_EQ(set.value, -7);
-  const auto& expectations = script->lines;
-  EXPECT_EQ(std::get<ExpectText>(std::get<Expectation>(expectations[17].step)).text,
-            "Play \"now\"");
-  EXPECT_EQ(std::get<ExpectLog>(std::get<Expectation>(expectations[19].step)).exactly, 0u);
-  EXPECT_EQ(std::get<std::string>(
-                std::get<ExpectField>(std::get<Expectation>(expectations[20].step)).value),
-            "two words");
-  EXPECT_EQ(std::get<std::vector<float>>(
-                std::get<ExpectField>(std::get<Expectation>(expectations[21].step)).value),
-            (std::vector<float>{1, 1, 1, 0.5f}));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const ScriptLine& line = script->lines[i];
+    SCOPED_TRACE(line.text);
+    EXPECT_EQ(line.line, static_cast<int>(2 * i + 1));
+    if (i > 0) {
+      EXPECT_EQ(line.text, lines[i]);
+    }
+    // Choices for the run and quitting need no game; everything else starts it.
+    const bool choice = i < 5 || i + 1 == lines.size();
+    EXPECT_EQ(line.step.startsGame(), !choice);
+  }
 }
 
-TEST_F(ScriptParserTest, LevelPlayFormsParseWithTheirArguments) {
-  std::vector<std::string> errors;
-  const auto script = parseScript("t.txt",
-                                  "reward decline\n"
-                                  "savedir fresh\n"  // a reward choice does not start the game
-                                  "hero damage 12.5\n"
-                                  "hero heal 0\n"
-                                  "hero health 40\n"
-                                  "hit \"Enemies/Wolf\" 20\n"
-                                  "kill Wolf\n"
-                                  "expect banner shown\n"
-                                  "expect interstitials 2\n"
-                                  "expect event Level1Completed\n"
-                                  "expect event Won 0\n"
-                                  "expect hud \"\"\n"
-                                  "expect button LT down\n"
-                                  "expect scale Canvas/HUD/HealthBar 0.5\n"
-                                  "expect interactable Aim false\n"
-                                  "expect health 99.5\n"
-                                  "expect health Enemies/Wolf 0\n"
-                                  "expect maxhealth 125\n"
-                                  "expect item 21 -3\n"
-                                  "expect equipped 1 none\n"
-                                  "expect equipped 0 23\n"
-                                  "expect enabled HeroController false\n"
-                                  "mount\n"
-                                  "dismount\n"
-                                  "water enter hero\n"
-                                  "water leave horse\n"
-                                  "footstep\n"
-                                  "footstep 10000\n"
-                                  "expect layer Water Triggers\n"
-                                  "expect layer Water 4\n"
-                                  "expect layer Water 3\n"
-                                  "expect picture Controls/Switch \"bow icon\"\n"
-                                  "expect rebinds Hero/Bow 2\n"
-                                  "expect flag swimming false\n"
-                                  "expect footsteps skipped 3\n"
-                                  "expect leavewater 1\n",
-                                  ScriptContext{registry, content}, errors);
-  ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0]);
-  ASSERT_EQ(script->lines.size(), 36u);
-  auto step = [&](std::size_t i) -> const Step& { return script->lines[i].step; };
-  auto expectation = [&](std::size_t i) -> const Expectation& {
-    return std::get<Expectation>(step(i));
-  };
-  EXPECT_FALSE(std::get<RewardStep>(step(0)).grant);
-  const auto& damage = std::get<HeroStep>(step(2));
-  EXPECT_EQ(damage.change, HeroChange::Damage);
-  EXPECT_EQ(damage.amount, 12.5f);
-  EXPECT_EQ(std::get<HeroStep>(step(3)).change, HeroChange::Heal);
-  EXPECT_EQ(std::get<HeroStep>(step(4)).change, HeroChange::Health);
-  EXPECT_EQ(std::get<HitStep>(step(5)).object, "Enemies/Wolf");
-  EXPECT_EQ(std::get<HitStep>(step(5)).damage, 20.0f);
-  EXPECT_EQ(std::get<HitStep>(step(6)).damage, std::nullopt);
-  EXPECT_TRUE(std::get<ExpectBanner>(expectation(7)).shown);
-  EXPECT_EQ(std::get<ExpectInterstitials>(expectation(8)).count, 2u);
-  EXPECT_EQ(std::get<ExpectEvent>(expectation(9)).exactly, std::nullopt);
-  EXPECT_EQ(std::get<ExpectEvent>(expectation(10)).exactly, 0u);
-  EXPECT_EQ(std::get<ExpectHud>(expectation(11)).text, "");
-  EXPECT_TRUE(std::get<ExpectButton>(expectation(12)).down);
-  EXPECT_EQ(std::get<ExpectScale>(expectation(13)).value, 0.5f);
-  EXPECT_FALSE(std::get<ExpectInteractable>(expectation(14)).interactable);
-  EXPECT_EQ(std::get<ExpectHealth>(expectation(15)).object, std::nullopt);
-  EXPECT_EQ(std::get<ExpectHealth>(expectation(15)).value, 99.5f);
-  EXPECT_EQ(std::get<ExpectHealth>(expectation(16)).object, "Enemies/Wolf");
-  EXPECT_EQ(std::get<ExpectMaxHealth>(expectation(17)).value, 125);
-  EXPECT_EQ(std::get<ExpectItem>(expectation(18)).amount, -3);
-  EXPECT_EQ(std::get<ExpectEquipped>(expectation(19)).id, std::nullopt);
-  EXPECT_EQ(std::get<ExpectEquipped>(expectation(20)).id, 23);
-  const auto& enabled = std::get<ExpectEnabled>(expectation(21));
-  EXPECT_EQ(enabled.kind, registry.find("HeroController"));
-  EXPECT_FALSE(enabled.enabled);
-  EXPECT_TRUE(std::get<MountStep>(step(22)).mount);
-  EXPECT_FALSE(std::get<MountStep>(step(23)).mount);
-  const auto& enter = std::get<WaterStep>(step(24));
-  EXPECT_TRUE(enter.enter);
-  EXPECT_EQ(enter.swimmer, Swimmer::Hero);
-  const auto& leave = std::get<WaterStep>(step(25));
-  EXPECT_FALSE(leave.enter);
-  EXPECT_EQ(leave.swimmer, Swimmer::Horse);
-  EXPECT_EQ(std::get<FootstepStep>(step(26)).count, 1);
-  EXPECT_EQ(std::get<FootstepStep>(step(27)).count, 10000);
-  // A layer name is resolved through the project's layers as the script is read.
-  const auto& named = std::get<ExpectLayer>(expectation(28));
-  EXPECT_EQ(named.object, "Water");
-  EXPECT_EQ(named.layer, 8);
-  EXPECT_EQ(named.text, "8 (Triggers)");
-  EXPECT_EQ(std::get<ExpectLayer>(expectation(29)).text, "4 (Water)");
-  EXPECT_EQ(std::get<ExpectLayer>(expectation(30)).text, "3");
-  EXPECT_EQ(std::get<ExpectPicture>(expectation(31)).picture, "bow icon");
-  EXPECT_EQ(std::get<ExpectRebinds>(expectation(32)).count, 2u);
-  const auto& flag = std::get<ExpectFlag>(expectation(33));
-  EXPECT_EQ(flag.flag, RidingFlag::Swimming);
-  EXPECT_FALSE(flag.value);
-  const auto& footsteps = std::get<ExpectFootsteps>(expectation(34));
-  EXPECT_TRUE(footsteps.skipped);
-  EXPECT_EQ(footsteps.count, 3u);
-  EXPECT_EQ(std::get<ExpectLeaveWater>(expectation(35)).count, 1u);
+TEST_F(ScriptParserTest, OnlyChoicesForTheRunMayComeBeforeTheSaveFolder) {
+  EXPECT_EQ(faults("reward decline\nseed 1\ndevice online\nframetime 1\nquit\nsavedir fresh\n"),
+            std::vector<std::string>{});
+  const auto errors = faults("savedir fresh\nexpect plain K 0\nsavedir fresh\n");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0],
+            "t.txt:3: the save folder can only be chosen before the game starts, and line 2 "
+            "starts it; expected: savedir fresh|DIR before that line");
+}
+// Frame times, frame counts and durations are checked against ranges that
+// keep a run finite: the bounds themselves are accepted.
+TEST_F(ScriptParserTest, TimeRangesAcceptTheirBounds) {
+  EXPECT_EQ(faults("frametime 0.001\nframetime 1\nframe 10000000\nadvance 86400\nadvance 0\n"),
+            std::vector<std::string>{});
 }
 
 TEST_F(ScriptParserTest, LayerNamesNeedTheProjectsLayers) {
@@ -367,15 +345,54 @@ TEST_F(ScriptParserTest, LayerNamesNeedTheProjectsLayers) {
   }
 }
 
-TEST(ScriptFormsTest, EveryFormIsDocumented) {
+// docs/scenarios.md is the reference: every group has its heading there, and
+// every form of the group is described under it.
+TEST(ScriptFormsTest, EveryFormIsDocumentedUnderItsGroup) {
   std::string docs;
   ASSERT_TRUE(readTextFile(std::string(TERVANEL_CONTENT_DIR) + "/../docs/scenarios.md", docs));
-  // Tables write a form's '|' as "\|".
+  // Tables write a form's '|' as "\\|".
   for (std::size_t at = docs.find("\\|"); at != std::string::npos; at = docs.find("\\|", at)) {
     docs.erase(at, 1);
   }
-  for (const ScriptForm& form : scriptForms()) {
-    EXPECT_NE(docs.find("`" + std::string(form.form) + "`"), std::string::npos) << form.form;
+  std::size_t documented = 0;
+  for (const VerbGroup& group : verbGroups()) {
+    SCOPED_TRACE(group.title);
+    const std::size_t heading = docs.find("\n### " + std::string(group.title) + "\n");
+    ASSERT_NE(heading, std::string::npos);
+    const std::size_t next = docs.find("\n#", heading + 1);
+    const std::string section = docs.substr(heading, next - heading);
+    for (const auto* verbs : {&group.steps, &group.expectations}) {
+      for (const Verb& verb : *verbs) {
+        EXPECT_NE(section.find("`" + std::string(verb.form) + "`"), std::string::npos) << verb.form;
+        ++documented;
+      }
+    }
+  }
+  EXPECT_GE(documented, scriptForms().size());
+}
+
+// A verb named twice would hide the later one; a form that does not start
+// with its verb's name would send readers of the help to the wrong words.
+TEST(VerbTableTest, EachVerbIsNamedOnceAndItsFormStartsWithItsName) {
+  std::set<std::string> steps;
+  std::set<std::string> expectations;
+  for (const VerbGroup& group : verbGroups()) {
+    for (const Verb& verb : group.steps) {
+      SCOPED_TRACE(verb.form);
+      EXPECT_TRUE(steps.insert(std::string(verb.name)).second);
+      EXPECT_NE(verb.name, "expect");
+      const std::string form(verb.form);
+      EXPECT_EQ(form.substr(0, form.find(' ')), verb.name);
+    }
+    for (const Verb& verb : group.expectations) {
+      SCOPED_TRACE(verb.form);
+      EXPECT_TRUE(expectations.insert(std::string(verb.name)).second);
+      const std::string form(verb.form);
+      ASSERT_EQ(form.rfind("expect ", 0), 0u);
+      // "expect active|inactive|absent OBJECT": the name is one of the alternatives.
+      const std::string what = form.substr(7, form.find(' ', 7) - 7);
+      EXPECT_NE(("|" + what + "|").find("|" + std::string(verb.name) + "|"), std::string::npos);
+    }
   }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/runtime_fixture.h"
 #include "game/platform/audio.h"
 #include "game/platform/log.h"
+#include "game/platform/scene_object.h"
 
 namespace tervanel {
 namespace {
@@ -57,12 +59,11 @@ TEST_F(AudioSourceTest, PlaysOnEveryEnableAndADisabledSourceIsSilent) {
   source.setEnabled(true);
   runtime().findActiveObject("Soldier")->setActive(false);
   EXPECT_EQ(reports, (std::vector<std::string>{
-                         "audio Soldier play music",
-                         "audio Soldier stop",
+                         "audio Soldier play music", "audio Soldier stop", "audio Soldier disabled",
                          "audio Soldier play music ignored: disabled",
-                         "audio Soldier oneshot click ignored: disabled",
+                         "audio Soldier oneshot click ignored: disabled", "audio Soldier enabled",
                          "audio Soldier play music",
-                         "audio Soldier stop",
+                         "audio Soldier stop",  // its object hidden: no "disabled"
                      }));
 }
 
@@ -76,6 +77,57 @@ TEST_F(AudioSourceTest, NoClipPlaysNothingAndAnEmptyOneShotIsAFault) {
                                   "The AudioSource on Soldier was asked to play an empty one-shot "
                                   "clip."),
             1u);
+}
+
+TEST_F(AudioSourceTest, ASourceAddedAtRunTimeStaysSilentAndTheFirstSourceTakesTheClick) {
+  AudioSource& first = load(R"("clip":"music","playOnAwake":false)");
+  SceneObject& button = first.sceneObject();
+  const Ref<AudioSource> added = AudioSource::addTo(button);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(button.getComponent<AudioSource>().get(), &first);
+  AudioSource& click = *button.getComponent<AudioSource>();
+  click.clip = "click";
+  click.playOnAwake = false;
+  click.PlayOneShot(click.clip);
+  click.PlayOneShot(click.clip);  // quick clicks overlap
+  EXPECT_FALSE(added->isPlaying());
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "audio Soldier source added",
+                         "audio Soldier oneshot click",
+                         "audio Soldier oneshot click",
+                     }));
+}
+
+TEST_F(AudioSourceTest, VolumeChangesAreHeldToTheRangeAndReported) {
+  AudioSource& source = load(R"("clip":"music","playOnAwake":false)");
+  source.setVolume(0.25f);
+  source.setVolume(0.25f);  // unchanged: nothing to say
+  source.setVolume(3.0f);
+  source.setVolume(-1.0f);
+  source.setVolume(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(source.volume, 0.0f);
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "audio Soldier volume 0.25",
+                         "audio Soldier volume 1",
+                         "audio Soldier volume 0",
+                     }));
+  EXPECT_EQ(runtime().log().count(LogLevel::Error,
+                                  "The AudioSource on Soldier was given a volume that is not a "
+                                  "number."),
+            1u);
+}
+
+TEST_F(AudioSourceTest, ASourceAuthoredDisabledReportsWhenItIsSwitchedOn) {
+  content.addScene("Menu", R"({"objects":[{"name":"Music","components":[
+      {"kind":"AudioSource","enabled":false,"fields":{"clip":"theme","volume":0.5}}]}]})");
+  runtime().setReportListener([this](const std::string& line) { reports.push_back(line); });
+  runtime().scenes().loadScene("Menu");
+  AudioSource& source = *runtime().findFirst<AudioSource>();
+  EXPECT_TRUE(reports.empty());
+  source.setEnabled(true);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"audio Music enabled", "audio Music play theme volume 0.5"}));
 }
 
 }  // namespace

@@ -199,6 +199,29 @@ TEST_F(RuntimeTest, SystemsRunAfterTheComponentsOfEachStep) {
   EXPECT_EQ(tail, (Strings{"system.physics", "a.frame", "a.after-frame", "system.frame"}));
 }
 
+// A component whose load adds a system while the systems are being called.
+struct LateSystem : EngineSystem {
+  int frames = 0;
+  void afterFrameSteps(float) override { ++frames; }
+};
+struct AddsSystemOnFrame : EngineSystem {
+  Runtime* runtime = nullptr;
+  void afterFrameSteps(float) override {
+    for (int i = 0; i < 64; ++i) runtime->createObject("o");  // grows other tables too
+    runtime->system<LateSystem>();
+  }
+};
+
+TEST_F(RuntimeTest, ASystemAddedWhileSystemsRunIsCalledFromThenOn) {
+  AddsSystemOnFrame& first = runtime().system<AddsSystemOnFrame>();
+  first.runtime = &runtime();
+  frames(1);
+  LateSystem* late = runtime().findSystem<LateSystem>();
+  ASSERT_NE(late, nullptr);
+  frames(2);
+  EXPECT_GE(late->frames, 2);
+}
+
 class Sequencer : public Component {
  public:
   std::vector<std::string>* log = nullptr;

@@ -96,7 +96,9 @@ struct BadScene {
   const char* expected;  // part of the message, after "mem.json: "
 };
 
-void PrintTo(const BadScene& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const BadScene& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class BadSceneTest : public ::testing::TestWithParam<BadScene>, public RuntimeFixture {};
 

@@ -1,5 +1,7 @@
 // A save file that is not a database, or fails its integrity check, is moved
-// aside (never deleted) and the game starts from a fresh save.
+// aside (never deleted) and the game starts from a fresh save. A damaged
+// store inside a sound file is moved to the file's table set_aside and only
+// that store starts empty.
 
 #include <gtest/gtest.h>
 
@@ -71,13 +73,6 @@ TEST(DamagedSave, IsMovedAsideWithItsLogAndAFreshSaveStarts) {
          std::filesystem::resize_file(f / "progress.db", size / 2);
        },
        false},
-      {"store bytes cut short",
-       [](const TempFolder& f) {
-         writeLargeSave(f.path());
-         store_test::RawDatabase disk(f / "progress.db");
-         disk.writeBytes("plain", std::vector<unsigned char>{7, 0, 0, 0, 'V'});
-       },
-       false},
       {"overwritten page header",
        [](const TempFolder& f) {
          writeLargeSave(f.path());
@@ -120,6 +115,97 @@ TEST(DamagedSave, IsMovedAsideWithItsLogAndAFreshSaveStarts) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->plain().get("Volume"), 4);
     EXPECT_EQ(errorCount(later), 0u);
+  }
+}
+
+// The offset in `bytes` of the value stored right after `key` in a store's
+// records, as a disk would hold it.
+std::size_t valueOffset(const std::string& bytes, std::string_view key) {
+  const std::size_t at = bytes.find(key);
+  EXPECT_NE(at, std::string::npos) << key;
+  if (at == std::string::npos) return 0;
+  EXPECT_EQ(bytes.find(key, at + 1), std::string::npos) << key << " found twice";
+  return at + key.size();
+}
+
+TEST(DamagedStore, IsSetAsideAloneAndTheOtherStoreIsKept) {
+  struct Case {
+    const char* name;
+    const char* store;  // the damaged one
+    std::string near;   // the bytes just before the one that changes
+    int offset;         // from the end of `near`
+    unsigned char byte;
+  };
+  const Case cases[] = {
+      {"a flipped value byte: Level2 1 reads 254", "plain", "Level2", 0, 0xfe},
+      {"a bad length byte", "plain", "Level2", 4, 0x7f},
+      {"a flipped protected value", "protected", "CurrentMoney", 0, 0x01},
+      {"a flipped byte of the key check", "protected", "", 0, 0x00},
+  };
+  const char* const problem = "its checksum does not match";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    {
+      Log log;
+      auto container = openContainer(folder.path(), log);
+      ASSERT_NE(container, nullptr);
+      container->plain().set("Level2", 1);
+      container->plain().set("Volume", 1);
+      container->secure().set("CurrentMoney", 77);
+      ASSERT_TRUE(container->save());
+    }
+    const std::filesystem::path file = folder / "progress.db";
+    std::string near = c.near;
+    if (near.empty()) {
+      store_test::RawDatabase disk(file);
+      near = disk.queryText("SELECT key_check FROM stores WHERE id = 2").substr(0, 8);
+    }
+    std::string bytes = readFile(file);
+    char& changed = bytes[valueOffset(bytes, near) + static_cast<std::size_t>(c.offset)];
+    changed = static_cast<char>(changed == static_cast<char>(c.byte) ? c.byte ^ 0x10 : c.byte);
+    const char changedTo = changed;
+    writeFile(file, bytes);
+    {
+      store_test::RawDatabase disk(file);
+      ASSERT_EQ(disk.queryText("PRAGMA integrity_check"), "ok") << "SQLite sees nothing wrong";
+    }
+
+    const bool plainDamaged = std::string_view(c.store) == "plain";
+    Log log;
+    {
+      auto container = openContainer(folder.path(), log);
+      ASSERT_NE(container, nullptr);
+      EXPECT_EQ(container->plain().get("Level2"), plainDamaged ? 0 : 1);
+      EXPECT_EQ(container->plain().get("Volume"), plainDamaged ? 0 : 1);
+      EXPECT_EQ(container->secure().hasKey("CurrentMoney"), plainDamaged);
+      EXPECT_EQ(container->secure().get("CurrentMoney"), plainDamaged ? 77 : 0);
+      EXPECT_EQ(errorsMentioning(log, "The " + std::string(c.store) + " store in " + file.string() +
+                                          " is damaged (" + problem +
+                                          "); moved it to table set_aside of that file (id 1)"),
+                1u);
+      EXPECT_EQ(errorCount(log), 1u);
+      EXPECT_TRUE(setAsideFiles(folder.path()).empty()) << "the file itself is kept in use";
+      container->plain().set("Level3", 1);
+      container->secure().set("CurrentMoney", 5);
+      ASSERT_TRUE(container->save());
+    }
+    {
+      store_test::RawDatabase disk(file);
+      EXPECT_EQ(disk.queryText("SELECT store FROM set_aside WHERE id = 1"), c.store);
+      EXPECT_EQ(disk.queryText("SELECT why FROM set_aside WHERE id = 1"),
+                std::string("damaged: ") + problem);
+      const std::string kept =
+          disk.queryText("SELECT key_check || records FROM set_aside WHERE id = 1");
+      EXPECT_EQ(kept[valueOffset(kept, near) + static_cast<std::size_t>(c.offset)], changedTo)
+          << "the damaged bytes are kept as found";
+    }
+    Log later;
+    auto reopened = openContainer(folder.path(), later);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->plain().get("Level3"), 1);
+    EXPECT_EQ(reopened->secure().get("CurrentMoney"), 5);
+    EXPECT_EQ(errorCount(later), 0u) << "set aside once";
   }
 }
 

@@ -106,47 +106,131 @@ TEST(ProtectedStore, TamperedValueReadsAbsentAndOnlyItsKeyIsLogged) {
   }
 }
 
-TEST(ProtectedStore, WrongKeyMakesEveryProtectedValueAbsent) {
+// The key a case opens with: a setting, or whatever the key file holds.
+struct KeyChoice {
+  std::string setting;  // empty: the key file
+  std::string keyFile;  // written before opening when not empty; "-" removes it
+};
+
+std::unique_ptr<SaveContainer> openWith(const TempFolder& folder, Log& log, const KeyChoice& key) {
+  if (key.keyFile == "-") {
+    std::filesystem::remove(folder / "progress.key");
+  } else if (!key.keyFile.empty()) {
+    writeFile(folder / "progress.key", key.keyFile);
+  }
+  return openContainer(folder.path(), log, key.setting);
+}
+
+std::int64_t setAsideRows(const TempFolder& folder) {
+  RawDatabase disk(folder / "progress.db");
+  return disk.queryInt("SELECT count(*) FROM set_aside").value_or(-1);
+}
+
+TEST(ProtectedStore, WrongKeyKeepsTheValuesAsideUntilItsKeyReturns) {
   struct Case {
     const char* name;
-    std::string writeKey;  // empty: the key file
-    std::string readKey;
+    KeyChoice right;
+    KeyChoice wrong;
+    const char* says;  // in the one error line of the wrong key's first open
   };
   const Case cases[] = {
-      {"key file replaced", "", ""},
-      {"other key setting", kKeyA, kKeyB},
-      {"key file instead of the setting", kKeyA, ""},
+      {"key file replaced",
+       {"", kKeyA + "\n"},
+       {"", kKeyB + "\n"},
+       "written with a key other than the save key file "},
+      {"other key setting",
+       {kKeyA, ""},
+       {kKeyB, ""},
+       "written with a key other than the TERVANEL_SAVE_KEY setting"},
+      {"key file instead of the setting",
+       {kKeyA, ""},
+       {"", kKeyB + "\n"},
+       "written with a key other than the save key file "},
+      {"key file missing", {"", kKeyA + "\n"}, {"", "-"}, "was missing, but "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
-    writeProtectedValues(folder.path(), c.writeKey);
-    const std::string originalKeyFile = readFile(folder / "progress.key");
-    if (c.writeKey.empty()) writeFile(folder / "progress.key", kKeyB + "\n");
-    Log log;
-    auto container = openContainer(folder.path(), log, c.readKey);
-    ASSERT_NE(container, nullptr);
-    EXPECT_FALSE(container->secure().hasKey("CurrentMoney"));
-    EXPECT_FALSE(container->secure().hasKey("Lives"));
-    EXPECT_EQ(container->plain().get("Volume"), 9);
-    EXPECT_EQ(log.count(LogLevel::Error, integrityError("CurrentMoney")), 1u);
-    EXPECT_EQ(log.count(LogLevel::Error, integrityError("Lives")), 1u);
-    EXPECT_EQ(errorCount(log), 2u);
-    EXPECT_FALSE(logMentions(log, std::to_string(kMoney)));
-
-    // What failed stays on disk as found until its key is written again, so
-    // going back to the right key loses nothing.
-    container->secure().set("CurrentMoney", 5);
-    ASSERT_TRUE(container->save());
-    container.reset();
-    if (c.writeKey.empty()) writeFile(folder / "progress.key", originalKeyFile);
-    Log back;
-    auto again = openContainer(folder.path(), back, c.writeKey);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->secure().get("Lives"), 3);
-    EXPECT_FALSE(again->secure().hasKey("CurrentMoney")) << "written under the other key";
-    EXPECT_EQ(again->plain().get("Volume"), 9);
+    {
+      Log log;
+      auto container = openWith(folder, log, c.right);
+      ASSERT_NE(container, nullptr);
+      container->secure().set("CurrentMoney", kMoney);
+      container->secure().set("Lives", 3);
+      container->plain().set("Volume", 9);
+      ASSERT_TRUE(container->save());
+    }
+    {
+      Log log;
+      auto container = openWith(folder, log, c.wrong);
+      ASSERT_NE(container, nullptr);
+      EXPECT_FALSE(container->secure().hasKey("CurrentMoney"));
+      EXPECT_FALSE(container->secure().hasKey("Lives"));
+      EXPECT_EQ(container->plain().get("Volume"), 9);
+      ASSERT_EQ(errorCount(log), 1u) << log.lines().front().text;
+      const std::string& line = log.lines().front().text;
+      EXPECT_NE(line.find(c.says), std::string::npos) << line;
+      EXPECT_NE(line.find("2 protected values in " + (folder / "progress.db").string()),
+                std::string::npos)
+          << line;
+      EXPECT_NE(line.find("table set_aside"), std::string::npos) << line;
+      EXPECT_NE(line.find("To get them back"), std::string::npos) << line;
+      EXPECT_FALSE(logMentions(log, std::to_string(kMoney)));
+      EXPECT_FALSE(logMentions(log, kKeyA.substr(0, 16)));
+      EXPECT_FALSE(logMentions(log, kKeyB.substr(0, 16)));
+      // The game goes on: its first start writes the default over the absent
+      // value, which must not touch the one kept aside.
+      container->secure().set("CurrentMoney", 0);
+      ASSERT_TRUE(container->save());
+    }
+    EXPECT_EQ(setAsideRows(folder), 1);
+    {
+      RawDatabase disk(folder / "progress.db");
+      EXPECT_EQ(disk.storedValue("protected", "CurrentMoney"), 0);
+    }
+    {
+      Log log;  // the same wrong key again: its own values, nothing moves
+      auto container = openWith(folder, log, {c.wrong.setting, ""});
+      ASSERT_NE(container, nullptr);
+      EXPECT_EQ(container->secure().get("CurrentMoney"), 0);
+      EXPECT_EQ(errorCount(log), 0u);
+    }
+    {
+      Log log;  // the right key: its values come back, the other key's go aside
+      auto container = openWith(folder, log, c.right);
+      ASSERT_NE(container, nullptr);
+      EXPECT_EQ(container->secure().get("CurrentMoney"), kMoney);
+      EXPECT_EQ(container->secure().get("Lives"), 3);
+      EXPECT_EQ(container->plain().get("Volume"), 9);
+      EXPECT_EQ(log.count(LogLevel::Error, integrityError("CurrentMoney")), 0u);
+      EXPECT_EQ(errorsMentioning(log, "1 protected value in "), 1u) << "the wrong key's value";
+    }
+    EXPECT_EQ(setAsideRows(folder), 1) << "one row kept aside: the other key's";
   }
+}
+
+TEST(ProtectedStore, AValueWrittenWithTheRightKeyIsReadWhateverWasKeptAside) {
+  TempFolder folder;
+  writeProtectedValues(folder.path(), kKeyA);
+  {
+    Log log;
+    auto wrong = openContainer(folder.path(), log, kKeyB);
+    ASSERT_NE(wrong, nullptr);
+  }
+  {
+    Log log;  // back with the right key, a new value is saved as usual
+    auto right = openContainer(folder.path(), log, kKeyA);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->secure().get("CurrentMoney"), kMoney);
+    right->secure().set("CurrentMoney", kMoney + 1);
+    ASSERT_TRUE(right->save());
+    EXPECT_EQ(errorCount(log), 0u) << "the wrong key wrote nothing to keep";
+  }
+  Log log;
+  auto again = openContainer(folder.path(), log, kKeyA);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->secure().get("CurrentMoney"), kMoney + 1);
+  EXPECT_EQ(again->secure().get("Lives"), 3);
 }
 
 TEST(ProtectedStore, KeyFileIsCreatedOwnerOnlyAndKeptAcrossOpens) {

@@ -1,6 +1,8 @@
 #include "engine/store/save_container.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "engine/store/store_test_support.h"
+#include "engine/store/switch_vfs.h"
 #include "game/platform/log.h"
 
 namespace tervanel {
@@ -17,6 +20,7 @@ using store_test::errorCount;
 using store_test::errorsMentioning;
 using store_test::openContainer;
 using store_test::RawDatabase;
+using store_test::SwitchVfs;
 using store_test::TempFolder;
 
 class RecordingObserver : public StoreObserver {
@@ -30,28 +34,46 @@ class RecordingObserver : public StoreObserver {
   std::vector<std::string> events;
 };
 
+// Runs `body` in a child process; the body ends it with _exit(), as a crash
+// would: no shutdown, no destructors.
+template <typename Body>
+void inChildThatStopsDead(Body body) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    body();
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
+}
+
 TEST(SaveContainer, EitherStoresSaveCommitsThePendingWritesOfBoth) {
   for (const bool viaProtected : {false, true}) {
     SCOPED_TRACE(viaProtected ? "protected store saves" : "plain store saves");
     TempFolder folder;
-    Log log;
-    auto container = openContainer(folder.path(), log);
-    ASSERT_NE(container, nullptr);
-    container->plain().set("Volume", 7);
-    container->secure().set("CurrentMoney", 1200);
-    container->plain().set("Volume", 8);  // the latest write of a key wins
-    EXPECT_TRUE(container->hasPendingWrites());
-
-    RawDatabase disk(container->databasePath());
-    EXPECT_TRUE(disk.records("plain").empty());
-    EXPECT_TRUE(disk.records("protected").empty());
-
-    EXPECT_TRUE(viaProtected ? container->secure().save() : container->plain().save());
-    EXPECT_FALSE(container->hasPendingWrites());
+    inChildThatStopsDead([&] {
+      Log log;
+      auto container = openContainer(folder.path(), log);
+      if (!container) ::_exit(1);
+      container->plain().set("Volume", 7);
+      container->secure().set("CurrentMoney", 1200);
+      container->plain().set("Volume", 8);  // the latest write of a key wins
+      EXPECT_TRUE(container->hasPendingWrites());
+      EXPECT_TRUE(viaProtected ? container->secure().save() : container->plain().save());
+      EXPECT_FALSE(container->hasPendingWrites());
+      container->plain().set("Unsaved", 1);
+      container->secure().set("Unsaved", 2);
+      EXPECT_EQ(errorCount(log), 0u);
+      ::_exit(::testing::Test::HasFailure() ? 1 : 0);  // before the container closes
+    });
+    RawDatabase disk(folder / "progress.db");
     EXPECT_EQ(disk.storedValue("plain", "Volume"), 8);
     EXPECT_EQ(disk.storedValue("protected", "CurrentMoney"), 1200);
+    EXPECT_EQ(disk.storedValue("plain", "Unsaved"), std::nullopt) << "no save followed";
+    EXPECT_EQ(disk.storedValue("protected", "Unsaved"), std::nullopt) << "no save followed";
     EXPECT_EQ(disk.queryText("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(errorCount(log), 0u);
   }
 }
 
@@ -156,55 +178,94 @@ TEST(SaveContainer, ObserverHearsEveryWriteAndEverySave) {
   EXPECT_EQ(observer.events, expected);
 }
 
-TEST(SaveContainer, FailedCommitKeepsWritesPendingUntilALaterSaveSucceeds) {
-  TempFolder folder;
+// A container on a file layer whose syncs fail when told to.
+class FailingSyncs : public ::testing::Test {
+ protected:
+  std::unique_ptr<SaveContainer> open() {
+    std::string error;
+    auto container = SaveContainer::open(SaveOptions{folder->path(), kKey, vfs.name()}, log, error);
+    EXPECT_NE(container, nullptr) << error;
+    return container;
+  }
+  std::filesystem::path file() const { return *folder / "progress.db"; }
+  std::string savingFailed() const { return "Saving progress to " + file().string() + " failed ("; }
+
+  static inline const std::string kKey = std::string(64, 'e');
+  std::unique_ptr<TempFolder> folder = std::make_unique<TempFolder>();
+  SwitchVfs vfs{"tervanel-store-failing-syncs"};
   Log log;
-  auto container = openContainer(folder.path(), log);
+};
+
+TEST_F(FailingSyncs, OneFailedSaveSaysOnceWhatIsKeptAndShutdownOnceWhatIsLost) {
+  for (const bool explicitShutdown : {true, false}) {
+    SCOPED_TRACE(explicitShutdown ? "shutdown()" : "destructor");
+    folder = std::make_unique<TempFolder>();
+    log = Log();
+    auto container = open();
+    ASSERT_NE(container, nullptr);
+    container->plain().set("Volume", 3);
+    container->secure().set("CurrentMoney", 50);
+    vfs.failSyncs = true;
+    EXPECT_FALSE(container->save());
+    EXPECT_EQ(errorsMentioning(log, savingFailed()), 1u);
+    EXPECT_EQ(errorsMentioning(log, "); 2 writes kept for the next save"), 1u);
+    if (explicitShutdown) {
+      EXPECT_FALSE(container->shutdown());
+      EXPECT_TRUE(container->hasPendingWrites());
+      EXPECT_FALSE(container->shutdown()) << "still not saved, and not said again";
+    }
+    container.reset();
+    EXPECT_EQ(errorsMentioning(log, "Progress not saved at shutdown: 2 writes lost (saving to " +
+                                        file().string() + " failed: "),
+              1u);
+    EXPECT_EQ(errorsMentioning(log, "kept for the next save"), 1u) << "shutdown keeps nothing";
+    EXPECT_EQ(errorCount(log), 2u);
+    vfs.failSyncs = false;
+  }
+}
+
+TEST_F(FailingSyncs, WritesStayPendingAndTheNextSaveMakesThemDurable) {
+  auto container = open();
   ASSERT_NE(container, nullptr);
   RecordingObserver observer;
   container->setObserver(&observer);
   container->plain().set("Volume", 3);
   container->secure().set("CurrentMoney", 50);
-
-  // Another connection holding the write lock makes every commit fail.
-  auto blocker = std::make_unique<RawDatabase>(container->databasePath());
-  ASSERT_EQ(blocker->exec("BEGIN IMMEDIATE"), SQLITE_OK);
+  vfs.failSyncs = true;
   EXPECT_FALSE(container->save());
   EXPECT_TRUE(container->hasPendingWrites());
   EXPECT_EQ(observer.events.back(), "save failed");
-  EXPECT_EQ(errorsMentioning(log, "Saving progress to " + container->databasePath().string() +
-                                      " failed (database is locked); 2 writes kept"),
-            1u);
   container->plain().set("Volume", 4);
   EXPECT_FALSE(container->secure().save());
-  EXPECT_FALSE(container->shutdown());
-  EXPECT_EQ(errorsMentioning(log, "failed (database is locked)"), 3u);
+  EXPECT_EQ(errorsMentioning(log, savingFailed()), 2u) << "one line per failed save";
   EXPECT_EQ(container->plain().get("Volume"), 4);
 
-  blocker.reset();
-  {
-    RawDatabase disk(container->databasePath());
-    EXPECT_TRUE(disk.records("plain").empty()) << "nothing half-saved";
-    EXPECT_TRUE(disk.records("protected").empty()) << "nothing half-saved";
-  }
+  vfs.failSyncs = false;
   EXPECT_TRUE(container->save());
   EXPECT_FALSE(container->hasPendingWrites());
   EXPECT_EQ(observer.events.back(), "save ok");
-  RawDatabase disk(container->databasePath());
+  EXPECT_TRUE(container->shutdown());
+  RawDatabase disk(file());
   EXPECT_EQ(disk.storedValue("plain", "Volume"), 4);
   EXPECT_EQ(disk.storedValue("protected", "CurrentMoney"), 50);
 }
 
-TEST(SaveContainer, WritesThatCannotBeSavedAtExitAreReportedLost) {
-  TempFolder folder;
-  Log log;
-  auto container = openContainer(folder.path(), log);
+// A sync that fails says nothing about whether the bytes reached the disk:
+// here they were written before the sync failed, and the next start finds
+// them although both the save and the shutdown reported failure.
+TEST_F(FailingSyncs, ASaveReportedFailedMayStillBeFoundOnDisk) {
+  auto container = open();
   ASSERT_NE(container, nullptr);
-  RawDatabase blocker(container->databasePath());
-  ASSERT_EQ(blocker.exec("BEGIN IMMEDIATE"), SQLITE_OK);
-  container->plain().set("Volume", 3);
+  container->plain().set("Volume", 6);
+  vfs.failSyncs = true;
+  EXPECT_FALSE(container->save());
+  EXPECT_FALSE(container->shutdown());
   container.reset();
-  EXPECT_EQ(errorsMentioning(log, "Progress not saved at exit: 1 writes lost"), 1u);
+  vfs.failSyncs = false;
+  Log later;
+  auto reopened = openContainer(folder->path(), later, kKey);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->plain().get("Volume"), 6);
 }
 
 TEST(SaveContainer, WritesAfterShutdownAreNotReportedSaved) {
@@ -216,8 +277,15 @@ TEST(SaveContainer, WritesAfterShutdownAreNotReportedSaved) {
   container->plain().set("Volume", 3);
   EXPECT_EQ(container->plain().get("Volume"), 3);
   EXPECT_FALSE(container->save());
+  EXPECT_EQ(errorsMentioning(log, "was already closed; 1 write not saved"), 1u);
   EXPECT_FALSE(container->shutdown());
-  EXPECT_EQ(errorsMentioning(log, "was already closed"), 1u);
+  container.reset();
+  EXPECT_EQ(errorsMentioning(log,
+                             "Progress not saved at shutdown: 1 write lost (they were made"
+                             " after the save folder " +
+                                 folder.path().string() + " was closed)"),
+            1u);
+  EXPECT_EQ(errorCount(log), 2u);
 }
 
 }  // namespace

@@ -60,6 +60,60 @@ TEST(SaveFolder, SecondOpenIsRefusedAndTheFirstKeepsWorking) {
   EXPECT_EQ(after->secure().get("CurrentMoney"), 11);
 }
 
+// Another process tries to open `folder`; true when it was refused with an
+// error that names the folder and says it is in use.
+bool refusedInAnotherProcess(const std::filesystem::path& folder) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    Log childLog;
+    std::string childError;
+    const bool refused =
+        SaveContainer::open(SaveOptions{folder, ""}, childLog, childError) == nullptr &&
+        childError.find(folder.string()) != std::string::npos &&
+        childError.find("in use") != std::string::npos;
+    ::_exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(SaveFolder, TheDatabaseKeepsASecondGameOutWhenTheLockFileIsRemoved) {
+  TempFolder folder;
+  Log log;
+  auto first = openContainer(folder.path(), log);
+  ASSERT_NE(first, nullptr);
+  first->plain().set("Level2", 1);
+  ASSERT_TRUE(first->save());
+  // Exclusive locking keeps the log's index in the process: no -shm file.
+  EXPECT_FALSE(std::filesystem::exists(folder / "progress.db-shm"));
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(std::filesystem::remove(folder / "progress.lock"));
+    Log secondLog;
+    std::string error;
+    EXPECT_EQ(SaveContainer::open(SaveOptions{folder.path(), ""}, secondLog, error), nullptr);
+    EXPECT_NE(error.find("The save folder " + folder.path().string() +
+                         " is in use by another running copy of the game"),
+              std::string::npos)
+        << error;
+    EXPECT_TRUE(refusedInAnotherProcess(folder.path()));
+  }
+
+  // The first game saves on, and what it saved is what the next game reads.
+  first->plain().set("Level3", 1);
+  EXPECT_TRUE(first->save());
+  EXPECT_FALSE(std::filesystem::exists(folder / "progress.db-shm"));
+  first.reset();
+  Log later;
+  auto after = openContainer(folder.path(), later);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->plain().get("Level2"), 1);
+  EXPECT_EQ(after->plain().get("Level3"), 1);
+  EXPECT_EQ(store_test::errorCount(later), 0u);
+}
+
 TEST(SaveFolder, FolderThatCannotBeCreatedIsAnError) {
   TempFolder folder;
   writeFile(folder / "file", "x");

@@ -38,6 +38,7 @@ inline std::unique_ptr<SaveContainer> openContainer(const std::filesystem::path&
 }
 
 // A direct connection to a save database, for looking at or damaging it.
+// The container locks its file while open: use this only once it is closed.
 class RawDatabase {
  public:
   explicit RawDatabase(const std::filesystem::path& file) {
@@ -65,10 +66,56 @@ class RawDatabase {
     return out;
   }
   // The values a store (`plain` or `protected`) holds on disk, in stored order.
-  std::vector<StoredRow> records(const std::string& table) {
+  std::vector<StoredRow> records(const std::string& store) {
+    return recordsWhere("SELECT records FROM stores WHERE store = '" + store + "'");
+  }
+  // The records of one row of table set_aside.
+  std::vector<StoredRow> setAsideRecords(std::int64_t id) {
+    return recordsWhere("SELECT records FROM set_aside WHERE id = " + std::to_string(id));
+  }
+  std::optional<std::int32_t> storedValue(const std::string& store, std::string_view key) {
+    for (const StoredRow& row : records(store)) {
+      if (row.key == key) return row.value;
+    }
+    return std::nullopt;
+  }
+  // Replaces what a store holds on disk with a checksum to match, as a tool
+  // outside the game that knows the format would.
+  void writeRecords(const std::string& store, const std::vector<StoredRow>& rows) {
+    RecordWriter writer;
+    for (const StoredRow& row : rows) {
+      writer.add(row.key, row.value, bytesOf(row.tag));
+    }
+    const std::string keyCheck =
+        queryText("SELECT key_check FROM stores WHERE store = '" + store + "'");
+    const RowChecksum checksum = rowChecksum(store, bytesOf(keyCheck), writer.bytes());
+    update(store, "records = ?1, checksum = ?2", writer.bytes(), checksum);
+  }
+  // Replaces a store's bytes and nothing else: its checksum no longer fits.
+  void writeBytes(const std::string& store, std::span<const unsigned char> bytes) {
+    update(store, "records = ?1", bytes, {});
+  }
+  std::string queryText(const std::string& sql) {
+    std::string out;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+      return std::string("prepare failed: ") + sqlite3_errmsg(db_);
+    }
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+      const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+      out.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+    } else {
+      out = std::string("step failed: ") + sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(statement);
+    return out;
+  }
+
+ private:
+  std::vector<StoredRow> recordsWhere(const std::string& sql) {
     std::vector<StoredRow> rows;
     sqlite3_stmt* statement = nullptr;
-    const std::string sql = "SELECT records FROM " + table;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
       ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
       return rows;
@@ -82,48 +129,21 @@ class RawDatabase {
     sqlite3_finalize(statement);
     return rows;
   }
-  std::optional<std::int32_t> storedValue(const std::string& table, std::string_view key) {
-    for (const StoredRow& row : records(table)) {
-      if (row.key == key) return row.value;
-    }
-    return std::nullopt;
-  }
-  // Replaces what a store holds on disk, as a tool outside the game would.
-  void writeRecords(const std::string& table, const std::vector<StoredRow>& rows) {
-    RecordWriter writer;
-    for (const StoredRow& row : rows) {
-      writer.add(row.key, row.value, bytesOf(row.tag));
-    }
-    writeBytes(table, writer.bytes());
-  }
-  void writeBytes(const std::string& table, std::span<const unsigned char> bytes) {
+  void update(const std::string& store, const std::string& set,
+              std::span<const unsigned char> records, std::span<const unsigned char> checksum) {
     sqlite3_stmt* statement = nullptr;
-    const std::string sql = "UPDATE " + table + " SET records = ?";
+    const std::string sql = "UPDATE stores SET " + set + " WHERE store = '" + store + "'";
     ASSERT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db_);
-    sqlite3_bind_blob64(statement, 1, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(statement, 1, records.data(), records.size(), SQLITE_TRANSIENT);
+    if (!checksum.empty()) {
+      sqlite3_bind_blob64(statement, 2, checksum.data(), checksum.size(), SQLITE_TRANSIENT);
+    }
     EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(db_);
-    EXPECT_EQ(sqlite3_changes(db_), 1) << table << " has no row to replace";
+    EXPECT_EQ(sqlite3_changes(db_), 1) << store << " has no row to replace";
     sqlite3_finalize(statement);
-  }
-  std::string queryText(const std::string& sql) {
-    std::string out;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-      return std::string("prepare failed: ") + sqlite3_errmsg(db_);
-    }
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-      out = text ? text : "";
-    } else {
-      out = std::string("step failed: ") + sqlite3_errmsg(db_);
-    }
-    sqlite3_finalize(statement);
-    return out;
   }
 
- private:
   sqlite3* db_ = nullptr;
 };
 

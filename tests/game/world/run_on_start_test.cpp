@@ -5,6 +5,7 @@
 #include "game/game_fixture.h"
 #include "game/platform/log.h"
 #include "game/platform/stores.h"
+#include "game/world/ambience_fixture.h"
 
 namespace tervanel {
 namespace {
@@ -27,6 +28,27 @@ TEST(RunOnStart, RaisesItsEventOnceAfterItsTimeOfGameTime) {
   EXPECT_EQ(game.stores.secure().get("CurrentMoney"), 3);
   game.frames(120);
   EXPECT_EQ(game.stores.secure().get("CurrentMoney"), 3);
+}
+
+// The delay counts from the component's start, which an object hidden in the
+// scene reaches only when it is first shown; showing it again starts nothing.
+TEST(RunOnStart, CountsItsTimeFromItsStartAndFiresOnlyOnce) {
+  testing::AmbienceFixture world;
+  world.load(R"({"objects":[
+      {"name":"probe","components":[{"kind":"Recorder","fields":{"label":"probe"}}]},
+      {"name":"Later","active":false,"components":[{"kind":"RunOnStart","fields":{"time":0.25,
+        "OnStart":[{"target":"probe","kind":"Recorder","operation":"Ping"}]}}]}]})");
+  world.listenToProbe();
+  world.frames(60);
+  world.at("Later")->setActive(true);
+  world.frames(15);  // started in the first of them: 14/60 s have passed
+  EXPECT_EQ(world.pings(), 0);
+  world.frames(1);
+  EXPECT_EQ(world.pings(), 1);
+  world.at("Later")->setActive(false);
+  world.at("Later")->setActive(true);
+  world.frames(60);
+  EXPECT_EQ(world.pings(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+// A full level in play: 200 enemies, 50 soldiers, 100 deer, 100 villagers, 20
+// guides, 50 torches, 20 campfires and 10 wagons on the largest field
+// (bench/data/FullLevel*.json, written by tools/generate_scenes.py), at 60
+// frames a second once the soldiers, villagers and guides are under way.
+//
+// The frame is split in two: the engine's navigation and physics (timed by
+// two stopwatch systems around them) and everything else, the game's own
+// logic with the runtime's frame work. The level is also run at a tenth, a
+// quarter and half of its actors, to show how both grow.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bench/bench_world.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics_system.h"
+
+namespace tervanel::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Starts the clock before the engine's systems run their part of a step.
+struct SystemsStart final : EngineSystem {
+  Clock::time_point started;
+  void afterPhysicsStep(double) override { started = Clock::now(); }
+  void afterFrameSteps(float) override { started = Clock::now(); }
+};
+
+// Stops it after them, adding up the time the systems took.
+struct SystemsStop final : EngineSystem {
+  explicit SystemsStop(const SystemsStart& start) : start(start) {}
+  const SystemsStart& start;
+  Clock::duration total{};
+  void afterPhysicsStep(double) override { total += Clock::now() - start.started; }
+  void afterFrameSteps(float) override { total += Clock::now() - start.started; }
+};
+
+std::string readLevel(const std::string& name) {
+  std::ifstream in(std::string(TERVANEL_BENCH_DATA_DIR) + "/" + name + ".json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Arg: the share of the full level's actors, in percent.
+void BM_FullLevelFrame(benchmark::State& state) {
+  const std::string name = "FullLevel" + std::to_string(state.range(0));
+  ContentLibrary content(TERVANEL_CONTENT_DIR);
+  content.addScene(name, readLevel(name));
+  BenchWorld world(content);
+  Runtime& runtime = *world.runtime;
+  // The stopwatch brackets the systems: start, navigation, physics, stop.
+  SystemsStart& start = runtime.system<SystemsStart>();
+  NavigationSystem::of(runtime);
+  PhysicsSystem::of(runtime);
+  SystemsStop& stop = runtime.system<SystemsStop>(start);
+
+  runtime.scenes().loadScene(name);
+  // Past the level start and the first decisions: the soldiers', villagers'
+  // and guides' schedules begin after 1 to 10 s.
+  for (int i = 0; i < 60 * 12; ++i) runtime.frame(1.0f / 60.0f);
+
+  stop.total = {};
+  std::int64_t frames = 0;
+  const auto began = Clock::now();
+  for (auto _ : state) {
+    runtime.frame(1.0f / 60.0f);
+    ++frames;
+  }
+  const double wall = std::chrono::duration<double, std::micro>(Clock::now() - began).count();
+  const double systems = std::chrono::duration<double, std::micro>(stop.total).count();
+  state.counters["frame_us"] = wall / static_cast<double>(frames);
+  state.counters["engine_systems_us"] = systems / static_cast<double>(frames);
+  state.counters["logic_us"] = (wall - systems) / static_cast<double>(frames);
+  state.counters["objects"] = static_cast<double>(runtime.liveObjectCount());
+}
+BENCHMARK(BM_FullLevelFrame)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tervanel::bench

@@ -1,0 +1,92 @@
+// Loading a shipped level, and the benchmarks' full level, against the bare
+// JSON parse of its file, with the navigation mesh's build measured apart.
+//
+// One loop alternates, in turn order swapped each time, the bare parse and the
+// load (parse, checks and activation with all of the game's kinds, which
+// builds the level's navigation mesh when it activates). The mesh is then
+// built once more on its own from the same level (NavigationSystem::rebuild),
+// and that time is taken off the load: `x_parse` is (load - mesh) / parse.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "bench/bench_world.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/scenes/scene_file.h"
+
+namespace tervanel::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void measureLevelLoad(benchmark::State& state, const std::string& text) {
+  Clock::duration json{}, load{}, mesh{};
+  auto timeJson = [&] {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    json += Clock::now() - start;
+  };
+  auto timeLoad = [&] {
+    BenchWorld world(emptyContent());
+    Runtime& runtime = *world.runtime;
+    NavigationSystem& navigation = NavigationSystem::of(runtime);
+    const auto start = Clock::now();
+    std::vector<std::string> errors;
+    auto description = parseSceneFile("level.json", text, benchRegistry(), errors);
+    if (!description) return false;
+    runtime.activateScene("Level", *description);
+    load += Clock::now() - start;
+    const auto meshStart = Clock::now();
+    const bool built = navigation.rebuild();
+    mesh += Clock::now() - meshStart;
+    return built;
+  };
+  std::uint64_t round = 0;
+  for (auto _ : state) {
+    bool loaded = true;
+    if (round++ % 2 == 0) {
+      timeJson();
+      loaded = timeLoad();
+    } else {
+      loaded = timeLoad();
+      timeJson();
+    }
+    if (!loaded) {
+      state.SkipWithError("the level did not load, or gave no navigation mesh");
+      return;
+    }
+  }
+  const auto us = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["json_us"] = us(json);
+  state.counters["load_us"] = us(load);
+  state.counters["mesh_us"] = us(mesh);
+  state.counters["x_parse"] = (us(load) - us(mesh)) / us(json);
+}
+
+void BM_LevelLoadRatio_Level70(benchmark::State& state) {
+  measureLevelLoad(state, readFile(std::string(TERVANEL_CONTENT_DIR) + "/scenes/Level70.json"));
+}
+BENCHMARK(BM_LevelLoadRatio_Level70)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_LevelLoadRatio_FullLevel(benchmark::State& state) {
+  measureLevelLoad(state, readFile(std::string(TERVANEL_BENCH_DATA_DIR) + "/FullLevel100.json"));
+}
+BENCHMARK(BM_LevelLoadRatio_FullLevel)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+}  // namespace tervanel::bench

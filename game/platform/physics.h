@@ -1,0 +1,133 @@
+#pragma once
+// Physics as the game uses it: colliders (box, capsule, sphere), each a
+// trigger volume or a solid; rigid bodies with a velocity; and a component
+// that deals damage to what its collider touches.
+//
+// The world is stepped once per fixed physics step (0.02 s of game time),
+// after the components' physics steps. Before each step every collider that
+// no simulated rigid body drives is placed where its object is (objects moved
+// by their transform or by an agent carry it along). After the step, contacts
+// that began in it are reported to every enabled component of both objects,
+// through Component::onTriggerEnter (one of the two colliders is a trigger)
+// or Component::onCollisionEnter (both are solid), in the order the two
+// colliders first entered the world. Solids that no rigid body simulates
+// report collisions with each other too (nothing pushes them apart). A
+// collider never touches colliders of its own object or of that object's
+// ancestors and descendants.
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/platform/component.h"
+
+namespace tervanel {
+
+class Registry;
+class World;
+class SceneObject;
+class PhysicsSystem;
+
+enum class ColliderShape { Box, Capsule, Sphere };
+
+// The shape a text names ("Box", "Capsule", "Sphere"), or none.
+std::optional<ColliderShape> colliderShapeFromName(std::string_view name);
+
+// A collision volume on its object. It is in the world while it is enabled,
+// its object is active and its authored values are valid; its shape values
+// are read each time it enters the world.
+class Collider : public Component {
+ public:
+  std::string shape = "Box";  // authored: "Box", "Capsule" or "Sphere"
+  bool isTrigger = false;     // authored: reports entries, stops nothing
+  glm::vec3 center{0.0f};     // authored: in the object's own space
+  glm::vec3 size{1.0f};       // authored: Box edge lengths
+  float radius = 0.5f;        // authored: Capsule and Sphere
+  float height = 2.0f;        // authored: Capsule, end to end along the object's up axis
+
+  Collider() = default;
+  ~Collider() override;
+
+  // The shape named by `shape`, or none when it names no shape.
+  std::optional<ColliderShape> shapeKind() const { return colliderShapeFromName(shape); }
+  bool inWorld() const;
+
+ protected:
+  void onLoad() override;
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  friend class PhysicsSystem;
+
+  PhysicsSystem* system_ = nullptr;  // set on load; systems outlive components
+  std::uint32_t body_ = 0;           // the system's body of this collider, 0 before the first entry
+};
+
+// The first collider of this shape on the object, or empty.
+Ref<Collider> findCollider(const SceneObject& object, ColliderShape shape);
+
+// Makes the first solid collider of its own object a simulated body: moved by
+// its velocity, gravity and contacts. Writing the object's transform moves the
+// body there. A kinematic rigid body follows its transform like a collider
+// without one. Its authored values are read when it starts simulating.
+class RigidBody : public Component {
+ public:
+  float mass = 1.0f;            // authored, above 0
+  bool useGravity = true;       // authored
+  bool isKinematic = false;     // authored
+  bool freezeRotation = false;  // authored: contacts never turn it
+
+  RigidBody() = default;
+  ~RigidBody() override;
+
+  // Linear velocity in world space, metres per second.
+  glm::vec3 velocity() const;
+  void setVelocity(glm::vec3 velocity);
+  // A collider of its object is simulated by it.
+  bool simulated() const { return body_ != 0; }
+
+ protected:
+  void onLoad() override;
+  void onEnable() override;
+  void onStart() override;
+  void onDisable() override;
+
+ private:
+  friend class PhysicsSystem;
+
+  PhysicsSystem* system_ = nullptr;
+  std::uint32_t body_ = 0;  // the body it drives, 0 while it drives none
+  glm::vec3 velocity_{0.0f};
+};
+
+// While a contact is being reported: the receiving object's collider and the
+// other object's one. Both empty outside a report.
+struct ContactColliders {
+  Ref<Collider> own;
+  Ref<Collider> other;
+};
+ContactColliders reportedContact(World& world);
+
+// Deals `damage` to the HealthComponent of what this object's colliders touch
+// (the touched object's own, else its nearest ancestor's), once per contact.
+class DamageOnContact : public Component {
+ public:
+  float damage = 10.0f;       // authored
+  std::string targetTag;      // authored: only objects with this tag; empty: any
+  std::string colliderShape;  // authored: only this object's colliders of this shape; empty: any
+
+ protected:
+  void onLoad() override;
+  void onTriggerEnter(ObjectHandle other) override;
+  void onCollisionEnter(ObjectHandle other) override;
+
+ private:
+  void hit(ObjectHandle other);
+};
+
+void registerPhysicsKit(Registry& registry);
+
+}  // namespace tervanel

@@ -1,0 +1,71 @@
+#include "game/world/enemy_can.h"
+
+#include "game/platform/character.h"
+#include "game/platform/log.h"
+#include "game/platform/registry.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/widgets.h"
+#include "game/platform/world.h"
+#include "game/world/dusmana_bak.h"
+
+namespace tervanel {
+
+void EnemyCan::onStart() {
+  scheduleRepeating("EnemyHeal", 1.0f, 0.25f);
+  player = world().findFirst<DusmanaBak>();
+  schedule("Takip", 0.1f);
+}
+
+void EnemyCan::Takip() {
+  player = world().findFirst<DusmanaBak>();
+}
+
+void EnemyCan::EnemyHeal() {
+  DusmanaBak* focus = player.get();
+  // The panel is decided from the previous check's health component.
+  if (SceneObject* panel = Enemmi.get()) panel->setActive(target && focus && focus->see);
+  if (!focus) {
+    if (!reportedNoFocus_) {
+      reportedNoFocus_ = true;
+      world().log().error("EnemyCan on \"" + sceneObject().name() +
+                          "\": no DusmanaBak in the scene; the enemy bar stays as it is.");
+    }
+    return;
+  }
+  if (SceneObject* enemy = focus->Dusman.get()) {
+    target = enemy->getComponent<HealthComponent>();
+    if (HealthComponent* health = target.get()) healthPercentage = fractionOf(*health);
+    if (healthPercentage < 0.0f) healthPercentage = 0.0f;
+  } else {
+    healthPercentage = 0.0f;
+    target = {};
+  }
+  if (Image* fill = canbar.get()) fill->sceneObject().transform().scale = {healthPercentage, 1, 1};
+}
+
+// Current over maximum health, without an upper limit. A maximum of 0 would
+// give no number (or an infinite bar): it shows as empty.
+float EnemyCan::fractionOf(const HealthComponent& health) {
+  if (health.MaxHealth() != 0) {
+    return health.CurrentHealth() / static_cast<float>(health.MaxHealth());
+  }
+  if (!(reportedNoMaximum_ == health.handle())) {
+    reportedNoMaximum_ = health.handle();
+    world().log().error("EnemyCan: the HealthComponent on \"" + health.sceneObject().name() +
+                        "\" has a maximum health of 0; the enemy bar shows it empty.");
+  }
+  return 0.0f;
+}
+
+void registerEnemyCan(Registry& registry) {
+  registry.kind<EnemyCan>("EnemyCan")
+      .field("canbar", &EnemyCan::canbar)
+      .field("healthPercentage", &EnemyCan::healthPercentage)
+      .field("target", &EnemyCan::target)
+      .field("player", &EnemyCan::player)
+      .field("Enemmi", &EnemyCan::Enemmi)
+      .operation("EnemyHeal", &EnemyCan::EnemyHeal)
+      .operation("Takip", &EnemyCan::Takip);
+}
+
+}  // namespace tervanel
