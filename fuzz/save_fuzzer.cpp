@@ -1,7 +1,8 @@
 // Whole save files: the bytes become progress.db in a fresh save folder, the
 // container opens it, every key it holds is read, values are written and
-// saved, and the container shuts down. A save that reported success must
-// then reopen with every value as the game last saw it.
+// saved, and the container shuts down. A folder that opened must save (on
+// tmpfs, with syncs skipped, nothing else makes a save fail), and then
+// reopen with every value as the game last saw it.
 
 #include <sqlite3.h>
 
@@ -107,6 +108,13 @@ void write(SaveContainer& container, Seen& seen) {
   }
 }
 
+std::string lastError(const Log& log) {
+  for (auto it = log.lines().rbegin(); it != log.lines().rend(); ++it) {
+    if (it->level == LogLevel::Error) return it->text;
+  }
+  return "no error logged";
+}
+
 void expectSame(SaveContainer& container, const Seen& before) {
   for (const auto& [key, value] : before.plain) {
     if (container.plain().get(key) != value) broken("a saved plain value read back different");
@@ -149,8 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write(*container, seen);
     saved = container->save();
     saved = container->shutdown() && saved;
+    if (!saved) broken("a save folder that opened cannot be saved: " + lastError(log));
   }
-  if (!saved) return 0;
 
   Log log;
   std::string error;

@@ -135,6 +135,22 @@ std::string readOnlyCause(const std::filesystem::path& file) {
   return std::string("it cannot be opened for writing: ") + std::strerror(err);
 }
 
+// Bytes 18 and 19 of a database file's header: the file format versions it
+// was written and may be read with. SQLite writes 1 or 2 and opens a file
+// that says more only for reading, so a save that says more is damaged: a
+// game could never save into it.
+std::optional<int> unwritableHeaderVersion(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  unsigned char versions[2] = {0, 0};
+  const ssize_t got = ::pread(fd, versions, sizeof versions, 18);
+  ::close(fd);
+  if (got != static_cast<ssize_t>(sizeof versions)) return std::nullopt;
+  if (versions[0] > 2) return versions[0];
+  if (versions[1] > 2) return versions[1];
+  return std::nullopt;
+}
+
 // The check reports a page it could not read as damage, so a failed check is
 // run once more: one passing read error must not set a sound save aside.
 std::string integrityVerdict(sqlite3* db, int& rc) {
@@ -371,6 +387,12 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
   if (rc == SQLITE_OK) rc = exec(connection, "BEGIN EXCLUSIVE; COMMIT");
   if (rc != SQLITE_OK) {
     rollbackIfOpen(connection);
+    if ((rc & 0xff) == SQLITE_READONLY) {
+      if (const auto header = unwritableHeaderVersion(file)) {
+        return fail(damage("its header gives file format version " + std::to_string(*header) +
+                           ", which no save of the game has; the file could never be saved"));
+      }
+    }
     return fail(failure(connection, rc, file, "cannot lock the file"));
   }
 

@@ -79,6 +79,14 @@ TEST(DamagedSave, IsMovedAsideWithItsLogAndAFreshSaveStarts) {
          overwrite(f / "progress.db", 2 * 4096, 64);
        },
        false},
+      {"header that SQLite opens only for reading",
+       [](const TempFolder& f) {
+         writeLargeSave(f.path());
+         std::string bytes = readFile(f / "progress.db");
+         bytes[18] = 3;  // the file format write version: 1 or 2 in every save
+         writeFile(f / "progress.db", bytes);
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
