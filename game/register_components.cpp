@@ -5,6 +5,8 @@
 #include "game/equipment/mounted_start_end.h"
 #include "game/equipment/silah.h"
 #include "game/frontend/splash_fade.h"
+#include "game/missions/gorev.h"
+#include "game/missions/mission.h"
 #include "game/platform/animation.h"
 #include "game/platform/audio.h"
 #include "game/platform/character.h"
@@ -95,6 +97,9 @@ void registerAllComponents(Registry& registry) {
   registerBot(registry);
   registerDusmanaBak(registry);
   registerEnemyCan(registry);
+  // Missions.
+  registerMission(registry);
+  registerGorev(registry);
   // Front end and settings.
   registerSplashFade(registry);
 }

@@ -629,7 +629,164 @@ def level(n, counts=None, enemy_count=None):
             "OkYetersiz": "Canvas/Controls/OkYetersiz",
         }},
     ]}
+    add_missions(n, world, enemies, canvas, managers)
     return world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
+
+
+# --- the mission log of a level ------------------------------------------------
+#
+# Each level's Mission walks through ten missions written for what that level
+# holds (mission_texts.py); its authored events advance it: the gate's and the
+# camp's triggers, the horse at the river, a guide met, the wagon brought to
+# the camp, a rest at the campfire, and tallies of the fallen. A tally is an
+# object whose health is a count: every death of an enemy (or a deer) takes one
+# point from it, in whatever order they fall, and its own death raises the
+# advance.
+
+# The wolf companion joins the levels whose herds are large enough to hunt
+# with it: four deer or more, from level 10 on.
+WOLF_FROM_LEVEL = 10
+MISSION_LOG = "Managers"
+
+
+def advance_mission():
+    return call(MISSION_LOG, "Mission", "GelecekGorev")
+
+
+def child(objects, name):
+    return next(o for o in objects if o["name"] == name)
+
+
+def tally(name, count):
+    return {"name": name, "components": [{"kind": "HealthComponent", "fields": {
+        "startingHealth": count, "maxHealth": count, "onDeath": [advance_mission()]}}]}
+
+
+def count_off(health_component, tally_path):
+    health_component["fields"].setdefault("onDeath", []).append(
+        call(f"MissionTally/{tally_path}", "HealthComponent", "Damage", 1.0))
+
+
+def health_of(obj):
+    return next(c for c in obj["components"] if c["kind"] == "HealthComponent")
+
+
+def mission_place(name, position, size, component):
+    return {"name": name, "position": position, "components": [component, box(size, trigger=True)]}
+
+
+def add_missions(n, world, enemies, canvas, managers):
+    """The mission log, its panels and its advancing events, and the wolf where it may come."""
+    import mission_texts
+
+    soldiers = child(world, "Soldiers")["children"]
+    deer = child(world, "Animals")["children"]
+    guides = [g for g in child(world, "Guides")["children"] if not g["name"].endswith("Route")]
+    gate_at = child(world, "Gate")["position"]
+    camp_at = child(child(world, "Triggers")["children"], "CampTrigger")["position"]
+    wagon_at = child(world, "Wagons")["children"][0]["position"]
+    campfire = next(a for a in child(world, "Ambience")["children"] if a["name"].startswith("Campfire"))
+    # Some of the deer, then the enemies in three bands; the kills add up to
+    # the experience that ends the level.
+    hunt = min(len(deer), 1 + n // 10)
+    fighters = len(enemies) - hunt
+    assert fighters >= 3, f"level {n}: too few enemies for three bands"
+    first, second = fighters // 3, fighters // 3
+    facts = mission_texts.MissionFacts(
+        gate=mission_texts.direction(gate_at), camp=mission_texts.direction(camp_at),
+        wagon=mission_texts.direction(wagon_at), campfire=mission_texts.direction(campfire["position"]),
+        soldiers=len(soldiers), first_band=first, second_band=second,
+        last_band=fighters - first - second, deer=len(deer), hunt=hunt, guides=len(guides))
+
+    for e in enemies:
+        count_off(health_of(e), "FirstBand")
+        count_off(health_of(e), "SecondBand")
+    for d in deer:
+        count_off(health_of(d), "Hunt")
+    for g in guides:
+        # The first guide met counts: the tally has one point.
+        g["children"].append(mission_place("MissionMeet", [0, 0, 0], [4.0, 3.0, 4.0], {
+            "kind": "ColEnt", "fields": {"OnEnter": [
+                call("MissionTally/Guide", "HealthComponent", "Damage", 1.0)]}}))
+    for trigger in child(world, "Triggers")["children"]:
+        if trigger["name"] in ("CampTrigger", "RiverTrigger"):
+            trigger["components"][0]["fields"]["OnEnter"].append(advance_mission())
+    world.append({"name": "MissionTally", "children": [
+        tally("FirstBand", first), tally("SecondBand", first + second), tally("Hunt", hunt), tally("Guide", 1),
+    ]})
+    # The gate's own trigger opens the gate; this one, on the same spot, tells the log.
+    world.append({"name": "MissionPlaces", "children": [
+        mission_place("Gate", gate_at, [3.0, 3.0, 1.0], {"kind": "ColEnt", "fields": {
+            "OnEnter": [advance_mission()]}}),
+        mission_place("WagonAtCamp", camp_at, [6.0, 3.0, 6.0], {"kind": "ColEntOtherTag", "fields": {
+            "Tag": "Wagon1", "OnEnter": [advance_mission()]}}),
+        mission_place("Campfire", campfire["position"], [4.0, 3.0, 4.0], {"kind": "ColEnt", "fields": {
+            "OnEnter": [advance_mission()]}}),
+    ]})
+
+    wolf_allowed = n >= WOLF_FROM_LEVEL
+    mission = {"BozkurtAcik": wolf_allowed, "Gorev": "Canvas/Gorev", "GorevText": "Canvas/Gorev/GorevText"}
+    if wolf_allowed:
+        add_wolf(world)
+        mission["Bozkurt"] = "Bozkurt"
+    mission.update(mission_texts.mission_fields(facts))
+    managers["components"].append({"kind": "Mission", "fields": mission})
+    managers["components"].append({"kind": "Gorev", "fields": {"GorevMenu": "Canvas/GorevMenu"}})
+    canvas["children"] += mission_panels()
+
+
+WOLF_CLIPS = [clip("WolfRun", 0.5, True), clip("WolfIdle", 2.0, True), clip("WolfDead", 1.2, False),
+              clip("WolfBite", 0.7, False)]
+
+
+def add_wolf(world):
+    """The wolf companion, hidden until the mission log finds it owned: it
+    fights beside the hero as an allied soldier does."""
+    child(world, "Clips")["children"] = CLIPS + WOLF_CLIPS
+    world.append({"name": "Bozkurt", "active": False, "position": [-3, 0, -2], "components": [
+        {"kind": "Bot", "fields": {
+            "range": 1.5, "range2": 3.0, "rangeOfTheView": 20, "maxHealth": 80.0,
+            "run": "WolfRun", "idle": "WolfIdle", "dead": "WolfDead", "attackClip": "WolfBite",
+            "AtakSesi": "wolf_bite", "blood": "Blood",
+        }},
+        clips_of("WolfRun", "WolfIdle", "WolfDead", "WolfBite"),
+        agent(6.0, stopping=1.0, radius=0.4),
+        box([0.8, 0.8, 1.0], center=[0, 0.5, 0.8], trigger=True, enabled=False),
+        {"kind": "DamageOnContact", "fields": {"damage": 12.0, "targetTag": "Enemy", "colliderShape": "Box"}},
+        {"kind": "AudioSource", "fields": {"playOnAwake": False}},
+    ]})
+
+
+def mission_panels():
+    """The mission text panel, the mission menu with the map and inventory
+    buttons, the two panels those show, and the buttons that toggle them."""
+    def panel(name, picture, children, anchored, size):
+        return {"name": name, "active": False, "components": [
+            {"kind": "RectTransform", "fields": {"anchoredPosition": anchored, "sizeDelta": size}},
+            {"kind": "Image", "fields": {"picture": picture}},
+            {"kind": "Activator"},
+        ], "children": children}
+
+    gorev = "Managers"
+    mission_text = panel("Gorev", "mission_panel", [text("GorevText", "")], [0, 380], [900, 110])
+    menu = panel("GorevMenu", "mission_menu", [
+        button("MapButton", "map_button", "", [
+            call(gorev, "Gorev", "HaritaAc"), call("Canvas/Map", "Activator", "Show")]),
+        button("InventoryButton", "inventory_button", "", [
+            call(gorev, "Gorev", "EnvanterAc"), call("Canvas/Inventory", "Activator", "Show")]),
+        button("CloseButton", "close_button", "", [call(gorev, "Gorev", "GorevKapat")]),
+    ], [0, 0], [700, 500])
+    world_map = panel("Map", "map", [button("CloseButton", "close_button", "", [
+        call(gorev, "Gorev", "HaritaKapat"), call("Canvas/Map", "Activator", "Hide")])], [0, 0], [1200, 800])
+    inventory = panel("Inventory", "inventory", [button("CloseButton", "close_button", "", [
+        call(gorev, "Gorev", "EnvanterKapat"), call("Canvas/Inventory", "Activator", "Hide")])],
+        [0, 0], [1000, 700])
+    return [
+        mission_text, menu, world_map, inventory,
+        button("MissionButton", "mission_button", "", [call(gorev, "Gorev", "GorevAc")], [-400, 300, 0]),
+        button("MissionLogButton", "mission_log_button", "",
+               [call(MISSION_LOG, "Mission", "AcKapat")], [-300, 300, 0]),
+    ]
 
 
 # The benchmarks' full level: the largest field with every kind of actor in
