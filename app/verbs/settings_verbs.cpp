@@ -30,28 +30,12 @@ constexpr float kVolumeTolerance = 1e-3f;
 constexpr float kSliderTolerance = 1e-3f;
 constexpr float kDefaultDegrees = 0.01f;
 
-// The rotation of yaw Y about the up axis, then pitch X about the right
-// axis, then roll Z about the forward axis, each in degrees.
+// Euler angles in degrees, as scene files write an object's rotation.
 glm::quat fromEulerDegrees(glm::vec3 degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return glm::quat(glm::radians(degrees));
 }
-
-// The same angles read back, pitch within -90 … 90.
 glm::vec3 toEulerDegrees(glm::quat q) {
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  // m = Ry Rx Rz; column-major: m[column][row].
-  const float pitch = std::asin(std::clamp(-m[2][1], -1.0f, 1.0f));
-  float yaw = 0.0f;
-  float roll = 0.0f;
-  if (std::fabs(m[2][1]) < 0.9999f) {
-    yaw = std::atan2(m[2][0], m[2][2]);
-    roll = std::atan2(m[0][1], m[1][1]);
-  } else {
-    yaw = std::atan2(-m[0][2], m[0][0]);
-  }
-  return glm::degrees(glm::vec3(pitch, yaw, roll));
+  return glm::degrees(glm::eulerAngles(glm::normalize(q)));
 }
 
 // The angle between two rotations, in degrees.
@@ -170,7 +154,8 @@ std::optional<Step> expectSlider(VerbLine& line) {
 }
 
 // "expect rotation OBJECT X Y Z [D]": the world rotation is within D degrees
-// of the one the angles describe.
+// of the one the Euler angles describe (as a scene file's "rotation"); a
+// failure shows the actual rotation in the same angles.
 std::optional<Step> expectRotation(VerbLine& line) {
   if (!line.counts(4, 5)) return std::nullopt;
   const std::optional<std::string> path = line.object(line.arg(0));
