@@ -38,10 +38,11 @@ glm::vec3 toEulerDegrees(glm::quat q) {
   return glm::degrees(glm::eulerAngles(glm::normalize(q)));
 }
 
-// The angle between two rotations, in degrees.
+// The angle between two rotations, in degrees; accurate for small angles
+// too, where an arc cosine of their dot product is not.
 float degreesBetween(glm::quat a, glm::quat b) {
-  const float dot = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
-  return glm::degrees(2.0f * std::acos(std::min(dot, 1.0f)));
+  const glm::quat d = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+  return glm::degrees(2.0f * std::atan2(glm::length(glm::vec3(d.x, d.y, d.z)), std::fabs(d.w)));
 }
 
 std::string degreesText(glm::vec3 v) {
@@ -67,8 +68,8 @@ std::optional<Step> drag(VerbLine& line) {
       object = findObject(runtime, target);
       if (!object) return StepOutcome::aborted(missingObject(target));
     }
-    run.timeline().note("drag", target + " " + formatNumber(dx) + " for " +
-                                    std::to_string(frames) + (frames == 1 ? " frame" : " frames"));
+    run.timeline().note("drag", target + " " + formatNumber(dx) + " for " + std::to_string(frames) +
+                                    (frames == 1 ? " frame" : " frames"));
     PointerDrag& pointer = PointerDrag::of(runtime);
     // The pointer reports whether the press reached a collider.
     if (object) {
@@ -173,16 +174,15 @@ std::optional<Step> expectRotation(VerbLine& line) {
     if (*value < 0.0f) return line.fail("\"" + line.arg(4) + "\" is not an angle of at least 0");
     within = *value;
   }
-  return Step::expect(
-      [path = *path, degrees, within](ScenarioRun&, GameSession& game) -> Verdict {
-        std::string expected = degreesText(degrees);
-        if (within != kDefaultDegrees) expected += " within " + formatNumber(within);
-        const ObjectHandle object = findObject(game.runtime(), path);
-        if (!object) return {false, expected, missingObject(path)};
-        const glm::quat actual = object->worldRotation();
-        return {degreesBetween(actual, fromEulerDegrees(degrees)) <= within, expected,
-                degreesText(toEulerDegrees(actual))};
-      });
+  return Step::expect([path = *path, degrees, within](ScenarioRun&, GameSession& game) -> Verdict {
+    std::string expected = degreesText(degrees);
+    if (within != kDefaultDegrees) expected += " within " + formatNumber(within);
+    const ObjectHandle object = findObject(game.runtime(), path);
+    if (!object) return {false, expected, missingObject(path)};
+    const glm::quat actual = object->worldRotation();
+    return {degreesBetween(actual, fromEulerDegrees(degrees)) <= within, expected,
+            degreesText(toEulerDegrees(actual))};
+  });
 }
 
 }  // namespace
@@ -193,8 +193,7 @@ VerbGroup settingsVerbs() {
       .steps =
           {
               {"drag", "drag OBJECT|none DX [FRAMES]",
-               "a pointer drag begun on OBJECT's collider (none: on nothing), DX a frame",
-               drag},
+               "a pointer drag begun on OBJECT's collider (none: on nothing), DX a frame", drag},
           },
       .expectations =
           {
@@ -206,8 +205,7 @@ VerbGroup settingsVerbs() {
               {"source", "expect source OBJECT enabled|disabled",
                "the first AudioSource on OBJECT is enabled, or not", expectSource},
               {"rotation", "expect rotation OBJECT X Y Z [D]",
-               "the object's world rotation, within D degrees (0.01 unless given)",
-               expectRotation},
+               "the object's world rotation, within D degrees (0.01 unless given)", expectRotation},
               {"slider", "expect slider OBJECT V", "the Slider on OBJECT, within 0.001",
                expectSlider},
           },

@@ -29,8 +29,8 @@ void MenuCamControl::onFrame() {
   SceneObject& camera = sceneObject();
   const glm::vec3 position = camera.worldPosition();
   const glm::vec3 moved = position + (mount->worldPosition() - position) * kPositionShare;
-  const glm::quat turned =
-      glm::slerp(camera.worldRotation(), mount->worldRotation(), std::clamp(speedFactor, 0.0f, 1.0f));
+  const glm::quat turned = glm::slerp(camera.worldRotation(), mount->worldRotation(),
+                                      std::clamp(speedFactor, 0.0f, 1.0f));
   camera.setWorldPose(moved, turned);
 }
 

@@ -91,9 +91,8 @@ void Quality::SetQualityLevel() {
 bool Quality::showOnDropdown(int index) {
   Dropdown* dropdown = qualityDropdown.get();
   if (!dropdown) {
-    world().log().error("Quality on " + sceneObject().path() +
-                        " has no qualityDropdown: level " + std::to_string(index) +
-                        " is not shown.");
+    world().log().error("Quality on " + sceneObject().path() + " has no qualityDropdown: level " +
+                        std::to_string(index) + " is not shown.");
     return false;
   }
   const int count = static_cast<int>(dropdown->options.size());
