@@ -1,6 +1,7 @@
 #include "engine/ui/pointer_drag.h"
 
 #include <cassert>
+#include <string>
 
 #include "game/platform/physics.h"
 #include "game/platform/scene_object.h"
@@ -34,7 +35,11 @@ bool PointerDrag::pressOn(ObjectHandle object) {
   if (held_) release();
   const SceneObject* target = object.get();
   if (!target || !hasColliderInWorld(*target)) {
-    pressOnNothing();
+    held_ = true;
+    dragged_ = {};
+    world_.report(target ? "pointer down on nothing (" + target->path() +
+                               " has no collider in the physics world)"
+                         : std::string("pointer down on nothing"));
     return false;
   }
   held_ = true;

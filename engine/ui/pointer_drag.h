@@ -4,7 +4,9 @@
 // tested against the object's colliders when it begins; the movement given
 // for a frame is read by that frame's steps and cleared after them. Presses
 // and releases are reported on the timeline ("pointer down HeroViewer/Korvan",
-// "pointer down on nothing", "pointer up").
+// "pointer down on nothing", "pointer up"); a press on an object that cannot
+// take it says why ("pointer down on nothing (Menu/Logo has no collider in
+// the physics world)").
 
 #include <glm/vec2.hpp>
 #include <string_view>
