@@ -34,8 +34,14 @@ constexpr float kDefaultDegrees = 0.01f;
 glm::quat fromEulerDegrees(glm::vec3 degrees) {
   return glm::quat(glm::radians(degrees));
 }
+// Read back to a thousandth of a degree, so that a failure shows 20, not 20.000006.
 glm::vec3 toEulerDegrees(glm::quat q) {
-  return glm::degrees(glm::eulerAngles(glm::normalize(q)));
+  glm::vec3 degrees = glm::degrees(glm::eulerAngles(glm::normalize(q)));
+  for (int i = 0; i < 3; ++i) {
+    const float rounded = std::round(degrees[i] * 1000.0f) / 1000.0f;
+    degrees[i] = rounded == 0.0f ? 0.0f : rounded;  // no "-0"
+  }
+  return degrees;
 }
 
 // The angle between two rotations, in degrees; accurate for small angles
