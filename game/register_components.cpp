@@ -4,7 +4,12 @@
 #include "game/equipment/envanter_secim.h"
 #include "game/equipment/mounted_start_end.h"
 #include "game/equipment/silah.h"
+#include "game/frontend/button_sound.h"
+#include "game/frontend/menu_cam_control.h"
+#include "game/frontend/quality.h"
+#include "game/frontend/rotate_object.h"
 #include "game/frontend/splash_fade.h"
+#include "game/frontend/volume.h"
 #include "game/missions/gorev.h"
 #include "game/missions/mission.h"
 #include "game/platform/animation.h"
@@ -102,6 +107,11 @@ void registerAllComponents(Registry& registry) {
   registerGorev(registry);
   // Front end and settings.
   registerSplashFade(registry);
+  registerQuality(registry);
+  registerVolume(registry);
+  registerButtonSound(registry);
+  registerMenuCamControl(registry);
+  registerRotateObject(registry);
 }
 
 }  // namespace tervanel

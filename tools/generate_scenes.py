@@ -12,6 +12,7 @@ SCENES = pathlib.Path("content/scenes")
 
 
 def write(name, objects):
+    add_button_sounds(objects)
     path = SCENES / f"{name}.json"
     path.write_text(json.dumps({"objects": objects}, indent=2) + "\n")
 
@@ -173,6 +174,7 @@ def menu():
     ])
     gold_box["components"].append({"kind": "Activator"})
     viewer_models, viewer_panel = hero_viewer()
+    add_model_viewer(viewer_models)
     write("Menu", [
         {"name": "Canvas", "layer": 5, "children": [
             text("Title", "Tervanel"),
@@ -183,8 +185,11 @@ def menu():
             level_select,
             shop(),
             viewer_panel,
+            settings_screen(),
         ]},
         viewer_models,
+        menu_music(),
+        *menu_camera(),
         {"name": "Managers", "components": [
             {"kind": "MoneyManager", "fields": {"moneyText": "Canvas/MoneyText",
                                                 "moneyText2": "Canvas/Shop/MoneyText"}},
@@ -194,6 +199,77 @@ def menu():
             {"kind": "VexaReklam"},
         ]},
     ])
+
+
+# Settings and the model viewer of the menu, and the click of every button.
+QUALITY_OPTIONS = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
+# The level a run starts at: a first start below 6001 MB then changes nothing.
+QUALITY_SHOWN = 2
+CLICK_CLIP = "button_click"
+MENU_MUSIC = "MenuMusic"
+# One camera mount per menu screen: (name, position, rotation).
+MENU_MOUNTS = [
+    ("Main", [0, 1.6, -6], [0, 0, 0]),
+    ("Levels", [6, 1.6, -6], [0, -30, 0]),
+    ("Shop", [-6, 1.6, -6], [0, 30, 0]),
+    ("Heroes", [0, 1.4, -3], [10, 0, 0]),
+    ("Settings", [0, 3, -8], [15, 0, 0]),
+]
+
+
+def settings_screen():
+    """The settings screen: the graphics-quality dropdown and the volume slider
+    over the menu music."""
+    dropdown = {"name": "QualityDropdown", "components": [{"kind": "Dropdown", "fields": {
+        "options": QUALITY_OPTIONS,
+        "value": QUALITY_SHOWN,
+        "captionText": "Canvas/Settings/QualityDropdown/Label",
+        "onValueChanged": [call("Canvas/Settings", "Quality", "SetQualityLevel")],
+    }}], "children": [text("Label", QUALITY_OPTIONS[QUALITY_SHOWN])]}
+    volume = dict(call("Canvas/Settings", "Volume", "VolumeControl"), passValue=True)
+    slider = {"name": "VolumeSlider", "components": [{"kind": "Slider", "fields": {
+        "value": 1.0, "onValueChanged": [volume]}}]}
+    title = text("Title", "Settings")
+    title["components"].append({"kind": "LocalizedText", "fields": {"textId": "settings_title"}})
+    return {"name": "Settings", "components": [
+        {"kind": "Quality", "fields": {"qualityDropdown": "Canvas/Settings/QualityDropdown"}},
+        {"kind": "Volume", "fields": {"sd": "Canvas/Settings/VolumeSlider", "As": MENU_MUSIC}},
+    ], "children": [title, dropdown, slider]}
+
+
+def menu_music():
+    return {"name": MENU_MUSIC, "components": [{"kind": "AudioSource", "fields": {
+        "clip": "menu_music", "loop": True, "playOnAwake": True}}]}
+
+
+def menu_camera():
+    """The menu camera, resting on the main screen's mount, and the mounts."""
+    mounts = {"name": "CameraMounts", "children": [
+        {"name": name, "position": position, "rotation": rotation}
+        for name, position, rotation in MENU_MOUNTS]}
+    _, position, rotation = MENU_MOUNTS[0]
+    camera = {"name": "MenuCamera", "position": position, "rotation": rotation, "components": [
+        {"kind": "MenuCamControl", "fields": {"currentMount": "CameraMounts/Main", "speedFactor": 0.1}}]}
+    return [mounts, camera]
+
+
+def add_model_viewer(viewer_models):
+    """The hero models turn under a drag: a collider to press on and RotateObject."""
+    for model in viewer_models["children"]:
+        if model["name"] in ("Korvan", "Valdor", "Zemrin"):
+            model.setdefault("components", []).extend([
+                capsule(0.5, 1.9), {"kind": "RotateObject", "fields": {"rotSpeed": 2.0}}])
+
+
+def add_button_sounds(objects):
+    """A click sound on every button of a scene, whoever built it."""
+    pending = list(objects)
+    while pending:
+        obj = pending.pop()
+        kinds = [component["kind"] for component in obj.get("components", [])]
+        if "Button" in kinds and "ButtonSound" not in kinds:
+            obj["components"].append({"kind": "ButtonSound", "fields": {"sound": CLICK_CLIP}})
+        pending.extend(obj.get("children", []))
 
 
 def experience_base(n):

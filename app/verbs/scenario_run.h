@@ -82,4 +82,7 @@ class ScenarioRun {
   std::map<std::type_index, std::shared_ptr<void>> states_;
 };
 
+// Runs `count` frames at the script's frame time (`frametime`), as `frame N` does.
+StepOutcome runScriptFrames(ScenarioRun& run, std::uint64_t count);
+
 }  // namespace tervanel

@@ -253,6 +253,10 @@ std::optional<Step> expectTimeScale(VerbLine& line) {
 
 }  // namespace
 
+StepOutcome runScriptFrames(ScenarioRun& run, std::uint64_t count) {
+  return runFrames(run, count);
+}
+
 VerbGroup sessionVerbs() {
   return {
       .title = "Session and time",

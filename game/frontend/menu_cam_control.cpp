@@ -1,0 +1,43 @@
+#include "game/frontend/menu_cam_control.h"
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/platform/log.h"
+#include "game/platform/registry.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/world.h"
+
+namespace tervanel {
+
+namespace {
+// The share of the remaining distance covered each frame, whatever speedFactor is.
+constexpr float kPositionShare = 0.1f;
+}  // namespace
+
+void MenuCamControl::onFrame() {
+  const SceneObject* mount = currentMount.get();
+  if (!mount) {
+    if (!reportedNoMount_) {
+      world().log().error("MenuCamControl on " + sceneObject().path() +
+                          " has no currentMount: the camera stays.");
+      reportedNoMount_ = true;
+    }
+    return;
+  }
+  reportedNoMount_ = false;
+  SceneObject& camera = sceneObject();
+  const glm::vec3 position = camera.worldPosition();
+  const glm::vec3 moved = position + (mount->worldPosition() - position) * kPositionShare;
+  const glm::quat turned = glm::slerp(camera.worldRotation(), mount->worldRotation(),
+                                      std::clamp(speedFactor, 0.0f, 1.0f));
+  camera.setWorldPose(moved, turned);
+}
+
+void registerMenuCamControl(Registry& registry) {
+  registry.kind<MenuCamControl>("MenuCamControl")
+      .field("currentMount", &MenuCamControl::currentMount)
+      .field("speedFactor", &MenuCamControl::speedFactor);
+}
+
+}  // namespace tervanel
