@@ -4,7 +4,11 @@
 #include "game/equipment/envanter_secim.h"
 #include "game/equipment/mounted_start_end.h"
 #include "game/equipment/silah.h"
+#include "game/frontend/exit.h"
+#include "game/frontend/launch_url.h"
+#include "game/frontend/share_and_rate.h"
 #include "game/frontend/splash_fade.h"
+#include "game/frontend/ss.h"
 #include "game/platform/animation.h"
 #include "game/platform/audio.h"
 #include "game/platform/character.h"
@@ -97,6 +101,10 @@ void registerAllComponents(Registry& registry) {
   registerEnemyCan(registry);
   // Front end and settings.
   registerSplashFade(registry);
+  registerLaunchURL(registry);
+  registerExit(registry);
+  registerShareAndRate(registry);
+  registerSS(registry);
 }
 
 }  // namespace tervanel
