@@ -41,10 +41,12 @@ class RecordingAndroidBridge final : public AndroidBridge {
   explicit RecordingAndroidBridge(World& world) : world_(world) {}
   static RecordingAndroidBridge& of(World& world);
 
-  JavaValue create(std::string_view className, const JavaArgs& args) override;
-  JavaValue call(const JavaValue& target, std::string_view method, const JavaArgs& args) override;
+  // The same default arguments as the bridge's.
+  JavaValue create(std::string_view className, const JavaArgs& args = {}) override;
+  JavaValue call(const JavaValue& target, std::string_view method,
+                 const JavaArgs& args = {}) override;
   JavaValue callStatic(std::string_view className, std::string_view method,
-                       const JavaArgs& args) override;
+                       const JavaArgs& args = {}) override;
   JavaValue getStatic(std::string_view className, std::string_view field) override;
   JavaValue currentActivity() override;
 
