@@ -107,10 +107,20 @@ struct InterfacePicture::Impl {
     if (surface) SDL_FreeSurface(surface);
   }
 
+  bool hidesEverythingBelow(const InterfaceItem& item, float scale) const {
+    if (item.kind != InterfaceItem::Kind::Fill || channel(item.color.a) != 255) return false;
+    const SDL_Rect rect = pixelRect(item, scale);
+    return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= surface->w &&
+           rect.y + rect.h >= surface->h;
+  }
+
   void fill(const InterfaceItem& item, float scale) {
     const SDL_Rect rect = pixelRect(item, scale);
+    const std::uint8_t alpha = channel(item.color.a);
+    // An opaque fill replaces what is below: no blending needed.
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, channel(item.color.r), channel(item.color.g),
-                           channel(item.color.b), channel(item.color.a));
+                           channel(item.color.b), alpha);
     SDL_RenderFillRect(renderer, &rect);
   }
 
@@ -193,8 +203,18 @@ int InterfacePicture::height() const {
 
 void InterfacePicture::draw(const std::vector<InterfaceItem>& items, float scale,
                             InterfaceFonts& fonts, std::vector<std::string>& problems) {
+  // Whatever lies below the topmost opaque fill of the whole picture is
+  // hidden by it: drawing starts there.
+  std::size_t first = 0;
+  for (std::size_t i = items.size(); i-- > 0;) {
+    if (impl_->hidesEverythingBelow(items[i], scale)) {
+      first = i;
+      break;
+    }
+  }
   std::set<std::string> seen;
-  for (const InterfaceItem& item : items) {
+  for (std::size_t i = first; i < items.size(); ++i) {
+    const InterfaceItem& item = items[i];
     if (item.kind == InterfaceItem::Kind::Fill) {
       impl_->fill(item, scale);
     } else {
