@@ -6,6 +6,7 @@
 
 #include "app/script.h"
 #include "app/text_file.h"
+#include "engine/listing/store_listing_file.h"
 #include "engine/navigation/navigation_check.h"
 #include "engine/scenes/content.h"
 #include "engine/scenes/scene_file.h"
@@ -67,6 +68,17 @@ void checkSceneFile(const std::filesystem::path& file, bool isTemplate, const Re
   }
 }
 
+// The store listing, when the content has one (without, the game uses its
+// built-in listing, which the shipped file repeats).
+void checkStoreListing(const std::filesystem::path& root, ContentReport& report) {
+  const std::filesystem::path file = root / (std::string(kStoreListingName) + ".json");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  if (const std::optional<std::string> text = readContentFile(file, report)) {
+    readStoreListing(file.string(), *text, report.faults);
+  }
+}
+
 }  // namespace
 
 void checkEachFile(const std::vector<std::filesystem::path>& files,
@@ -104,6 +116,8 @@ ContentReport checkContent(const Registry& registry, const std::filesystem::path
           parseScript(file.string(), *text, ScriptContext{registry, content}, report.faults);
       },
       report);
+  checkEachFile(
+      {root}, [&](const std::filesystem::path&) { checkStoreListing(root, report); }, report);
   return report;
 }
 

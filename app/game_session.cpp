@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "app/timeline.h"
+#include "engine/canvas/capture_settings.h"
+#include "engine/device/application_requests.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
 
@@ -81,10 +83,17 @@ void GameSession::wire(const SessionOptions& options) {
   runtime.setReportListener([this](const std::string& line) { timeline_.noteLine(line); });
   device_.setNetworkOverride(options.network);
   runtime.setSeed(options.seed);
+  saveFolder_ = options.saveFolder;
+  CaptureSettings::of(runtime).dataFolder = options.saveFolder;
+}
+
+bool GameSession::quitRequested() const {
+  return runtime_ ? QuitRequest::of(*runtime_).requested : quitRequested_;
 }
 
 bool GameSession::quit() {
   if (!runtime_) return quitResult_;
+  quitRequested_ = QuitRequest::of(*runtime_).requested;
   quitResult_ = saves_->shutdown();
   if (!quitResult_) lostWrites_ = storeEvents_.unsavedKeys();
   timeline_.note("session", quitResult_ ? "end" : "end: progress not saved");

@@ -53,6 +53,12 @@ class GameSession {
   HeadlessAnalytics& analytics() { return *analytics_; }
   HeadlessInput& input() { return input_; }
 
+  // Whether the game asked to end (Application::Quit); after quit(), whether
+  // it had. The caller that runs frames polls it after each one and ends
+  // the session with quit().
+  bool quitRequested() const;
+  const std::filesystem::path& saveFolder() const { return saveFolder_; }
+
   // Orderly end: commits what is pending, ends the runtime and releases the
   // save folder. True when nothing was left unsaved. Only the first call counts.
   bool quit();
@@ -86,6 +92,8 @@ class GameSession {
   std::unique_ptr<HeadlessAnalytics> analytics_;  // its outbox lives in the save folder
   HeadlessInput input_;
   std::unique_ptr<Runtime> runtime_;
+  std::filesystem::path saveFolder_;
+  bool quitRequested_ = false;  // as it was when the runtime ended
   bool quitResult_ = true;
   std::size_t lostWrites_ = 0;
 };

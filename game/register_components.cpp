@@ -5,10 +5,14 @@
 #include "game/equipment/mounted_start_end.h"
 #include "game/equipment/silah.h"
 #include "game/frontend/button_sound.h"
+#include "game/frontend/exit.h"
+#include "game/frontend/launch_url.h"
 #include "game/frontend/menu_cam_control.h"
 #include "game/frontend/quality.h"
 #include "game/frontend/rotate_object.h"
+#include "game/frontend/share_and_rate.h"
 #include "game/frontend/splash_fade.h"
+#include "game/frontend/ss.h"
 #include "game/frontend/volume.h"
 #include "game/missions/gorev.h"
 #include "game/missions/mission.h"
@@ -112,6 +116,10 @@ void registerAllComponents(Registry& registry) {
   registerButtonSound(registry);
   registerMenuCamControl(registry);
   registerRotateObject(registry);
+  registerLaunchURL(registry);
+  registerExit(registry);
+  registerShareAndRate(registry);
+  registerSS(registry);
 }
 
 }  // namespace tervanel

@@ -149,6 +149,59 @@ def hero_viewer():
     return models, panel
 
 
+# The menu's utility buttons: the game's own pages (we hold no real domain,
+# so they live under tervanel.example), sharing, rating and quitting.
+UTILITY_LINKS = [
+    ("urlLinkOrWeb", "URL", "https://tervanel.example/", "Web"),
+    ("urlLinkOrWeb1", "URL1", "https://tervanel.example/community", "Community"),
+    ("urlLinkOrWeb2", "URL2", "https://tervanel.example/videos", "Videos"),
+    ("urlLinkOrWeb3", "URL3", "https://tervanel.example/news", "News"),
+    ("urlLinkOrWeb4", "URL4", "https://tervanel.example/privacy", "Privacy"),
+    ("urlLinkOrDeneyin", "URL5", "https://tervanel.example/games", "Try our games"),
+    ("urlLinkKorvanDeneyin", "URL7", "https://tervanel.example/korvan", "Try Korvan"),
+]
+
+
+def rect(anchor_min, anchor_max, pivot, position, size):
+    return {"kind": "RectTransform", "fields": {
+        "anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": pivot,
+        "anchoredPosition": position, "sizeDelta": size}}
+
+
+def screenshot_key():
+    """The "k" key saves ScreenShoot<i>.png at twice the screen's size."""
+    return {"name": "ScreenshotKey", "components": [{"kind": "SS"}]}
+
+
+def utility_controls():
+    """A panel at the menu's top right: one button per link, share, rate and exit."""
+    actions = [("LaunchURL", op, label) for op, _, _, label in UTILITY_LINKS] + [
+        ("ShareAndRate", "OnAndroidTextSharingClick", "Share"),
+        ("ShareAndRate", "RateUs", "Rate"),
+        ("Exit", "ExitApp", "Exit"),
+    ]
+    buttons = []
+    for row, (kind, operation, label) in enumerate(actions):
+        name = label.replace(" ", "") + "Button"
+        tile = button(name, "utility_button", label, [call("Canvas/Utility", kind, operation)])
+        tile["components"][0]["fields"]["color"] = [0.16, 0.42, 0.62, 1]
+        tile["components"].insert(0, rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -10 - 46 * row], [240, 40]))
+        tile["children"][0]["components"].insert(0, rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-16, 0]))
+        buttons.append(tile)
+    buttons.append(screenshot_key())
+    return {
+        "name": "Utility",
+        "components": [
+            rect([1, 1], [1, 1], [1, 1], [-20, -20], [260, 20 + 46 * len(actions)]),
+            {"kind": "Image", "fields": {"picture": "panel", "color": [0.08, 0.08, 0.1, 0.85]}},
+            {"kind": "LaunchURL", "fields": {field: address for _, field, address, _ in UTILITY_LINKS}},
+            {"kind": "ShareAndRate"},
+            {"kind": "Exit"},
+        ],
+        "children": buttons,
+    }
+
+
 def menu():
     buttons = []
     for n in range(1, LEVELS + 1):
@@ -186,6 +239,7 @@ def menu():
             shop(),
             viewer_panel,
             settings_screen(),
+            utility_controls(),
         ]},
         viewer_models,
         menu_music(),
@@ -687,6 +741,7 @@ def level(n, counts=None, enemy_count=None):
             button("ActionButton", "action_button", "", [], active=False),
             # Also while paused: the game's time runs again before the menu is asked for.
             button("MenuButton", "menu_button", "Menu", change_scene("Menu"), [-500, 300, 0]),
+            screenshot_key(),
         ],
     }
     managers = {"name": "Managers", "components": [

@@ -76,6 +76,12 @@ StepOutcome ScenarioRun::runFrames(std::uint64_t count, float seconds) {
   for (std::uint64_t i = 0; i < count; ++i) {
     if (stopSignal() != 0) return StepOutcome::stopped();
     runtime.frame(seconds);
+    // The game asked to end: the session ends in order as `quit` ends it,
+    // and the frames left of this step are not run.
+    if (running->quitRequested()) {
+      quitGame();
+      return {};
+    }
   }
   return {};
 }

@@ -48,7 +48,8 @@ class ScenarioRun {
   StepOutcome chooseSaveFolder(const std::optional<std::filesystem::path>& folder);
 
   // Runs `count` frames of `seconds` real time each, looking at the stop
-  // request before every one.
+  // request before every one. A frame in which the game asked to end ends
+  // the session in order, as quitGame() does, and the step with it.
   StepOutcome runFrames(std::uint64_t count, float seconds);
   // The signal that asks the run to stop, or 0.
   int stopSignal() const { return settings_.stopRequested ? settings_.stopRequested() : 0; }

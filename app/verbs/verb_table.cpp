@@ -16,12 +16,14 @@ VerbGroup reportVerbs();
 VerbGroup worldVerbs();
 VerbGroup scenaVerbs();
 VerbGroup settingsVerbs();
+VerbGroup utilityVerbs();
 
 const std::vector<VerbGroup>& verbGroups() {
   static const std::vector<VerbGroup> groups = {
       sessionVerbs(), objectVerbs(), storeVerbs(), levelVerbs(),
       ridingVerbs(),  worldVerbs(),  scenaVerbs(), reportVerbs(),
       settingsVerbs(),
+      utilityVerbs(),
   };
   return groups;
 }

@@ -1,0 +1,284 @@
+#include "engine/canvas/interface_picture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "engine/canvas/text_script.h"
+
+namespace tervanel {
+
+namespace {
+
+// A text's size in screen pixels, smaller when its rectangle is lower.
+constexpr float kTextPixels = 24.0f;
+constexpr float kTextShareOfHeight = 0.8f;
+
+std::uint8_t channel(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Rect pixelRect(const InterfaceItem& item, float scale) {
+  const int left = static_cast<int>(std::lround(item.topLeft.x * scale));
+  const int top = static_cast<int>(std::lround(item.topLeft.y * scale));
+  const int right = static_cast<int>(std::lround((item.topLeft.x + item.size.x) * scale));
+  const int bottom = static_cast<int>(std::lround((item.topLeft.y + item.size.y) * scale));
+  return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+std::string sdlError(const char* what) {
+  return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+// --- fonts --------------------------------------------------------------------
+
+struct InterfaceFonts::Impl {
+  bool ready = false;
+  std::map<std::filesystem::path, TTF_Font*> open;
+
+  // The first font of the list that exists and opens; nullptr with `error`.
+  TTF_Font* first(const std::vector<std::filesystem::path>& candidates, std::string& error) {
+    if (!ready) {
+      error = sdlError("the font library cannot start");
+      return nullptr;
+    }
+    for (const std::filesystem::path& path : candidates) {
+      const auto found = open.find(path);
+      if (found != open.end()) return found->second;
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(path, ec)) continue;
+      if (TTF_Font* font = TTF_OpenFont(path.c_str(), static_cast<int>(kTextPixels))) {
+        open.emplace(path, font);
+        return font;
+      }
+    }
+    error =
+        "no font for interface texts: install fonts-dejavu-core and fonts-noto-core (looked for";
+    for (const std::filesystem::path& path : candidates) error += " " + path.string();
+    error += ")";
+    return nullptr;
+  }
+};
+
+const std::vector<std::filesystem::path>& InterfaceFonts::textFonts() {
+  static const std::vector<std::filesystem::path> fonts{
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+      "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+  };
+  return fonts;
+}
+
+const std::vector<std::filesystem::path>& InterfaceFonts::arabicFonts() {
+  // Naskh covers Urdu's letters as well as Arabic's.
+  static const std::vector<std::filesystem::path> fonts{
+      "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf",
+      "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+  };
+  return fonts;
+}
+
+InterfaceFonts::InterfaceFonts() : impl_(std::make_unique<Impl>()) {
+  impl_->ready = TTF_Init() == 0;  // counted: each TTF_Init has its TTF_Quit
+}
+
+InterfaceFonts::~InterfaceFonts() {
+  for (auto& [path, font] : impl_->open) TTF_CloseFont(font);
+  if (impl_->ready) TTF_Quit();
+}
+
+// --- the picture --------------------------------------------------------------
+
+struct InterfacePicture::Impl {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+
+  ~Impl() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  bool hidesEverythingBelow(const InterfaceItem& item, float scale) const {
+    if (item.kind != InterfaceItem::Kind::Fill || channel(item.color.a) != 255) return false;
+    const SDL_Rect rect = pixelRect(item, scale);
+    return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= surface->w &&
+           rect.y + rect.h >= surface->h;
+  }
+
+  void fill(const InterfaceItem& item, float scale) {
+    const SDL_Rect rect = pixelRect(item, scale);
+    const std::uint8_t alpha = channel(item.color.a);
+    // An opaque fill replaces what is below: no blending needed.
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, channel(item.color.r), channel(item.color.g),
+                           channel(item.color.b), alpha);
+    SDL_RenderFillRect(renderer, &rect);
+  }
+
+  // The text on one line, vertically centred, from the rectangle's left edge
+  // or, right to left, from its right edge; clipped to the rectangle.
+  void text(const InterfaceItem& item, float scale, InterfaceFonts& fonts,
+            std::set<std::string>& problems) {
+    const TextScript script = scriptOf(item.text);
+    const bool arabic = std::string_view(script.tag) == "Arab";
+    std::string error;
+    TTF_Font* font = fonts.impl().first(
+        arabic ? InterfaceFonts::arabicFonts() : InterfaceFonts::textFonts(), error);
+    if (!font) {
+      problems.insert(error);
+      return;
+    }
+    const SDL_Rect rect = pixelRect(item, scale);
+    const float pixels = std::min(kTextPixels * scale, rect.h * kTextShareOfHeight);
+    if (pixels < 1.0f) return;
+    if (TTF_SetFontSize(font, static_cast<int>(pixels)) != 0 ||
+        TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
+            0 ||
+        TTF_SetFontScriptName(font, script.tag) != 0) {
+      problems.insert(sdlError("texts cannot be shaped"));
+      return;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, item.text.c_str(), white);
+    if (!shaped) {
+      problems.insert(sdlError("a text cannot be drawn"));
+      return;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, shaped);
+    if (texture) {
+      SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g),
+                             channel(item.color.b));
+      SDL_SetTextureAlphaMod(texture, channel(item.color.a));
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      const int x = script.rightToLeft ? rect.x + rect.w - shaped->w : rect.x;
+      const SDL_Rect where{x, rect.y + (rect.h - shaped->h) / 2, shaped->w, shaped->h};
+      SDL_RenderSetClipRect(renderer, &rect);
+      SDL_RenderCopy(renderer, texture, nullptr, &where);
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_DestroyTexture(texture);
+    } else {
+      problems.insert(sdlError("a text cannot be drawn"));
+    }
+    SDL_FreeSurface(shaped);
+  }
+};
+
+InterfacePicture::InterfacePicture(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+InterfacePicture::~InterfacePicture() = default;
+
+std::unique_ptr<InterfacePicture> InterfacePicture::create(int width, int height,
+                                                           std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!impl->surface) {
+    error = sdlError("no picture of that size can be made");
+    return nullptr;
+  }
+  impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) {
+    error = sdlError("the software renderer cannot start");
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(impl->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(impl->renderer);
+  return std::unique_ptr<InterfacePicture>(new InterfacePicture(std::move(impl)));
+}
+
+int InterfacePicture::width() const {
+  return impl_->surface->w;
+}
+int InterfacePicture::height() const {
+  return impl_->surface->h;
+}
+
+void InterfacePicture::draw(const std::vector<InterfaceItem>& items, float scale,
+                            InterfaceFonts& fonts, std::vector<std::string>& problems) {
+  // Whatever lies below the topmost opaque fill of the whole picture is
+  // hidden by it: drawing starts there.
+  std::size_t first = 0;
+  for (std::size_t i = items.size(); i-- > 0;) {
+    if (impl_->hidesEverythingBelow(items[i], scale)) {
+      first = i;
+      break;
+    }
+  }
+  std::set<std::string> seen;
+  for (std::size_t i = first; i < items.size(); ++i) {
+    const InterfaceItem& item = items[i];
+    if (item.kind == InterfaceItem::Kind::Fill) {
+      impl_->fill(item, scale);
+    } else {
+      impl_->text(item, scale, fonts, seen);
+    }
+  }
+  SDL_RenderFlush(impl_->renderer);
+  problems.insert(problems.end(), seen.begin(), seen.end());
+}
+
+InterfacePicture::Pixel InterfacePicture::pixel(int x, int y) const {
+  SDL_Surface* surface = impl_->surface;
+  if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {};
+  const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+  const Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
+  Pixel pixel;
+  SDL_GetRGBA(value, surface->format, &pixel.r, &pixel.g, &pixel.b, &pixel.a);
+  return pixel;
+}
+
+bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& error) const {
+  std::filesystem::path partial = file;
+  partial += ".part";
+  if (IMG_SavePNG(impl_->surface, partial.c_str()) != 0) {
+    error = sdlError(("cannot write " + partial.string()).c_str());
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(partial, file, ec);
+  if (ec) {
+    error =
+        "cannot put " + partial.string() + " in place of " + file.string() + ": " + ec.message();
+    std::filesystem::remove(partial, ec);
+    return false;
+  }
+  return true;
+}
+
+PngCheck checkPngFile(const std::filesystem::path& file) {
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PngCheck check;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    check.error = "no file " + file.string();
+    return check;
+  }
+  unsigned char head[8] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  if (in.gcount() != sizeof head || !std::equal(head, head + 8, kSignature)) {
+    check.error = file.string() + " is not a PNG file";
+    return check;
+  }
+  SDL_Surface* picture = IMG_Load(file.c_str());
+  if (!picture) {
+    check.error = sdlError((file.string() + " does not decode").c_str());
+    return check;
+  }
+  check.ok = true;
+  check.width = picture->w;
+  check.height = picture->h;
+  SDL_FreeSurface(picture);
+  return check;
+}
+
+}  // namespace tervanel
