@@ -15,11 +15,13 @@ VerbGroup ridingVerbs();
 VerbGroup reportVerbs();
 VerbGroup worldVerbs();
 VerbGroup scenaVerbs();
+VerbGroup frontendVerbs();
 
 const std::vector<VerbGroup>& verbGroups() {
   static const std::vector<VerbGroup> groups = {
       sessionVerbs(), objectVerbs(), storeVerbs(), levelVerbs(),
       ridingVerbs(),  worldVerbs(),  scenaVerbs(), reportVerbs(),
+      frontendVerbs(),
   };
   return groups;
 }
