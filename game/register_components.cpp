@@ -4,11 +4,16 @@
 #include "game/equipment/envanter_secim.h"
 #include "game/equipment/mounted_start_end.h"
 #include "game/equipment/silah.h"
+#include "game/frontend/dil.h"
+#include "game/frontend/localization_dropdown.h"
+#include "game/frontend/rect_trans.h"
 #include "game/frontend/splash_fade.h"
+#include "game/frontend/talk_text_local.h"
 #include "game/platform/animation.h"
 #include "game/platform/audio.h"
 #include "game/platform/character.h"
 #include "game/platform/items.h"
+#include "game/platform/joystick.h"
 #include "game/platform/light.h"
 #include "game/platform/localization.h"
 #include "game/platform/navigation.h"
@@ -60,6 +65,7 @@ void registerAllComponents(Registry& registry) {
   registerRenderers(registry);
   registerAudio(registry);
   registerLocalization(registry);
+  registerJoystick(registry);
   registerNavigation(registry);
   // Progress and player state.
   registerLoadScene(registry);
@@ -97,6 +103,10 @@ void registerAllComponents(Registry& registry) {
   registerEnemyCan(registry);
   // Front end and settings.
   registerSplashFade(registry);
+  registerDil(registry);
+  registerTalkTextLocal(registry);
+  registerLocalizationDropdown(registry);
+  registerRectTrans(registry);
 }
 
 }  // namespace tervanel
