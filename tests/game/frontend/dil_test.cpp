@@ -367,5 +367,41 @@ TEST_F(DilTest, KapaliWithoutAToggleStoresFixedAndSaysWhyNothingWasSwitched) {
             "active object named \"Toggle\" has one); the toggle is not switched.");
 }
 
+// A faulty localization file: the kit says so and serves what loaded; Dil
+// still stores and shows the player's choice.
+TEST_F(DilTest, AFaultyLocalizationFileLeavesTheChoiceStoredAndShown) {
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: the shipped one
+    SystemLanguage kitAfterUrdu;
+  };
+  const Case cases[] = {
+      // No list: any language is accepted.
+      {"malformed", "{\"languages\": [", SystemLanguage::Unknown},
+      // Urdu refused: the kit stays where it was.
+      {"lacks_urdu",
+       R"({"languages": ["Turkish", "English", "Arabic", "Russian", "Spanish"], "texts": {}})",
+       SystemLanguage::Turkish},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FrontendFixture game;
+    game.content.addData("localization", c.file);
+    game.device.language = SystemLanguage::Turkish;
+    game.open(settingsScene({}));
+    Dil& dil = *game.runtime().findFirst<Dil>();
+    EXPECT_EQ(LocalizationService::of(game.runtime()).currentLanguage(), SystemLanguage::Turkish);
+    const std::size_t errorsBefore = game.errors();
+    // A malformed file is the kit's own error line; a short list is a valid file.
+    EXPECT_EQ(errorsBefore > 0, c.kitAfterUrdu == SystemLanguage::Unknown);
+    ASSERT_TRUE(game.runtime().invoke(dil.handle(), "Urduca"));
+    EXPECT_EQ(game.plain.get("Urduca"), 1);
+    EXPECT_EQ(game.plain.get("Turkce"), 0);
+    EXPECT_TRUE(game.runtime().findObjectAnywhere("Settings/UR")->activeSelf());
+    EXPECT_EQ(LocalizationService::of(game.runtime()).currentLanguage(), c.kitAfterUrdu);
+    EXPECT_EQ(game.errors() > errorsBefore, c.kitAfterUrdu == SystemLanguage::Turkish);
+  }
+}
+
 }  // namespace
 }  // namespace tervanel
