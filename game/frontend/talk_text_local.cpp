@@ -1,5 +1,7 @@
 #include "game/frontend/talk_text_local.h"
 
+#include <utility>
+
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
