@@ -5,14 +5,18 @@
 #include "game/equipment/mounted_start_end.h"
 #include "game/equipment/silah.h"
 #include "game/frontend/button_sound.h"
+#include "game/frontend/dil.h"
 #include "game/frontend/exit.h"
 #include "game/frontend/launch_url.h"
+#include "game/frontend/localization_dropdown.h"
 #include "game/frontend/menu_cam_control.h"
 #include "game/frontend/quality.h"
+#include "game/frontend/rect_trans.h"
 #include "game/frontend/rotate_object.h"
 #include "game/frontend/share_and_rate.h"
 #include "game/frontend/splash_fade.h"
 #include "game/frontend/ss.h"
+#include "game/frontend/talk_text_local.h"
 #include "game/frontend/volume.h"
 #include "game/missions/gorev.h"
 #include "game/missions/mission.h"
@@ -20,6 +24,7 @@
 #include "game/platform/audio.h"
 #include "game/platform/character.h"
 #include "game/platform/items.h"
+#include "game/platform/joystick.h"
 #include "game/platform/light.h"
 #include "game/platform/localization.h"
 #include "game/platform/navigation.h"
@@ -71,6 +76,7 @@ void registerAllComponents(Registry& registry) {
   registerRenderers(registry);
   registerAudio(registry);
   registerLocalization(registry);
+  registerJoystick(registry);
   registerNavigation(registry);
   // Progress and player state.
   registerLoadScene(registry);
@@ -120,6 +126,10 @@ void registerAllComponents(Registry& registry) {
   registerExit(registry);
   registerShareAndRate(registry);
   registerSS(registry);
+  registerDil(registry);
+  registerTalkTextLocal(registry);
+  registerLocalizationDropdown(registry);
+  registerRectTrans(registry);
 }
 
 }  // namespace tervanel

@@ -240,6 +240,7 @@ def menu():
             viewer_panel,
             settings_screen(),
             utility_controls(),
+            language_screen(),
         ]},
         viewer_models,
         menu_music(),
@@ -324,6 +325,111 @@ def add_button_sounds(objects):
         if "Button" in kinds and "ButtonSound" not in kinds:
             obj["components"].append({"kind": "ButtonSound", "fields": {"sound": CLICK_CLIP}})
         pending.extend(obj.get("children", []))
+# The game's six languages: (Dil operation, indicator, the language's own name).
+LANGUAGES = [
+    ("Turkce", "TR", "Türkçe"),
+    ("ingilizce", "EN", "English"),
+    ("Arapca", "AR", "العربية"),
+    ("Rusca", "RU", "Русский"),
+    ("ispanyolca", "SP", "Español"),
+    ("Urduca", "UR", "اردو"),
+]
+
+
+def talk_text(name, tr, eng, rus, esp, arb, urdu):
+    """A label with its text in the six languages, chosen at start from the stored flags."""
+    return {"name": name, "components": [
+        {"kind": "Text", "fields": {"text": tr}},
+        {"kind": "TalkTextLocal", "fields": {"Tr": tr, "Eng": eng, "Rus": rus, "Esp": esp,
+                                             "Arb": arb, "Urdu": urdu}},
+    ]}
+
+
+def localized_text(name, text_id):
+    """A label that follows the localization kit's language."""
+    return {"name": name, "components": [
+        {"kind": "Text", "fields": {"text": ""}},
+        {"kind": "LocalizedText", "fields": {"textId": text_id}},
+    ]}
+
+
+def language_screen():
+    """The menu's language and joystick settings: a button per language, the two
+    arrows, an indicator per language, the kit's language dropdown and the
+    joystick-mode toggle (the object named "Toggle")."""
+    screen = "Canvas/LanguageScreen"
+    dil = lambda operation: [call(screen, "Dil", operation)]
+    buttons = [button(f"{operation}Button", "language_button", name, dil(operation))
+               for operation, _, name in LANGUAGES]
+    fields = {"MyToggle": f"{screen}/Toggle"}
+    for _, indicator, _ in LANGUAGES:
+        fields[indicator] = f"{screen}/Indicators/{indicator}"
+    toggle = {"name": "Toggle", "components": [
+        {"kind": "Image", "fields": {"picture": "toggle_box"}},
+        {"kind": "Toggle", "fields": {"isOn": False, "onValueChanged": dil("DinamikJoystikAcik")}},
+    ], "children": [localized_text("Label", "joystick_dynamic")]}
+    dropdown = {"name": "LanguageDropdown", "components": [
+        {"kind": "Image", "fields": {"picture": "dropdown"}},
+        {"kind": "Dropdown", "fields": {"captionText": f"{screen}/LanguageDropdown/Caption"}},
+        {"kind": "LocalizationDropdown", "fields": {"m_Languages": "language_name"}},
+    ], "children": [{"name": "Caption", "components": [{"kind": "Text", "fields": {"text": ""}}]}]}
+    return {
+        "name": "LanguageScreen",
+        "components": [{"kind": "Dil", "fields": fields}],
+        "children": [
+            localized_text("Title", "language_title"),
+            talk_text("Welcome", "Hoş geldin, savaşçı", "Welcome, warrior", "Добро пожаловать, воин",
+                      "Bienvenido, guerrero", "مرحبًا أيها المحارب", "خوش آمدید، جنگجو"),
+            {"name": "Buttons", "children": buttons},
+            button("Left", "arrow_left", "<", dil("Sol")),
+            button("Right", "arrow_right", ">", dil("Sag")),
+            {"name": "Indicators", "children": [
+                {"name": indicator, "active": False,
+                 "components": [{"kind": "Image", "fields": {"picture": "selected_mark"}}]}
+                for _, indicator, _ in LANGUAGES]},
+            dropdown,
+            toggle,
+        ],
+    }
+
+
+def add_level_language(n, canvas):
+    """A level's texts in the six languages, and its touch-control layer: the
+    joystick "Analog" in its movement area, fitted to narrow screens by RectTrans."""
+    children = {child["name"]: child for child in canvas["children"]}
+    children["HUD"]["children"] += [
+        talk_text("LevelTitle", f"Bölüm {n}", f"Level {n}", f"Уровень {n}", f"Nivel {n}",
+                  f"المرحلة {n}", f"مرحلہ {n}"),
+        localized_text("Objective", "level_objective"),
+    ]
+    panel = children["PauseMenu"]["children"][0]
+    panel["children"] += [
+        talk_text("PausedTitle", "Duraklatıldı", "Paused", "Пауза", "En pausa", "متوقف مؤقتًا",
+                  "موقوف"),
+        localized_text("MenuHint", "pause_hint"),
+    ]
+    children["Controls"]["children"].append(
+        talk_text("PotionHint", "İyileşmek için iksir iç", "Drink a potion to heal",
+                  "Выпей зелье, чтобы исцелиться", "Bebe una poción para curarte",
+                  "اشرب جرعة لتشفى", "صحت کے لیے دوا پیئیں"))
+    canvas["children"].append({
+        "name": "TouchControls",
+        "components": [
+            {"kind": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0.5, 0.6],
+                                                 "offsetMin": [40, 40], "offsetMax": [-40, -40]}},
+            {"kind": "RectTrans"},
+        ],
+        "children": [{"name": "MovementArea", "components": [
+            {"kind": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+        ], "children": [{"name": "Analog", "components": [
+            {"kind": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+                                                 "sizeDelta": [240, 240],
+                                                 "anchoredPosition": [220, 200]}},
+            {"kind": "Image", "fields": {"picture": "joystick_base"}},
+            {"kind": "Joystick", "fields": {"movementArea": "Canvas/TouchControls/MovementArea"}},
+        ], "children": [{"name": "Knob", "components": [
+            {"kind": "Image", "fields": {"picture": "joystick_knob"}}]}]}]}],
+    })
 
 
 def experience_base(n):
@@ -761,6 +867,7 @@ def level(n, counts=None, enemy_count=None):
         }},
     ]}
     add_missions(n, world, enemies, canvas, managers)
+    add_level_language(n, canvas)
     return world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
 
 

@@ -17,6 +17,7 @@ VerbGroup worldVerbs();
 VerbGroup scenaVerbs();
 VerbGroup settingsVerbs();
 VerbGroup utilityVerbs();
+VerbGroup frontendVerbs();
 
 const std::vector<VerbGroup>& verbGroups() {
   static const std::vector<VerbGroup> groups = {
@@ -24,6 +25,7 @@ const std::vector<VerbGroup>& verbGroups() {
       ridingVerbs(),  worldVerbs(),  scenaVerbs(), reportVerbs(),
       settingsVerbs(),
       utilityVerbs(),
+      frontendVerbs(),
   };
   return groups;
 }
