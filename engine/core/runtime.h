@@ -98,6 +98,11 @@ class Runtime final : public World, private SceneManager {
   }
 
   std::size_t liveObjectCount() const;
+  // Visits every object of the loaded scenes in scene order, shown or not,
+  // until `visit` returns false (a picture of the interface walks them).
+  void forEachObject(const std::function<bool(SceneObject&)>& visit) const {
+    forEachLiveObject(visit);
+  }
   std::size_t pendingSchedules() const { return scheduler_.pending(); }
   const ContentLibrary& content() const { return content_; }
 
