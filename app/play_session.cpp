@@ -63,8 +63,14 @@ bool PlaySession::step() {
       break;
     }
     controls_->handle(event, pixels);
-    if (sounds_ && event.kind == WindowEvent::Kind::PointerDown && controls_->lastTapReached()) {
+    if (!sounds_) continue;
+    if (event.kind == WindowEvent::Kind::PointerDown && controls_->lastTapReached()) {
       sounds_->playEffect("click");
+    }
+    const bool attackKey = event.key == "space" || event.key == "f";
+    if (event.kind == WindowEvent::Kind::KeyDown && attackKey &&
+        session_->runtime().timeScale() != 0.0f) {
+      sounds_->playEffect("sword_swing");
     }
   }
   if (options_.stopRequested && options_.stopRequested() != 0) over_ = true;
