@@ -153,6 +153,11 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(std::uint32_t{0}, UINT32_MAX))
       ->capture_default_str();
   playCommand->add_flag("--quiet", play.quiet, "Print no timeline");
+  std::string playScreenshot;
+  playCommand->add_option("--frames", play.frames,
+                          "Stop after N frames of 1/60 s each, as if the window were closed");
+  playCommand->add_option("--screenshot", playScreenshot,
+                          "Write the last frame's picture to FILE as PNG");
   playCommand->footer(tervanel::PlayControls::helpLine() +
                       "\n\nClosing the window ends the game in order: what is pending is saved.\n"
                       "Exit codes as for 'tervanel run'.");
@@ -186,6 +191,7 @@ int main(int argc, char** argv) {
     if (*playCommand) {
       play.content = playContent;
       play.saveFolder = playSaveFolder;
+      play.screenshot = playScreenshot;
       tervanel::stop_signal::install();
       play.stopRequested = tervanel::stop_signal::received;
       return tervanel::playCommand(play, std::cout, std::cerr);

@@ -114,14 +114,24 @@ int playCommand(const PlayOptions& options, std::ostream& out, std::ostream& err
     demo.quiet = options.quiet;
     return runCommand(demo, out, err, options.stopRequested);
   }
+  PlayOptions played = options;
+  if (played.frames > 0) played.fixedFrameSeconds = 1.0f / 60.0f;
   std::string error;
-  auto play = PlaySession::open(options, options.quiet ? nullptr : &out, error);
+  auto play = PlaySession::open(played, options.quiet ? nullptr : &out, error);
   if (!play) {
     err << "tervanel play: the game cannot start: " << error << "\n";
     return kGameCannotStart;
   }
   out << PlayControls::helpLine() << std::endl;
-  while (play->step()) {
+  std::uint64_t frames = 0;
+  while ((options.frames == 0 || frames < options.frames) && play->step()) ++frames;
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    play->draw();
+    if (!play->window().paint().savePng(options.screenshot, error)) {
+      err << "tervanel play: " << error << "\n";
+      status = kGameCannotStart;
+    }
   }
   const bool saved = play->quit();
   if (!saved) {
@@ -129,7 +139,7 @@ int playCommand(const PlayOptions& options, std::ostream& out, std::ostream& err
     return kProgressLost;
   }
   const int signal = options.stopRequested ? options.stopRequested() : 0;
-  return signal != 0 ? 128 + signal : 0;
+  return signal != 0 ? 128 + signal : status;
 }
 
 }  // namespace tervanel

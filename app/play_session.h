@@ -33,6 +33,11 @@ struct PlayOptions {
   // time, without waiting (tests and benchmarks: the same inputs give the
   // same run).
   std::optional<float> fixedFrameSeconds;
+  // playCommand: stop after this many frames, each of 1/60 s of game time,
+  // as if the window had been closed (0: play until it is closed).
+  std::uint64_t frames = 0;
+  // playCommand: write the last frame's picture here as PNG (empty: none).
+  std::filesystem::path screenshot;
   // The number of a signal that asks the game to stop, or 0.
   std::function<int()> stopRequested;
 };

@@ -11,6 +11,9 @@ namespace tervanel {
 namespace {
 
 bool interactableControl(const SceneObject& object) {
+  // A control the scene has not placed (no rectangle of its own) would cover
+  // its whole parent and swallow every tap there: it is not tapped.
+  if (!object.getComponent<RectTransform>()) return false;
   if (const Button* button = object.getComponent<Button>().get()) {
     if (button->enabled() && button->interactable) return true;
   }

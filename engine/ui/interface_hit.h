@@ -19,7 +19,9 @@ class Runtime;
 RectTransform::Rect screenRectOf(const SceneObject& object, glm::vec2 screen);
 
 // The topmost shown, enabled and interactable control (button, toggle,
-// slider or dropdown) whose rectangle holds `point`; empty when none does.
+// slider or dropdown) with a RectTransform of its own whose rectangle holds
+// `point`; empty when none does. A control without one would fill its
+// parent and take every tap there, so it is left to the keys.
 // Units and origin as in screenRectOf.
 ObjectHandle controlAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen);
 

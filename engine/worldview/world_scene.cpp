@@ -21,7 +21,7 @@ namespace {
 // A water object with no collider of its own is drawn as a pool of this size
 // (metres along x and z), stretched by its object's scale.
 constexpr glm::vec2 kWaterPool{12.0f, 6.0f};
-constexpr glm::vec2 kCharacterSize{0.9f, 0.9f};
+constexpr glm::vec2 kCharacterSize{1.2f, 1.2f};
 constexpr glm::vec2 kHorseSize{1.0f, 2.2f};
 constexpr glm::vec2 kDeerSize{0.7f, 1.5f};
 constexpr glm::vec2 kArrowSize{0.15f, 1.0f};
