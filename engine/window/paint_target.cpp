@@ -20,7 +20,11 @@ struct PaintTarget::Impl {
     if (surface) SDL_FreeSurface(surface);
   }
 
-  void setColor(Color c) { SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a); }
+  // Opaque shapes skip blending, which the software renderer does per pixel.
+  void setColor(Color c) {
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+  }
 
   void geometry(const std::vector<SDL_Vertex>& vertices) {
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),

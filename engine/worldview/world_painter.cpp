@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace tervanel {
@@ -47,8 +48,27 @@ class Painter {
 
   glm::vec2 at(glm::vec2 world) const { return camera_.toPicture(world, size_); }
 
-  // A turned box: its four corners in the picture.
+  // Whether any of the shape can be in the picture (its widest reach, with
+  // a torch's glow, around its centre).
+  bool inView(const WorldShape& shape) const {
+    const float reach = (0.75f * std::max(shape.size.x, shape.size.y) + 2.0f + 1.5f * shape.light) *
+                        camera_.pixelsPerMetre;
+    const glm::vec2 c = at(shape.centre);
+    return c.x + reach >= 0.0f && c.y + reach >= 0.0f && c.x - reach <= size_.x &&
+           c.y - reach <= size_.y;
+  }
+
+  // A turned box: its four corners in the picture; one square to the axes is
+  // a plain rectangle, which the software renderer fills fastest.
   void box(const WorldShape& shape, Color color) {
+    if (std::abs(std::sin(shape.yaw)) < 1e-4f) {
+      const glm::vec2 a = at(shape.centre - shape.size * 0.5f);
+      const glm::vec2 b = at(shape.centre + shape.size * 0.5f);
+      const glm::vec2 lo = glm::max(glm::min(a, b), glm::vec2(0.0f));
+      const glm::vec2 hi = glm::min(glm::max(a, b), size_);
+      if (hi.x > lo.x && hi.y > lo.y) target_.fillRect(lo, hi - lo, color);
+      return;
+    }
     const glm::vec2 forward = facing(shape.yaw);
     const glm::vec2 right{forward.y, -forward.x};
     const glm::vec2 hx = right * (shape.size.x * 0.5f);
@@ -169,6 +189,7 @@ void paintWorld(PaintTarget& target, const WorldPicture& picture, const WorldCam
   target.clear(kBackground);
   Painter painter(target, camera);
   for (const WorldShape& shape : picture.shapes) {
+    if (!painter.inView(shape)) continue;
     if (shape.kind == WorldKind::Torch) {
       painter.torch(shape);
     } else if (shape.kind == WorldKind::Arrow) {

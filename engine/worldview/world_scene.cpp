@@ -27,12 +27,36 @@ constexpr glm::vec2 kDeerSize{0.7f, 1.5f};
 constexpr glm::vec2 kArrowSize{0.15f, 1.0f};
 constexpr glm::vec2 kTorchSize{0.5f, 0.5f};
 
-bool hasKind(const SceneObject& object, const Registry& registry, std::string_view kind) {
+// The component kinds the view knows things by, looked up by name once per
+// gathering (kinds the registry lacks match nothing).
+struct KnownKinds {
+  explicit KnownKinds(const Registry& registry) {
+    auto type = [&](std::string_view name) {
+      const KindInfo* info = registry.find(name);
+      return info ? info->type : std::type_index(typeid(void));
+    };
+    obstacle = type("NavigationObstacle");
+    door = type("Door");
+    wagon = type("PullWagons");
+    torch = type("twinkle");
+    campfire = type("FireLightScript");
+    soldier = type("Bot");
+    deer = type("Geyik");
+    villager = type("Halk");
+    follower = type("FollowSomeOne");
+    patrol = type("NpcController");
+  }
+  std::type_index obstacle = typeid(void), door = typeid(void), wagon = typeid(void),
+                  torch = typeid(void), campfire = typeid(void), soldier = typeid(void),
+                  deer = typeid(void), villager = typeid(void), follower = typeid(void),
+                  patrol = typeid(void);
+};
+
+bool hasKind(const SceneObject& object, std::type_index kind) {
+  if (kind == std::type_index(typeid(void))) return false;
   for (const ComponentHandle& handle : object.components()) {
     const Component* component = handle.get();
-    if (!component) continue;
-    const KindInfo* info = registry.find(std::type_index(typeid(*component)));
-    if (info && info->name == kind) return true;
+    if (component && std::type_index(typeid(*component)) == kind) return true;
   }
   return false;
 }
@@ -87,7 +111,7 @@ bool fallen(const SceneObject& object) {
   return health && health->IsDead();
 }
 
-std::optional<WorldShape> classify(const SceneObject& object, const Registry& registry) {
+std::optional<WorldShape> classify(const SceneObject& object, const KnownKinds& kinds) {
   const std::string& tag = object.tag();
   if (tag == "Player" && object.getComponent<HeroController>()) {
     return pointShape(object, WorldKind::Hero, kCharacterSize);
@@ -106,32 +130,31 @@ std::optional<WorldShape> classify(const SceneObject& object, const Registry& re
     return pointShape(object, WorldKind::Water,
                       kWaterPool * glm::vec2(std::abs(scale.x), std::abs(scale.z)));
   }
-  if (hasKind(object, registry, "NavigationObstacle")) {
+  if (hasKind(object, kinds.obstacle)) {
     return boxShape(object, WorldKind::Obstacle);
   }
-  if (hasKind(object, registry, "Door")) {
+  if (hasKind(object, kinds.door)) {
     if (auto shape = boxShape(object, WorldKind::Door)) return shape;
     return pointShape(object, WorldKind::Door, glm::vec2(3.0f, 0.5f));
   }
-  if (hasKind(object, registry, "PullWagons")) {
+  if (hasKind(object, kinds.wagon)) {
     if (auto shape = boxShape(object, WorldKind::Wagon)) return shape;
     return pointShape(object, WorldKind::Wagon, glm::vec2(1.6f, 2.6f));
   }
-  if (hasKind(object, registry, "twinkle") || hasKind(object, registry, "FireLightScript")) {
+  if (hasKind(object, kinds.torch) || hasKind(object, kinds.campfire)) {
     WorldShape shape = pointShape(object, WorldKind::Torch, kTorchSize);
     shape.light = lightBelow(object);
     return shape;
   }
-  if (hasKind(object, registry, "Bot"))
-    return pointShape(object, WorldKind::Soldier, kCharacterSize);
-  if (hasKind(object, registry, "Geyik")) {
+  if (hasKind(object, kinds.soldier)) return pointShape(object, WorldKind::Soldier, kCharacterSize);
+  if (hasKind(object, kinds.deer)) {
     WorldShape shape = pointShape(object, WorldKind::Deer, kDeerSize);
     shape.fallen = fallen(object);
     return shape;
   }
-  if (hasKind(object, registry, "Halk"))
+  if (hasKind(object, kinds.villager))
     return pointShape(object, WorldKind::Villager, kCharacterSize);
-  if (hasKind(object, registry, "FollowSomeOne") || hasKind(object, registry, "NpcController")) {
+  if (hasKind(object, kinds.follower) || hasKind(object, kinds.patrol)) {
     return pointShape(object, WorldKind::Guide, kCharacterSize);
   }
   return std::nullopt;
@@ -142,9 +165,10 @@ std::optional<WorldShape> classify(const SceneObject& object, const Registry& re
 WorldPicture gatherWorld(const Runtime& runtime) {
   WorldPicture picture;
   const HorseMount* ridden = nullptr;
+  const KnownKinds kinds(runtime.registry());
   runtime.forEachObject([&](SceneObject& object) {
     if (!object.activeInHierarchy()) return true;
-    if (auto shape = classify(object, runtime.registry())) {
+    if (auto shape = classify(object, kinds)) {
       if (shape->kind == WorldKind::Hero) picture.hero = shape->centre;
       picture.shapes.push_back(*shape);
     }
