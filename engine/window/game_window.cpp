@@ -72,6 +72,7 @@ std::optional<std::string> displayUnavailable() {
     return std::string("no display: the video system does not start (") + SDL_GetError() + ")";
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   return std::nullopt;
 }
 
@@ -84,6 +85,8 @@ struct GameWindow::Impl {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last of SDL's systems gone: its own state goes too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   glm::vec2 fingerAt(float x, float y) const {

@@ -47,6 +47,7 @@ struct SoundPlayer::Impl {
     if (runtime) AudioOutput::of(*runtime).setListener(nullptr);
     if (device) SDL_CloseAudioDevice(device);
     if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audioStarted && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   static void mix(void* self, Uint8* stream, int bytes) {

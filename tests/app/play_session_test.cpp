@@ -1,4 +1,4 @@
-// The window edition under SDL's offscreen video driver, driven by injected
+// The window edition under SDL's dummy video driver (no display, no GL), driven by injected
 // events: from the splash to the menu, a tap on the level button into
 // "Level1", the hero walking by the keys, a frame checked where the hero
 // stands, and the window closed in order. Frames advance by a fixed time, so
@@ -26,8 +26,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 class PlaySessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
     PlayOptions options;
     options.content = TERVANEL_CONTENT_DIR;
     options.saveFolder = save.path();

@@ -48,9 +48,13 @@ TEST(PlayWindowXvfb, OpensARealWindowAndTakesAScreenshotOfTheMenu) {
   }
   test_support::TempDir dir{"tervanel-xvfb"};
   const std::filesystem::path shot = dir / "menu.png";
-  // 400 frames of 1/60 s: past the splash's 5.85 s, into the menu.
+  // 400 frames of 1/60 s: past the splash's 5.85 s, into the menu. Under the
+  // sanitizers the child does not check leaks: the X11 stack keeps a message
+  // bus client alive past the end (our own code's leaks are checked in
+  // process by the dummy-driver tests).
   const std::string command =
-      "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x800x24' " +
+      "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
+      "'-screen 0 1280x800x24' " +
       std::string(TERVANEL_BINARY) + " play --frames 400 --save-dir '" + (dir / "save").string() +
       "' --screenshot '" + shot.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
   std::filesystem::create_directories(dir / "save");
