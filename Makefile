@@ -1,4 +1,4 @@
-# Entry points: `make play` runs the game, `make test` runs every test.
+# Entry points: `make play` plays the game in a window, `make test` runs every test.
 PRESET ?= dev
 
 .PHONY: play test bootstrap configure build build-game bench check clean fuzz fuzz-smoke
@@ -16,10 +16,11 @@ build: configure
 build-game: configure
 	@cmake --build --preset $(PRESET) --target tervanel
 
+# The game in a window; without a display, tervanel says so and runs
+# content/scenarios/demo.txt headless.
 play:
-	@echo "make play: building the game (only the tervanel command), then running content/scenarios/demo.txt headless"
 	@$(MAKE) --no-print-directory build-game
-	./build/$(PRESET)/tervanel run content/scenarios/demo.txt
+	./build/$(PRESET)/tervanel play
 
 test: build
 	ctest --preset $(PRESET)

@@ -56,8 +56,9 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
   }
 
   Timeline timeline(options.quiet ? nullptr : &out);
-  ScenarioRunner runner(registry, content, timeline,
-                        RunSettings{options.saveFolder, options.seed, std::move(stopRequested), {}});
+  ScenarioRunner runner(
+      registry, content, timeline,
+      RunSettings{options.saveFolder, options.seed, std::move(stopRequested), {}});
   const RunResult result = runner.run(*script);
   for (const std::string& failure : result.failures) err << failure << "\n";
   if (!result.abortedBy.empty()) err << result.abortedBy << "\n";

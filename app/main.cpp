@@ -1,4 +1,4 @@
-// The tervanel command: scripted headless runs of the game, and content checks.
+// The tervanel command: the game in a window, scripted headless runs, and content checks.
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "app/commands.h"
 #include "app/nearest_names.h"
+#include "app/play_session.h"
 #include "app/script.h"
 #include "app/stop_signal.h"
 
@@ -118,7 +119,8 @@ bool knownWords(CLI::App& app, int argc, char** argv, std::ostream& err) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Tervanel: scripted headless runs of the game, and content checks.", "tervanel"};
+  CLI::App app{"Tervanel: the game in a window, scripted headless runs, and content checks.",
+               "tervanel"};
   app.require_subcommand(1);
 
   tervanel::RunOptions run;
@@ -138,6 +140,27 @@ int main(int argc, char** argv) {
   runCommand->add_flag("--quiet", run.quiet,
                        "Print no timeline, only the failures and the last line");
   runCommand->footer(runFooter());
+
+  tervanel::PlayOptions play;
+  std::string playSaveFolder;
+  std::string playContent = TERVANEL_CONTENT_DIR;
+  CLI::App* playCommand = app.add_subcommand(
+      "play", "Play the game in a window (without a display: the headless demo).");
+  playCommand->add_option("--save-dir", playSaveFolder,
+                          "Save folder (default: $TERVANEL_SAVE_DIR, else the data folder)");
+  playCommand->add_option("--content", playContent, kContentHelp)->envname("TERVANEL_CONTENT_DIR");
+  playCommand->add_option("--seed", play.seed, "Random seed")
+      ->check(CLI::Range(std::uint32_t{0}, UINT32_MAX))
+      ->capture_default_str();
+  playCommand->add_flag("--quiet", play.quiet, "Print no timeline");
+  std::string playScreenshot;
+  playCommand->add_option("--frames", play.frames,
+                          "Stop after N frames of 1/60 s each, as if the window were closed");
+  playCommand->add_option("--screenshot", playScreenshot,
+                          "Write the last frame's picture to FILE as PNG");
+  playCommand->footer(tervanel::PlayControls::helpLine() +
+                      "\n\nClosing the window ends the game in order: what is pending is saved.\n"
+                      "Exit codes as for 'tervanel run'.");
 
   std::string checkContent = TERVANEL_CONTENT_DIR;
   CLI::App* checkCommand =
@@ -164,6 +187,14 @@ int main(int argc, char** argv) {
       run.saveFolder = saveFolder;
       tervanel::stop_signal::install();
       return tervanel::runCommand(run, std::cout, std::cerr, tervanel::stop_signal::received);
+    }
+    if (*playCommand) {
+      play.content = playContent;
+      play.saveFolder = playSaveFolder;
+      play.screenshot = playScreenshot;
+      tervanel::stop_signal::install();
+      play.stopRequested = tervanel::stop_signal::received;
+      return tervanel::playCommand(play, std::cout, std::cerr);
     }
     return tervanel::checkCommand(checkContent, std::cout, std::cerr);
   } catch (const std::exception& e) {

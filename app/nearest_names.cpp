@@ -44,8 +44,8 @@ std::vector<std::string> nearestNames(std::string_view word, const std::vector<s
   for (const std::string& name : names) {
     // The difference in length is a lower bound of the distance: a name too
     // long or too short is never near, and its table is not worth filling.
-    const std::size_t gap = word.size() > name.size() ? word.size() - name.size()
-                                                      : name.size() - word.size();
+    const std::size_t gap =
+        word.size() > name.size() ? word.size() - name.size() : name.size() - word.size();
     if (gap > allowed) continue;
     const std::size_t distance = editDistance(word, name);
     if (distance <= allowed) near.emplace_back(distance, &name);

@@ -35,8 +35,10 @@ def button(name, picture, label, on_click, position=None, active=True):
     }
     if position is not None:
         obj["position"] = position
+        # A placed button is a tile of 80 x 80 interface units, so a tap can find it.
         obj["components"].insert(0, {"kind": "RectTransform",
-                                     "fields": {"anchoredPosition": position[:2]}})
+                                     "fields": {"anchoredPosition": position[:2],
+                                                "sizeDelta": [80, 80]}})
     if not active:
         obj["active"] = False
     return obj

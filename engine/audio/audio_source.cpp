@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/audio/audio_output.h"
 #include "game/platform/audio.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -42,6 +43,8 @@ void AudioSource::Play() {
   if (clip.empty() || !audible(clip, "play")) return;
   playing_ = true;  // a playing clip starts again from its beginning
   report("play", clip, heard(volume));
+  AudioOutput::of(world()).cue(
+      {AudioCue::Kind::Play, reinterpret_cast<std::uintptr_t>(this), clip, heard(volume), loop});
 }
 
 void AudioSource::PlayOneShot(const std::string& oneShot, float volumeScale) {
@@ -52,12 +55,16 @@ void AudioSource::PlayOneShot(const std::string& oneShot, float volumeScale) {
   }
   if (!audible(oneShot, "oneshot")) return;
   report("oneshot", oneShot, heard(volume * volumeScale));
+  AudioOutput::of(world()).cue({AudioCue::Kind::OneShot, reinterpret_cast<std::uintptr_t>(this),
+                                oneShot, heard(volume * volumeScale), false});
 }
 
 void AudioSource::Stop() {
   if (!playing_) return;
   playing_ = false;
   report("stop", {}, 1.0f);
+  AudioOutput::of(world()).cue(
+      {AudioCue::Kind::Stop, reinterpret_cast<std::uintptr_t>(this), {}, 0.0f, false});
 }
 
 Ref<AudioSource> AudioSource::addTo(SceneObject& object) {
@@ -78,6 +85,10 @@ void AudioSource::setVolume(float v) {
   world().report("audio " + sceneObject().name() + " volume " + shortest(v));
 }
 
+AudioOutput& AudioOutput::of(World& world) {
+  return world.shared<AudioOutput>();
+}
+
 void AudioSource::onLoad() {
   switchedOff_ = !enabled();
 }
@@ -92,6 +103,10 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() {
   if (!object() || !handle()) {  // removed with its object: nothing to say
+    if (playing_) {
+      AudioOutput::of(world()).cue(
+          {AudioCue::Kind::Stop, reinterpret_cast<std::uintptr_t>(this), {}, 0.0f, false});
+    }
     playing_ = false;
     return;
   }

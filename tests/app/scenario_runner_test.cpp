@@ -586,20 +586,20 @@ TEST_F(ScenarioRunnerTest, TheRewardChoiceHoldsForEverySessionUntilChanged) {
 // a 16:9 screen unless the script chooses, and a choice holds for every
 // later session of the run.
 TEST_F(ScenarioRunnerTest, TheScriptedDeviceIsFixedUntilTheScriptChangesIt) {
-  const RunRecord r = run(
-      "load Arena\n"
-      "call Probe.Device\n"
-      "device language Turkish\n"  // while the game runs
-      "device memory 6000\n"
-      "device screen 1024 768\n"
-      "call Probe.Device\n"
-      "quit\n"
-      "device language 42\n"  // before the next session
-      "load Arena\n"
-      "call Probe.Device\n"
-      "expect log \"device English 4096 1.778\" 1\n"
-      "expect log \"device Turkish 6000 1.333\" 1\n"
-      "expect log \"device Unknown 6000 1.333\" 1\n");
+  const RunRecord r =
+      run("load Arena\n"
+          "call Probe.Device\n"
+          "device language Turkish\n"  // while the game runs
+          "device memory 6000\n"
+          "device screen 1024 768\n"
+          "call Probe.Device\n"
+          "quit\n"
+          "device language 42\n"  // before the next session
+          "load Arena\n"
+          "call Probe.Device\n"
+          "expect log \"device English 4096 1.778\" 1\n"
+          "expect log \"device Turkish 6000 1.333\" 1\n"
+          "expect log \"device Unknown 6000 1.333\" 1\n");
   EXPECT_EQ(r.result.failures, std::vector<std::string>{});
   EXPECT_EQ(r.result.passed, 3);
   EXPECT_TRUE(r.has("device language Turkish"));

@@ -1,0 +1,145 @@
+#include "app/play_session.h"
+
+#include <ostream>
+
+#include "app/commands.h"
+#include "app/scenario_runner.h"
+#include "engine/character/hero_walk.h"
+#include "engine/device/application_requests.h"
+#include "engine/store/save_container.h"
+#include "engine/window/sound_player.h"
+#include "engine/worldview/world_painter.h"
+#include "game/register_components.h"
+
+namespace tervanel {
+
+namespace {
+
+constexpr int kGameCannotStart = 1;
+
+}  // namespace
+
+PlaySession::PlaySession(const PlayOptions& options, std::ostream* echo)
+    : options_(options), timeline_(echo) {
+  registerAllComponents(registry_);
+  content_ = std::make_unique<ContentLibrary>(options_.content);
+}
+
+PlaySession::~PlaySession() {
+  quit();
+}
+
+std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::ostream* echo,
+                                               std::string& error) {
+  std::unique_ptr<PlaySession> play(new PlaySession(options, echo));
+  play->window_ = GameWindow::open(options.window, error);
+  if (!play->window_) return nullptr;
+  const std::filesystem::path folder =
+      options.saveFolder.empty() ? defaultSaveFolder() : options.saveFolder;
+  if (folder.empty()) {
+    error = "no save folder: give one with --save-dir, or set TERVANEL_SAVE_DIR";
+    return nullptr;
+  }
+  play->session_ =
+      GameSession::open(play->registry_, *play->content_,
+                        SessionOptions{folder, options.seed, {}, {}}, play->timeline_, error);
+  if (!play->session_) return nullptr;
+  Runtime& runtime = play->session_->runtime();
+  LinkOpener::of(runtime).setProgram(std::string(LinkOpener::kDesktopOpener));
+  HeroWalk::of(runtime);
+  play->controls_ = std::make_unique<PlayControls>(runtime, play->session_->input());
+  play->sounds_ = SoundPlayer::open(options.content / "sounds", runtime);
+  if (!options.fixedFrameSeconds) play->pacer_.emplace(60);
+  runtime.scenes().loadScene(kFirstScene);
+  return play;
+}
+
+bool PlaySession::step() {
+  if (over_) return false;
+  const glm::vec2 pixels(window_->size());
+  for (const WindowEvent& event : window_->pollEvents()) {
+    if (event.kind == WindowEvent::Kind::Quit) {
+      over_ = true;
+      break;
+    }
+    controls_->handle(event, pixels);
+    if (!sounds_) continue;
+    if (event.kind == WindowEvent::Kind::PointerDown && controls_->lastTapReached()) {
+      sounds_->playEffect("click");
+    }
+    const bool attackKey = event.key == "space" || event.key == "f";
+    if (event.kind == WindowEvent::Kind::KeyDown && attackKey &&
+        session_->runtime().timeScale() != 0.0f) {
+      sounds_->playEffect("sword_swing");
+    }
+  }
+  if (options_.stopRequested && options_.stopRequested() != 0) over_ = true;
+  if (over_) return false;
+  const float dt = options_.fixedFrameSeconds ? *options_.fixedFrameSeconds : pacer_->next();
+  Runtime& runtime = session_->runtime();
+  runtime.frame(dt);
+  if (QuitRequest::of(runtime).requested) {
+    over_ = true;
+    return false;
+  }
+  if (sounds_) sounds_->afterFrame(runtime, HeroWalk::of(runtime).walking());
+  draw();
+  window_->present();
+  return true;
+}
+
+void PlaySession::draw() {
+  PaintTarget& paint = window_->paint();
+  const WorldPicture picture = gatherWorld(session_->runtime());
+  paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
+}
+
+bool PlaySession::quit() {
+  if (quitDone_) return quitResult_;
+  quitDone_ = true;
+  over_ = true;
+  sounds_.reset();
+  if (session_) quitResult_ = session_->quit();
+  return quitResult_;
+}
+
+int playCommand(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+  if (const auto why = displayUnavailable()) {
+    err << "tervanel play: " << *why << "; playing the headless demo instead" << std::endl;
+    RunOptions demo;
+    demo.script = options.content / "scenarios" / "demo.txt";
+    demo.content = options.content;
+    demo.saveFolder = options.saveFolder;
+    demo.seed = options.seed;
+    demo.quiet = options.quiet;
+    return runCommand(demo, out, err, options.stopRequested);
+  }
+  PlayOptions played = options;
+  if (played.frames > 0) played.fixedFrameSeconds = 1.0f / 60.0f;
+  std::string error;
+  auto play = PlaySession::open(played, options.quiet ? nullptr : &out, error);
+  if (!play) {
+    err << "tervanel play: the game cannot start: " << error << "\n";
+    return kGameCannotStart;
+  }
+  out << PlayControls::helpLine() << std::endl;
+  std::uint64_t frames = 0;
+  while ((options.frames == 0 || frames < options.frames) && play->step()) ++frames;
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    play->draw();
+    if (!play->window().paint().savePng(options.screenshot, error)) {
+      err << "tervanel play: " << error << "\n";
+      status = kGameCannotStart;
+    }
+  }
+  const bool saved = play->quit();
+  if (!saved) {
+    err << "tervanel play: progress not saved: " << play->game().lostWrites() << " writes lost\n";
+    return kProgressLost;
+  }
+  const int signal = options.stopRequested ? options.stopRequested() : 0;
+  return signal != 0 ? 128 + signal : status;
+}
+
+}  // namespace tervanel

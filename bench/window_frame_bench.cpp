@@ -1,0 +1,77 @@
+// One frame of the window edition on the full benchmark level at 1280 x 720:
+// the game's frame (logic, navigation, physics), gathering the world view and
+// drawing it with SDL's software renderer, each timed on its own.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bench/bench_world.h"
+#include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/worldview/world_painter.h"
+
+namespace tervanel::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string readLevel(const std::string& name) {
+  std::ifstream in(std::string(TERVANEL_BENCH_DATA_DIR) + "/" + name + ".json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+double micros(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+void BM_WindowFrameFullLevel(benchmark::State& state) {
+  const std::string name = "FullLevel100";
+  ContentLibrary content(TERVANEL_CONTENT_DIR);
+  content.addScene(name, readLevel(name));
+  BenchWorld world(content);
+  Runtime& runtime = *world.runtime;
+  NavigationSystem::of(runtime);
+  PhysicsSystem::of(runtime);
+  runtime.scenes().loadScene(name);
+  for (int i = 0; i < 60 * 12; ++i) runtime.frame(1.0f / 60.0f);
+
+  std::string error;
+  auto target = PaintTarget::picture(1280, 720, error);
+  if (!target) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Clock::duration logic{}, gather{}, draw{};
+  std::int64_t frames = 0;
+  std::size_t shapes = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    runtime.frame(1.0f / 60.0f);
+    const auto t1 = Clock::now();
+    const WorldPicture picture = gatherWorld(runtime);
+    const auto t2 = Clock::now();
+    paintWorld(*target, picture, WorldCamera::following(picture, target->height()));
+    const auto t3 = Clock::now();
+    logic += t1 - t0;
+    gather += t2 - t1;
+    draw += t3 - t2;
+    shapes = picture.shapes.size();
+    ++frames;
+  }
+  const auto n = static_cast<double>(frames);
+  state.counters["frame_us"] = (micros(logic) + micros(gather) + micros(draw)) / n;
+  state.counters["logic_us"] = micros(logic) / n;
+  state.counters["gather_us"] = micros(gather) / n;
+  state.counters["draw_us"] = micros(draw) / n;
+  state.counters["shapes"] = static_cast<double>(shapes);
+}
+BENCHMARK(BM_WindowFrameFullLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace tervanel::bench

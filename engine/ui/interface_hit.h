@@ -1,0 +1,33 @@
+#pragma once
+// Where a pointer lands on the interface: the screen rectangle of an element
+// (from its RectTransform and its parents'), and the topmost shown control
+// under a point, which a tap then reaches through the control's own player
+// path (Button::click, Toggle::click, Slider::drag, Dropdown::choose).
+
+#include <glm/vec2.hpp>
+
+#include "game/platform/handles.h"
+#include "game/platform/widgets.h"
+
+namespace tervanel {
+
+class Runtime;
+
+// The object's rectangle on a screen of `screen` units, origin at the lower
+// left; an object without a RectTransform fills its parent's rectangle (a
+// root fills the screen). The object's own scale stretches it about its pivot.
+RectTransform::Rect screenRectOf(const SceneObject& object, glm::vec2 screen);
+
+// The topmost shown, enabled and interactable control (button, toggle,
+// slider or dropdown) with a RectTransform of its own whose rectangle holds
+// `point`; empty when none does. A control without one would fill its
+// parent and take every tap there, so it is left to the keys.
+// Units and origin as in screenRectOf.
+ObjectHandle controlAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen);
+
+// A player's tap at `point`: reaches the control there, if any. A slider
+// takes the value under the point across its width, a dropdown moves to its
+// next option. Returns whether a control took the tap.
+bool tapAt(Runtime& runtime, glm::vec2 point, glm::vec2 screen);
+
+}  // namespace tervanel

@@ -1,0 +1,149 @@
+#include "engine/window/paint_target.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace tervanel {
+
+struct PaintTarget::Impl {
+  SDL_Surface* surface = nullptr;  // owned when the target is a picture
+  SDL_Renderer* renderer = nullptr;
+  bool ownsRenderer = false;
+
+  ~Impl() {
+    if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  // Opaque shapes skip blending, which the software renderer does per pixel.
+  void setColor(Color c) {
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+  }
+
+  void geometry(const std::vector<SDL_Vertex>& vertices) {
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       nullptr, 0);
+  }
+
+  static SDL_Vertex vertex(glm::vec2 at, Color c) {
+    return SDL_Vertex{SDL_FPoint{at.x, at.y}, SDL_Color{c.r, c.g, c.b, c.a}, SDL_FPoint{0, 0}};
+  }
+};
+
+PaintTarget::PaintTarget(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+}
+
+PaintTarget::~PaintTarget() = default;
+
+std::unique_ptr<PaintTarget> PaintTarget::picture(int width, int height, std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!impl->surface) {
+    error = std::string("cannot make a picture: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+  if (!impl->renderer) {
+    error = std::string("cannot make the software renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->ownsRenderer = true;
+  return std::unique_ptr<PaintTarget>(new PaintTarget(std::move(impl)));
+}
+
+std::unique_ptr<PaintTarget> PaintTarget::onRenderer(void* renderer) {
+  auto impl = std::make_unique<Impl>();
+  impl->renderer = static_cast<SDL_Renderer*>(renderer);
+  return std::unique_ptr<PaintTarget>(new PaintTarget(std::move(impl)));
+}
+
+int PaintTarget::width() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return w;
+}
+
+int PaintTarget::height() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  return h;
+}
+
+void PaintTarget::clear(Color color) {
+  impl_->setColor(color);
+  SDL_RenderClear(impl_->renderer);
+}
+
+void PaintTarget::fillRect(glm::vec2 topLeft, glm::vec2 size, Color color) {
+  impl_->setColor(color);
+  const SDL_FRect rect{topLeft.x, topLeft.y, size.x, size.y};
+  SDL_RenderFillRectF(impl_->renderer, &rect);
+}
+
+void PaintTarget::fillQuad(const std::array<glm::vec2, 4>& corners, Color color) {
+  impl_->geometry({Impl::vertex(corners[0], color), Impl::vertex(corners[1], color),
+                   Impl::vertex(corners[2], color), Impl::vertex(corners[0], color),
+                   Impl::vertex(corners[2], color), Impl::vertex(corners[3], color)});
+}
+
+void PaintTarget::fillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color color) {
+  impl_->geometry({Impl::vertex(a, color), Impl::vertex(b, color), Impl::vertex(c, color)});
+}
+
+void PaintTarget::fillDisc(glm::vec2 centre, float radius, Color color) {
+  // Enough segments that the edge looks round at this size.
+  const int segments = std::clamp(static_cast<int>(radius), 8, 48);
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(static_cast<std::size_t>(segments) * 3);
+  const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(segments);
+  glm::vec2 previous = centre + glm::vec2(radius, 0.0f);
+  for (int i = 1; i <= segments; ++i) {
+    const float angle = step * static_cast<float>(i);
+    const glm::vec2 next = centre + radius * glm::vec2(std::cos(angle), std::sin(angle));
+    vertices.push_back(Impl::vertex(centre, color));
+    vertices.push_back(Impl::vertex(previous, color));
+    vertices.push_back(Impl::vertex(next, color));
+    previous = next;
+  }
+  impl_->geometry(vertices);
+}
+
+void PaintTarget::line(glm::vec2 from, glm::vec2 to, Color color) {
+  impl_->setColor(color);
+  SDL_RenderDrawLineF(impl_->renderer, from.x, from.y, to.x, to.y);
+}
+
+Color PaintTarget::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return Color{0, 0, 0, 0};
+  std::uint32_t value = 0;
+  const SDL_Rect one{x, y, 1, 1};
+  if (SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, &value, 4) != 0) {
+    return Color{0, 0, 0, 0};
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+  return Color{bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+bool PaintTarget::savePng(const std::filesystem::path& file, std::string& error) const {
+  const int w = width(), h = height();
+  SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!copy) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, copy->pixels,
+                                 copy->pitch) == 0;
+  if (ok) ok = IMG_SavePNG(copy, file.string().c_str()) == 0;
+  if (!ok) error = std::string("cannot write ") + file.string() + ": " + SDL_GetError();
+  SDL_FreeSurface(copy);
+  return ok;
+}
+
+}  // namespace tervanel

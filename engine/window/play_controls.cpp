@@ -1,0 +1,141 @@
+#include "engine/window/play_controls.h"
+
+#include "engine/character/hero_walk.h"
+#include "engine/core/runtime.h"
+#include "engine/device/headless_input.h"
+#include "engine/ui/interface_hit.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/widgets.h"
+
+namespace tervanel {
+
+namespace {
+
+// The on-screen buttons that keys stand for, by their path in a level.
+constexpr std::string_view kAimButton = "Canvas/Controls/AimButton";
+constexpr std::string_view kPotionButton = "Canvas/Controls/PotionButton";
+constexpr std::string_view kWeaponSwitch = "Canvas/Controls/WeaponSwitch";
+constexpr std::string_view kPauseButton = "Canvas/PauseButton";
+
+// The virtual button held while an attack key is down.
+constexpr std::string_view kAttackButton = "Attack";
+
+}  // namespace
+
+InterfaceScale InterfaceScale::forWindow(glm::vec2 windowPixels) {
+  InterfaceScale scale;
+  scale.pixelsPerUnit = windowPixels.y > 0.0f ? windowPixels.y / kReferenceHeight : 1.0f;
+  scale.layoutSize = glm::vec2(windowPixels.x / scale.pixelsPerUnit, kReferenceHeight);
+  return scale;
+}
+
+glm::vec2 InterfaceScale::toLayout(glm::vec2 windowPixel) const {
+  return {windowPixel.x / pixelsPerUnit, layoutSize.y - windowPixel.y / pixelsPerUnit};
+}
+
+PlayControls::PlayControls(Runtime& runtime, HeadlessInput& input)
+    : runtime_(runtime), input_(input) {}
+
+const std::vector<KeyBinding>& PlayControls::keyBindings() {
+  static const std::vector<KeyBinding> bindings{
+      {"w a s d / arrows", "walk (the joystick)"},
+      {"space", "attack"},
+      {"f", "strong attack"},
+      {"q", "aim the bow (LT)"},
+      {"e", "drink a potion"},
+      {"r", "switch weapon"},
+      {"m", "mount or dismount the horse"},
+      {"escape", "pause"},
+  };
+  return bindings;
+}
+
+std::string PlayControls::helpLine() {
+  std::string line = "Keys:";
+  bool first = true;
+  for (const KeyBinding& binding : keyBindings()) {
+    line += first ? " " : ", ";
+    line += std::string(binding.keys) + " " + std::string(binding.action);
+    first = false;
+  }
+  return line + "; mouse or touch taps the buttons";
+}
+
+void PlayControls::handle(const WindowEvent& event, glm::vec2 windowPixels) {
+  switch (event.kind) {
+    case WindowEvent::Kind::KeyDown:
+      keyDown(event.key);
+      break;
+    case WindowEvent::Kind::KeyUp:
+      keyUp(event.key);
+      break;
+    case WindowEvent::Kind::PointerDown: {
+      const InterfaceScale scale = InterfaceScale::forWindow(windowPixels);
+      lastTapReached_ = tapAt(runtime_, scale.toLayout(event.position), scale.layoutSize);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void PlayControls::keyDown(const std::string& key) {
+  if (!held_.insert(key).second) return;
+  if (key == "w" || key == "a" || key == "s" || key == "d" || key == "up" || key == "down" ||
+      key == "left" || key == "right") {
+    updateAxes();
+  } else if (key == "space") {
+    input_.SetButtonDown(kAttackButton);
+    attack("WeakAttack");
+  } else if (key == "f") {
+    input_.SetButtonDown(kAttackButton);
+    attack("StrongAttack");
+  } else if (key == "q") {
+    tapButton(kAimButton);
+  } else if (key == "e") {
+    tapButton(kPotionButton);
+  } else if (key == "r") {
+    tapButton(kWeaponSwitch);
+  } else if (key == "m") {
+    HeroWalk::of(runtime_).toggleMount();
+  } else if (key == "escape") {
+    tapButton(kPauseButton);
+  }
+}
+
+void PlayControls::keyUp(const std::string& key) {
+  if (held_.erase(key) == 0) return;
+  if (key == "space" || key == "f") {
+    if (!held_.contains("space") && !held_.contains("f")) input_.SetButtonUp(kAttackButton);
+  } else if (key == "q") {
+    // The aim button holds "LT" until its next tap.
+  } else {
+    updateAxes();
+  }
+}
+
+void PlayControls::updateAxes() {
+  auto down = [this](std::string_view a, std::string_view b) {
+    return held_.contains(a) || held_.contains(b);
+  };
+  const float horizontal = (down("d", "right") ? 1.0f : 0.0f) - (down("a", "left") ? 1.0f : 0.0f);
+  const float vertical = (down("w", "up") ? 1.0f : 0.0f) - (down("s", "down") ? 1.0f : 0.0f);
+  input_.SetAxis("Horizontal", horizontal);
+  input_.SetAxis("Vertical", vertical);
+}
+
+bool PlayControls::tapButton(std::string_view path) {
+  SceneObject* object = runtime_.findActiveObject(path).get();
+  if (!object) return false;
+  Button* button = object->getComponent<Button>().get();
+  return button && button->click();
+}
+
+void PlayControls::attack(std::string_view operation) {
+  // Not while the game stands still (paused, a level's end).
+  if (runtime_.timeScale() == 0.0f) return;
+  const ComponentHandle melee = runtime_.findFirstComponentByKindName("MeleeInput", false);
+  if (melee) runtime_.invoke(melee, operation);
+}
+
+}  // namespace tervanel

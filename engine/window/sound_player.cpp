@@ -1,0 +1,223 @@
+#include "engine/window/sound_player.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <system_error>
+#include <vector>
+
+#include "engine/audio/audio_output.h"
+#include "engine/core/runtime.h"
+#include "game/platform/character.h"
+#include "game/platform/scene_object.h"
+
+namespace tervanel {
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr std::string_view kMenuScene = "Menu";
+constexpr std::string_view kMenuMusic = "menu_music";
+constexpr std::uintptr_t kOwnSounds = 0;  // the player's own voices, no source's
+
+struct Voice {
+  const std::vector<std::int16_t>* samples = nullptr;
+  std::string clip;
+  std::size_t at = 0;
+  float volume = 1.0f;
+  bool loop = false;
+  std::uintptr_t source = kOwnSounds;
+};
+
+}  // namespace
+
+struct SoundPlayer::Impl {
+  SDL_AudioDeviceID device = 0;
+  bool audioStarted = false;
+  std::map<std::string, std::vector<std::int16_t>, std::less<>> clips;
+  std::vector<Voice> voices;  // guarded by the device lock
+  Runtime* runtime = nullptr;
+  double nextStep = 0.0;
+  float lastHealth = -1.0f;  // below 0: not yet seen in this scene
+  std::string lastScene;
+
+  ~Impl() {
+    if (runtime) AudioOutput::of(*runtime).setListener(nullptr);
+    if (device) SDL_CloseAudioDevice(device);
+    if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audioStarted && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
+
+  static void mix(void* self, Uint8* stream, int bytes) {
+    auto& impl = *static_cast<Impl*>(self);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+    std::vector<std::int32_t> sum(count, 0);
+    for (Voice& voice : impl.voices) {
+      const std::vector<std::int16_t>& samples = *voice.samples;
+      for (std::size_t i = 0; i < count && !samples.empty(); ++i) {
+        if (voice.at >= samples.size()) {
+          if (!voice.loop) break;
+          voice.at = 0;
+        }
+        sum[i] += static_cast<std::int32_t>(static_cast<float>(samples[voice.at++]) * voice.volume);
+      }
+    }
+    std::erase_if(impl.voices, [](const Voice& v) { return !v.loop && v.at >= v.samples->size(); });
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+    }
+  }
+
+  bool load(const std::filesystem::path& file) {
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length)) return false;
+    SDL_AudioCVT cvt;
+    const int built =
+        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate);
+    std::vector<std::int16_t> samples;
+    if (built >= 0) {
+      std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
+                                static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+      std::copy(data, data + length, buffer.begin());
+      cvt.len = static_cast<int>(length);
+      cvt.buf = buffer.data();
+      if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+        const std::size_t converted = built == 0 ? length : static_cast<std::size_t>(cvt.len_cvt);
+        samples.resize(converted / sizeof(std::int16_t));
+        std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(samples.size() * 2),
+                  reinterpret_cast<Uint8*>(samples.data()));
+      }
+    }
+    SDL_FreeWAV(data);
+    if (samples.empty()) return false;
+    clips.emplace(file.stem().string(), std::move(samples));
+    return true;
+  }
+
+  void start(std::string_view clip, float volume, bool loop, std::uintptr_t source) {
+    const auto found = clips.find(clip);
+    if (found == clips.end()) return;
+    SDL_LockAudioDevice(device);
+    if (loop || source != kOwnSounds) {
+      // A source's Play restarts what it played; a loop plays once per source.
+      std::erase_if(voices, [&](const Voice& v) {
+        return v.loop && (source != kOwnSounds ? v.source == source : v.clip == clip);
+      });
+    }
+    voices.push_back(Voice{&found->second, std::string(clip), 0, volume, loop, source});
+    SDL_UnlockAudioDevice(device);
+  }
+
+  void stop(std::uintptr_t source, std::string_view clip) {
+    SDL_LockAudioDevice(device);
+    std::erase_if(voices, [&](const Voice& v) {
+      return v.loop && v.source == source && (clip.empty() || v.clip == clip);
+    });
+    SDL_UnlockAudioDevice(device);
+  }
+};
+
+SoundPlayer::SoundPlayer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SoundPlayer::~SoundPlayer() = default;
+
+std::unique_ptr<SoundPlayer> SoundPlayer::open(const std::filesystem::path& folder,
+                                               Runtime& runtime) {
+  auto impl = std::make_unique<Impl>();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".wav") impl->load(entry.path());
+  }
+  if (impl->clips.empty()) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  impl->audioStarted = true;
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = &Impl::mix;
+  want.userdata = impl.get();
+  impl->device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (impl->device == 0) return nullptr;
+  SDL_PauseAudioDevice(impl->device, 0);
+  impl->runtime = &runtime;
+  Impl* self = impl.get();
+  AudioOutput::of(runtime).setListener([self](const AudioCue& cue) {
+    switch (cue.kind) {
+      case AudioCue::Kind::Play:
+        self->start(cue.clip, cue.volume, cue.loop, cue.source);
+        break;
+      case AudioCue::Kind::OneShot:
+        self->start(cue.clip, cue.volume, false, kOwnSounds);
+        break;
+      case AudioCue::Kind::Stop:
+        self->stop(cue.source, {});
+        break;
+    }
+  });
+  return std::unique_ptr<SoundPlayer>(new SoundPlayer(std::move(impl)));
+}
+
+bool SoundPlayer::hasClip(std::string_view name) const {
+  return impl_->clips.find(name) != impl_->clips.end();
+}
+
+std::size_t SoundPlayer::clipCount() const {
+  return impl_->clips.size();
+}
+
+std::size_t SoundPlayer::voices() const {
+  SDL_LockAudioDevice(impl_->device);
+  const std::size_t count = impl_->voices.size();
+  SDL_UnlockAudioDevice(impl_->device);
+  return count;
+}
+
+bool SoundPlayer::looping(std::string_view name) const {
+  SDL_LockAudioDevice(impl_->device);
+  const bool found = std::any_of(impl_->voices.begin(), impl_->voices.end(),
+                                 [&](const Voice& v) { return v.loop && v.clip == name; });
+  SDL_UnlockAudioDevice(impl_->device);
+  return found;
+}
+
+void SoundPlayer::playEffect(std::string_view clip, float volume) {
+  impl_->start(clip, volume, false, kOwnSounds);
+}
+
+void SoundPlayer::afterFrame(Runtime& runtime, bool heroWalking) {
+  const std::string scene = runtime.activeSceneName();
+  if (scene != impl_->lastScene) {
+    impl_->lastScene = scene;
+    impl_->lastHealth = -1.0f;
+  }
+  const bool inMenu = scene == kMenuScene;
+  if (inMenu && !looping(kMenuMusic)) impl_->start(kMenuMusic, 0.5f, true, kOwnSounds);
+  if (!inMenu && looping(kMenuMusic)) impl_->stop(kOwnSounds, kMenuMusic);
+
+  if (heroWalking && runtime.gameTime() >= impl_->nextStep) {
+    playEffect("footstep", 0.6f);
+    impl_->nextStep = runtime.gameTime() + kStepSeconds;
+  }
+
+  // A hit: the health of the enemies and the hero, summed, went down.
+  float health = 0.0f;
+  for (const ObjectHandle& enemy : runtime.findActiveObjectsWithTag("Enemy")) {
+    if (const HealthComponent* h = enemy ? enemy->getComponent<HealthComponent>().get() : nullptr) {
+      health += h->CurrentHealth();
+    }
+  }
+  if (const HeroController* hero =
+          Ref<HeroController>(runtime.findFirstComponent(typeid(HeroController))).get()) {
+    health += hero->CurrentHealth();
+  }
+  if (impl_->lastHealth >= 0.0f && health < impl_->lastHealth) playEffect("hit");
+  impl_->lastHealth = health;
+}
+
+}  // namespace tervanel

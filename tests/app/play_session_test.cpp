@@ -1,0 +1,134 @@
+// The window edition under SDL's dummy video driver (no display, no GL), driven by injected
+// events: from the splash to the menu, a tap on the level button into
+// "Level1", the hero walking by the keys, a frame checked where the hero
+// stands, and the window closed in order. Frames advance by a fixed time, so
+// the run is the same whatever the machine's speed.
+
+#include "app/play_session.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/ui/interface_hit.h"
+#include "engine/worldview/world_painter.h"
+#include "game/platform/scene_object.h"
+#include "support/temp_dir.h"
+
+namespace tervanel {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class PlaySessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    PlayOptions options;
+    options.content = TERVANEL_CONTENT_DIR;
+    options.saveFolder = save.path();
+    options.seed = 1;
+    options.quiet = true;
+    options.fixedFrameSeconds = kFrame;
+    std::string error;
+    play = PlaySession::open(options, nullptr, error);
+    ASSERT_NE(play, nullptr) << error;
+  }
+
+  // Runs frames until the scene is shown, at most `seconds` of game time.
+  bool runUntilScene(std::string_view scene, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      if (play->runtime().activeSceneName() == scene) return true;
+      if (!play->step()) return false;
+    }
+    return play->runtime().activeSceneName() == scene;
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(play->step());
+  }
+
+  // The window pixel at the centre of an interface element.
+  glm::vec2 centreOf(std::string_view path) {
+    const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(play->window().size()));
+    SceneObject* object = play->runtime().findActiveObject(path).get();
+    EXPECT_NE(object, nullptr) << path;
+    if (!object) return {};
+    const RectTransform::Rect rect = screenRectOf(*object, scale.layoutSize);
+    const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
+    return {centre.x * scale.pixelsPerUnit, (scale.layoutSize.y - centre.y) * scale.pixelsPerUnit};
+  }
+
+  void tap(glm::vec2 at) {
+    play->window().inject({WindowEvent::Kind::PointerDown, {}, at, 0});
+    play->window().inject({WindowEvent::Kind::PointerUp, {}, at, 0});
+  }
+
+  glm::vec3 heroPosition() {
+    SceneObject* hero = play->runtime().findActiveObject("Hero").get();
+    EXPECT_NE(hero, nullptr);
+    return hero ? hero->worldPosition() : glm::vec3(0.0f);
+  }
+
+  test_support::TempDir save{"tervanel-play"};
+  std::unique_ptr<PlaySession> play;
+};
+
+TEST_F(PlaySessionTest, FromTheSplashThroughTheMenuIntoALevelAndWalking) {
+  EXPECT_EQ(play->runtime().activeSceneName(), "Splash");
+  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
+
+  // A tap beside every button reaches none; one on Level1 starts the level.
+  tap({2.0f, 718.0f});
+  frames(2);
+  EXPECT_EQ(play->runtime().activeSceneName(), "Menu");
+  EXPECT_EQ(play->runtime().findActiveObject("LoadingScreen").get(), nullptr);
+  tap(centreOf("Canvas/LevelSelect/Level1"));
+  ASSERT_TRUE(runUntilScene("Level1", 3.0f));
+  frames(90);  // the overlay fades out
+
+  // "d" held for one second of game time walks the hero along +x, facing it.
+  const glm::vec3 start = heroPosition();
+  play->window().inject({WindowEvent::Kind::KeyDown, "d", {}, 0});
+  frames(60);
+  play->window().inject({WindowEvent::Kind::KeyUp, "d", {}, 0});
+  frames(2);
+  const glm::vec3 walked = heroPosition() - start;
+  EXPECT_NEAR(walked.x, 4.5f, 0.3f);
+  EXPECT_NEAR(walked.z, 0.0f, 1e-4f);
+  frames(10);
+  EXPECT_NEAR((heroPosition() - start).x, walked.x, 1e-4f) << "the hero stops with the key";
+
+  // The view follows the hero: its colour at the window's centre.
+  play->draw();
+  const glm::ivec2 size = play->window().size();
+  const Color centre = play->window().paint().pixel(size.x / 2, size.y / 2 + 5);
+  const Color hero = worldColor(WorldKind::Hero);
+  EXPECT_LE(std::abs(centre.r - hero.r) + std::abs(centre.g - hero.g) + std::abs(centre.b - hero.b),
+            48);
+
+  // Escape taps the pause button: the game stands still.
+  play->window().inject({WindowEvent::Kind::KeyDown, "escape", {}, 0});
+  frames(1);
+  EXPECT_EQ(play->runtime().timeScale(), 0.0f);
+}
+
+TEST_F(PlaySessionTest, ClosingTheWindowEndsTheGameInOrder) {
+  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
+  // The menu has written the starting counts; closing must keep them.
+  play->window().inject({WindowEvent::Kind::Quit, {}, {}, 0});
+  EXPECT_FALSE(play->step());
+  EXPECT_TRUE(play->over());
+  EXPECT_TRUE(play->quit());
+  play.reset();
+  // Another game on the same folder starts on what was saved.
+  EXPECT_TRUE(std::filesystem::exists(save / "progress.db"));
+}
+
+}  // namespace
+}  // namespace tervanel
