@@ -1,5 +1,9 @@
 #include "game/platform/character.h"
 
+#include "engine/character/arrow_flight.h"
+#include "engine/character/enemy_controller.h"
+#include "engine/character/hero_locomotion.h"
+
 #include <algorithm>
 
 #include "game/platform/registry.h"
@@ -61,6 +65,9 @@ void registerCharacterKit(Registry& registry) {
       .field("onDeath", &HealthComponent::onDeath)
       .operation("Damage", &HealthComponent::Damage)
       .operation("Kill", &HealthComponent::Kill);
+  registerHeroLocomotion(registry);
+  registerEnemyController(registry);
+  registerArrowFlight(registry);
 }
 
 }  // namespace tervanel

@@ -1,0 +1,196 @@
+#include "engine/character/enemy_controller.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/character/facing.h"
+#include "game/platform/animation.h"
+#include "game/platform/character.h"
+#include "game/platform/log.h"
+#include "game/platform/navigation.h"
+#include "game/platform/physics.h"
+#include "game/platform/registry.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/world.h"
+
+namespace tervanel {
+
+namespace {
+
+// Out of reach by this share of it, a striking enemy chases again.
+constexpr float kReachSlack = 1.25f;
+
+}  // namespace
+
+const char* enemyStateName(EnemyController::State state) {
+  switch (state) {
+    case EnemyController::State::Idle:
+      return "Idle";
+    case EnemyController::State::Chase:
+      return "Chase";
+    case EnemyController::State::Strike:
+      return "Strike";
+    case EnemyController::State::Return:
+      return "Return";
+    case EnemyController::State::Dead:
+      return "Dead";
+  }
+  return "Idle";
+}
+
+void EnemyController::onStart() {
+  SceneObject& self = sceneObject();
+  home_ = self.worldPosition();
+  health_ = self.getComponent<HealthComponent>();
+  agent_ = self.getComponent<NavigationAgent>();
+  animation_ = self.getComponent<Animation>();
+  hero_ = world().findFirst<HeroController>();
+  const std::string who = "EnemyController on \"" + self.path() + "\": ";
+  if (!health_) {
+    inert_ = true;
+    world().log().error(who + "its object carries no HealthComponent; it stays inert.");
+    return;
+  }
+  if (!agent_) world().log().error(who + "its object carries no NavigationAgent; it does not move.");
+  if (loseRadius < sightRadius) {
+    world().log().error(who + "loseRadius is below sightRadius; it gives up at sightRadius.");
+    loseRadius = sightRadius;
+  }
+  play(idleClip);
+}
+
+void EnemyController::onFrame() {
+  if (inert_ || state_ == State::Dead) return;
+  if (!health_) return;  // removed under it
+  if (health_->IsDead()) {
+    die();
+    return;
+  }
+  if (!(world().deltaTime() > 0.0f)) return;  // frozen
+  if (!hero_) hero_ = world().findFirst<HeroController>();
+  HeroController* hero = hero_.get();
+  const bool heroAlive = hero && hero->enabled() && !hero->IsDead();
+  const float distance =
+      heroAlive ? glm::distance(sceneObject().worldPosition(), hero->sceneObject().worldPosition())
+                : 0.0f;
+  switch (state_) {
+    case State::Idle:
+    case State::Return:
+      if (heroAlive && distance <= sightRadius) {
+        enter(State::Chase, "chases");
+        chase(*hero, distance);
+      } else if (state_ == State::Return && agent_ && agent_->hasPath() &&
+                 !agent_->pathPending() &&
+                 agent_->remainingDistance() <= agent_->stoppingDistance + 0.05f) {
+        enter(State::Idle, nullptr);
+        play(idleClip);
+      }
+      break;
+    case State::Chase:
+      if (!heroAlive || distance > loseRadius) {
+        giveUp();
+      } else {
+        chase(*hero, distance);
+      }
+      break;
+    case State::Strike:
+      if (!heroAlive || distance > loseRadius) {
+        giveUp();
+      } else if (distance > reach * kReachSlack) {
+        enter(State::Chase, "chases");
+        if (agent_) agent_->setIsStopped(false);
+        chase(*hero, distance);
+      } else {
+        strike(*hero, distance);
+      }
+      break;
+    case State::Dead:
+      break;
+  }
+}
+
+void EnemyController::enter(State next, const char* line) {
+  if (next == State::Chase && state_ != State::Strike) freshChase_ = true;
+  state_ = next;
+  if (line) world().report("enemy " + sceneObject().name() + " " + line);
+}
+
+void EnemyController::chase(HeroController& hero, float distance) {
+  const glm::vec3 heroAt = hero.sceneObject().worldPosition();
+  if (distance <= reach) {
+    enter(State::Strike, nullptr);
+    if (agent_) agent_->setIsStopped(true);
+    strikeAt_ = world().gameTime() + windupSeconds;
+    kit::faceTowards(sceneObject(), heroAt);
+    play(attackClip);
+    return;
+  }
+  if (!agent_) return;
+  // A new path only once the hero has moved on: paths are costly.
+  if (freshChase_ || glm::distance(heroAt, chasedTo_) > repathDistance) {
+    freshChase_ = false;
+    chasedTo_ = heroAt;
+    agent_->setDestination(heroAt);
+    play(runClip);
+  }
+}
+
+void EnemyController::strike(HeroController& hero, float distance) {
+  kit::faceTowards(sceneObject(), hero.sceneObject().worldPosition());
+  if (world().gameTime() < strikeAt_ || distance > reach) return;
+  ++strikes_;
+  world().report("enemy " + sceneObject().name() + " strikes " + std::to_string(damage));
+  hero.ChangeHealth(hero.CurrentHealth() - damage);
+  strikeAt_ = world().gameTime() + strikeSeconds;
+  play(attackClip);
+}
+
+void EnemyController::giveUp() {
+  if (agent_) agent_->setIsStopped(false);
+  if (returnHome && agent_) {
+    enter(State::Return, "gives up");
+    agent_->setDestination(home_);
+    play(runClip);
+  } else {
+    enter(State::Idle, "gives up");
+    if (agent_) agent_->ResetPath();
+    play(idleClip);
+  }
+}
+
+void EnemyController::die() {
+  enter(State::Dead, "dies");
+  if (agent_) {
+    agent_->ResetPath();
+    agent_->setIsStopped(true);
+  }
+  for (const ComponentHandle& handle : sceneObject().components()) {
+    Component* component = handle.get();
+    if (auto* collider = dynamic_cast<Collider*>(component)) collider->setEnabled(false);
+  }
+  play(deathClip);
+}
+
+void EnemyController::play(const std::string& clip) {
+  if (clip.empty() || !animation_) return;
+  Animation& animation = *animation_;
+  if (!animation.state(clip) || animation.IsPlaying(clip)) return;
+  animation.CrossFade(clip);
+}
+
+void registerEnemyController(Registry& registry) {
+  registry.kind<EnemyController>("EnemyController")
+      .field("sightRadius", &EnemyController::sightRadius)
+      .field("loseRadius", &EnemyController::loseRadius)
+      .field("reach", &EnemyController::reach)
+      .field("damage", &EnemyController::damage)
+      .field("windupSeconds", &EnemyController::windupSeconds)
+      .field("strikeSeconds", &EnemyController::strikeSeconds)
+      .field("repathDistance", &EnemyController::repathDistance)
+      .field("returnHome", &EnemyController::returnHome)
+      .field("runClip", &EnemyController::runClip)
+      .field("idleClip", &EnemyController::idleClip)
+      .field("attackClip", &EnemyController::attackClip)
+      .field("deathClip", &EnemyController::deathClip);
+}
+
+}  // namespace tervanel
