@@ -55,7 +55,15 @@ void EnemyController::onStart() {
     world().log().error(who + "loseRadius is below sightRadius; it gives up at sightRadius.");
     loseRadius = sightRadius;
   }
+  // Standing, it keeps out of the crowd: nobody steers round it, and it costs nothing.
+  walk(false);
   play(idleClip);
+}
+
+void EnemyController::walk(bool on) {
+  if (NavigationAgent* agent = agent_.get()) {
+    if (agent->enabled() != on) agent->setEnabled(on);
+  }
 }
 
 void EnemyController::onFrame() {
@@ -82,6 +90,7 @@ void EnemyController::onFrame() {
                  !agent_->pathPending() &&
                  agent_->remainingDistance() <= agent_->stoppingDistance + 0.05f) {
         enter(State::Idle, nullptr);
+        walk(false);
         play(idleClip);
       }
       break;
@@ -97,7 +106,6 @@ void EnemyController::onFrame() {
         giveUp();
       } else if (distance > reach * kReachSlack) {
         enter(State::Chase, "chases");
-        if (agent_) agent_->setIsStopped(false);
         chase(*hero, distance);
       } else {
         strike(*hero, distance);
@@ -125,6 +133,8 @@ void EnemyController::chase(HeroController& hero, float distance) {
     return;
   }
   if (!agent_) return;
+  walk(true);
+  agent_->setIsStopped(false);
   // A new path only once the hero has moved on: paths are costly.
   if (freshChase_ || glm::distance(heroAt, chasedTo_) > repathDistance) {
     freshChase_ = false;
@@ -147,22 +157,22 @@ void EnemyController::strike(HeroController& hero, float distance) {
 void EnemyController::giveUp() {
   if (agent_) agent_->setIsStopped(false);
   if (returnHome && agent_) {
+    walk(true);
     enter(State::Return, "gives up");
     agent_->setDestination(home_);
     play(runClip);
   } else {
     enter(State::Idle, "gives up");
     if (agent_) agent_->ResetPath();
+    walk(false);
     play(idleClip);
   }
 }
 
 void EnemyController::die() {
   enter(State::Dead, "dies");
-  if (agent_) {
-    agent_->ResetPath();
-    agent_->setIsStopped(true);
-  }
+  if (agent_) agent_->ResetPath();
+  walk(false);
   for (const ComponentHandle& handle : sceneObject().components()) {
     Component* component = handle.get();
     if (auto* collider = dynamic_cast<Collider*>(component)) collider->setEnabled(false);

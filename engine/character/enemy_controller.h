@@ -6,7 +6,8 @@
 // ChangeHealth, every strikeSeconds. It gives up once the hero is beyond
 // loseRadius or dead. When its health runs out it stops, plays its death
 // clip and switches its colliders off. Clips are played on the object's
-// Animation when it holds them. Changes of state are reported on the
+// Animation when it holds them. Its agent is switched off while it stands
+// (idle, dead), so that standing foes cost the crowd nothing. Changes of state are reported on the
 // timeline ("enemy Enemy1 chases", "... strikes 5", "... dies").
 
 #include <glm/vec3.hpp>
@@ -54,6 +55,8 @@ class EnemyController : public Component {
   void strike(HeroController& hero, float distance);
   void giveUp();
   void play(const std::string& clip);
+  // Puts its agent into the crowd, or takes it out.
+  void walk(bool on);
 
   Ref<HealthComponent> health_;
   Ref<NavigationAgent> agent_;
