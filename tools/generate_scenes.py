@@ -697,6 +697,8 @@ def combat_play(objects, n):
     for enemy_object in find(objects, "Enemies")["children"]:
         health = component(enemy_object, "HealthComponent")["fields"]
         health["startingHealth"] = health["maxHealth"] = tuning["health"]
+        # The enemy stops before the level hides the fallen.
+        health["onDeath"].insert(1, call(f"Enemies/{enemy_object['name']}", "EnemyController", "Die"))
         enemy_object["components"] += [
             {"kind": "EnemyController", "fields": {
                 "sightRadius": tuning["sight"], "loseRadius": tuning["sight"] * 2, "reach": 1.6,

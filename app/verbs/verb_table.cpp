@@ -15,11 +15,12 @@ VerbGroup ridingVerbs();
 VerbGroup reportVerbs();
 VerbGroup worldVerbs();
 VerbGroup scenaVerbs();
+VerbGroup combatVerbs();
 
 const std::vector<VerbGroup>& verbGroups() {
   static const std::vector<VerbGroup> groups = {
       sessionVerbs(), objectVerbs(), storeVerbs(), levelVerbs(),
-      ridingVerbs(),  worldVerbs(),  scenaVerbs(), reportVerbs(),
+      ridingVerbs(),  worldVerbs(),  scenaVerbs(), combatVerbs(), reportVerbs(),
   };
   return groups;
 }

@@ -1,6 +1,7 @@
 #include "engine/character/enemy_controller.h"
 
 #include <glm/geometric.hpp>
+#include <sstream>
 
 #include "engine/character/facing.h"
 #include "game/platform/animation.h"
@@ -148,7 +149,9 @@ void EnemyController::strike(HeroController& hero, float distance) {
   kit::faceTowards(sceneObject(), hero.sceneObject().worldPosition());
   if (world().gameTime() < strikeAt_ || distance > reach) return;
   ++strikes_;
-  world().report("enemy " + sceneObject().name() + " strikes " + std::to_string(damage));
+  std::ostringstream amount;
+  amount << damage;
+  world().report("enemy " + sceneObject().name() + " strikes " + amount.str());
   hero.ChangeHealth(hero.CurrentHealth() - damage);
   strikeAt_ = world().gameTime() + strikeSeconds;
   play(attackClip);
@@ -167,6 +170,11 @@ void EnemyController::giveUp() {
     walk(false);
     play(idleClip);
   }
+}
+
+void EnemyController::Die() {
+  if (inert_ || state_ == State::Dead) return;
+  die();
 }
 
 void EnemyController::die() {
@@ -200,7 +208,8 @@ void registerEnemyController(Registry& registry) {
       .field("runClip", &EnemyController::runClip)
       .field("idleClip", &EnemyController::idleClip)
       .field("attackClip", &EnemyController::attackClip)
-      .field("deathClip", &EnemyController::deathClip);
+      .field("deathClip", &EnemyController::deathClip)
+      .operation("Die", &EnemyController::Die);
 }
 
 }  // namespace tervanel

@@ -41,6 +41,11 @@ class EnemyController : public Component {
   std::string attackClip;
   std::string deathClip;
 
+  // Stops for good, at once: what it does by itself at the first frame its
+  // health is gone. Scenes bind it to the health's onDeath when they hide or
+  // remove the fallen before that frame.
+  void Die();
+
   State state() const { return state_; }
   int strikes() const { return strikes_; }
 
