@@ -54,7 +54,8 @@ std::optional<Step> shoot(VerbLine& line) {
     Runtime& runtime = game.runtime();
     const Ref<BowController> bow = firstComponent<BowController>(runtime);
     const Ref<MountedBow> mounted = firstComponent<MountedBow>(runtime);
-    if (!bow && !mounted) return StepOutcome::aborted("no BowController or MountedBow in the loaded scenes");
+    if (!bow && !mounted)
+      return StepOutcome::aborted("no BowController or MountedBow in the loaded scenes");
     run.timeline().note("shoot", "");
     // Each bow answers only on its turn: the hero's on foot, the horse's while riding.
     if (bow) bow->Shoot();
@@ -85,7 +86,8 @@ std::optional<Step> expectDead(VerbLine& line) {
       if (!hero) return {false, "dead", noneLoaded("HeroController")};
       return {hero->IsDead(), "dead", "alive at " + formatNumber(hero->CurrentHealth())};
     }
-    const Located<HealthComponent> found = locate<HealthComponent>(runtime, word, "HealthComponent");
+    const Located<HealthComponent> found =
+        locate<HealthComponent>(runtime, word, "HealthComponent");
     if (!found) return {false, "dead", found.missing};
     return {found.component->IsDead(), "dead",
             "alive at " + formatNumber(found.component->CurrentHealth())};
@@ -140,8 +142,8 @@ VerbGroup combatVerbs() {
                expectArrows},
               {"dead", "expect dead OBJECT|hero", "the HealthComponent (or the hero) is dead",
                expectDead},
-              {"gait", "expect gait Stand|Walk|Run|Swim|Ride",
-               "how the hero moved this frame", expectGait},
+              {"gait", "expect gait Stand|Walk|Run|Swim|Ride", "how the hero moved this frame",
+               expectGait},
               {"enemy", "expect enemy OBJECT Idle|Chase|Strike|Return|Dead",
                "the EnemyController's state", expectEnemy},
           },

@@ -19,8 +19,8 @@ VerbGroup combatVerbs();
 
 const std::vector<VerbGroup>& verbGroups() {
   static const std::vector<VerbGroup> groups = {
-      sessionVerbs(), objectVerbs(), storeVerbs(), levelVerbs(),
-      ridingVerbs(),  worldVerbs(),  scenaVerbs(), combatVerbs(), reportVerbs(),
+      sessionVerbs(), objectVerbs(), storeVerbs(),  levelVerbs(),  ridingVerbs(),
+      worldVerbs(),   scenaVerbs(),  combatVerbs(), reportVerbs(),
   };
   return groups;
 }

@@ -1,5 +1,7 @@
 // The bows of the hero and of the horse, and the arrows they release.
 
+#include "game/platform/bow.h"
+
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
@@ -8,7 +10,6 @@
 #include "engine/character/facing.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_system.h"
-#include "game/platform/bow.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"
@@ -165,8 +166,8 @@ void ArrowFlight::onPhysicsStep() {
   velocity_.y -= (std::isfinite(gravity) ? gravity : 0.0f) * h;
   const glm::vec3 to = from + velocity_ * h;
   if (const PhysicsSystem* physics = PhysicsSystem::find(world())) {
-    const auto hit = physics->raycast(
-        from, to, [this](const SceneObject& object) { return ignores(object); });
+    const auto hit =
+        physics->raycast(from, to, [this](const SceneObject& object) { return ignores(object); });
     if (hit) {
       SceneObject* struck = hit->collider ? &hit->collider->sceneObject() : nullptr;
       self.setWorldPosition(hit->point);

@@ -1,11 +1,10 @@
 #include "game/platform/character.h"
 
+#include <algorithm>
+
 #include "engine/character/arrow_flight.h"
 #include "engine/character/enemy_controller.h"
 #include "engine/character/hero_locomotion.h"
-
-#include <algorithm>
-
 #include "game/platform/registry.h"
 #include "game/platform/world.h"
 

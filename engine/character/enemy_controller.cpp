@@ -51,7 +51,8 @@ void EnemyController::onStart() {
     world().log().error(who + "its object carries no HealthComponent; it stays inert.");
     return;
   }
-  if (!agent_) world().log().error(who + "its object carries no NavigationAgent; it does not move.");
+  if (!agent_)
+    world().log().error(who + "its object carries no NavigationAgent; it does not move.");
   if (loseRadius < sightRadius) {
     world().log().error(who + "loseRadius is below sightRadius; it gives up at sightRadius.");
     loseRadius = sightRadius;
@@ -87,8 +88,7 @@ void EnemyController::onFrame() {
       if (heroAlive && distance <= sightRadius) {
         enter(State::Chase, "chases");
         chase(*hero, distance);
-      } else if (state_ == State::Return && agent_ && agent_->hasPath() &&
-                 !agent_->pathPending() &&
+      } else if (state_ == State::Return && agent_ && agent_->hasPath() && !agent_->pathPending() &&
                  agent_->remainingDistance() <= agent_->stoppingDistance + 0.05f) {
         enter(State::Idle, nullptr);
         walk(false);

@@ -101,7 +101,8 @@ void HeroLocomotion::onFrame() {
   }
   const glm::vec3 direction = stick / glm::length(stick);
   const glm::vec3 from = mover->worldPosition();
-  const std::optional<glm::vec3> reached = mesh->moveAlongSurface(from, from + direction * speed * dt);
+  const std::optional<glm::vec3> reached =
+      mesh->moveAlongSurface(from, from + direction * speed * dt);
   if (!reached) {
     complainOnce("it stands off the navigation mesh");
     return;

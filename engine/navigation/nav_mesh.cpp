@@ -310,8 +310,7 @@ std::optional<glm::vec3> NavMesh::moveAlongSurface(glm::vec3 from, glm::vec3 to)
   if (dtStatusFailed(status) || visitedCount == 0) return start->position;
   // The move keeps the start's height: take the mesh's height where it ended.
   float height = reached.y;
-  if (dtStatusSucceed(
-          query_->getPolyHeight(visited[visitedCount - 1], &reached.x, &height))) {
+  if (dtStatusSucceed(query_->getPolyHeight(visited[visitedCount - 1], &reached.x, &height))) {
     reached.y = height;
   }
   return reached;

@@ -20,7 +20,7 @@ class HorseMount : public Component {
  public:
   SceneEvent onMount;
   SceneEvent onDismount;
-  float mountDistance = 2.5f;                    // authored, m
+  float mountDistance = 2.5f;                   // authored, m
   glm::vec3 dismountOffset{-1.5f, 0.0f, 0.0f};  // authored, in the horse's space
 
   void Mount();

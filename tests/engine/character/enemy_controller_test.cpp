@@ -2,12 +2,13 @@
 // sight, chase, strike in reach with a cooldown, give up when the hero is far
 // or dead, and stop for good when they fall.
 
+#include "engine/character/enemy_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "engine/character/enemy_controller.h"
 #include "engine/navigation/navigation_fixture.h"
 #include "game/platform/character.h"
 #include "game/platform/navigation.h"
@@ -27,7 +28,8 @@ class EnemyControllerTest : public ::testing::Test, public testing::NavigationFi
     registerPhysicsKit(registry);
     load("Field",
          {testing::ground("Ground", {60.0f, 1.0f, 60.0f}),
-          {{"name", "Hero"}, {"components", json::array({component("HeroController", json::object())})}},
+          {{"name", "Hero"},
+           {"components", json::array({component("HeroController", json::object())})}},
           {{"name", "Orc"},
            {"tag", "Enemy"},
            {"position", vec({10, 0, 0})},

@@ -2,13 +2,14 @@
 // the stick's travel, facing the way it goes, slowed in water, carried by
 // the horse, and never off the mesh.
 
+#include "engine/character/hero_locomotion.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <glm/geometric.hpp>
 
 #include "engine/character/facing.h"
-#include "engine/character/hero_locomotion.h"
 #include "engine/navigation/navigation_fixture.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
@@ -40,15 +41,14 @@ class HeroLocomotionTest : public ::testing::Test, public testing::NavigationFix
            {"components", json::array({component("HorseMount", json::object()),
                                        component("HorseSwimState", json::object())})}},
           {{"name", "Hero"},
-           {"components",
-            json::array({component("HeroController", json::object()),
-                         component("SwimmingAction", json::object()),
-                         component("HeroLocomotion", {{"walkSpeed", 2.0},
-                                                      {"runSpeed", 5.0},
-                                                      {"swimSpeed", 1.0},
-                                                      {"rideSpeed", 8.0},
-                                                      {"runAbove", 0.6},
-                                                      {"horse", "Horse"}})})}}});
+           {"components", json::array({component("HeroController", json::object()),
+                                       component("SwimmingAction", json::object()),
+                                       component("HeroLocomotion", {{"walkSpeed", 2.0},
+                                                                    {"runSpeed", 5.0},
+                                                                    {"swimSpeed", 1.0},
+                                                                    {"rideSpeed", 8.0},
+                                                                    {"runAbove", 0.6},
+                                                                    {"horse", "Horse"}})})}}});
     runtime().frame(1.0f / 60.0f);
   }
 
