@@ -740,6 +740,9 @@ def full_level(percent):
     # The fight goes on for as long as it is measured: no experience ends it.
     hud = next(o for o in objects if o["name"] == "Canvas")["children"][0]
     hud["components"][0]["fields"]["experienceBase"] = 1000000
+    # Nor does the hero's death: the enemies that see it fight it for as long.
+    component(find(objects, "Hero"), "HeroController")["fields"].update(
+        {"startingHealth": 1000000000, "maxHealth": 1000000000})
     path = BENCH_DATA / f"FullLevel{percent}.json"
     path.write_text(json.dumps({"objects": objects}, separators=(",", ":")) + "\n")
 

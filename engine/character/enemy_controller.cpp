@@ -1,5 +1,6 @@
 #include "engine/character/enemy_controller.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <sstream>
 
@@ -135,9 +136,12 @@ void EnemyController::chase(HeroController& hero, float distance) {
   }
   if (!agent_) return;
   walk(true);
-  agent_->setIsStopped(false);
-  // A new path only once the hero has moved on: paths are costly.
-  if (freshChase_ || glm::distance(heroAt, chasedTo_) > repathDistance) {
+  if (agent_->isStopped()) agent_->setIsStopped(false);
+  // A new path only once the hero has moved on, and the farther the hero
+  // the farther it may go first: paths are costly, and far off a few metres
+  // do not change the way.
+  const float slack = std::max(repathDistance, repathShare * distance);
+  if (freshChase_ || glm::distance(heroAt, chasedTo_) > slack) {
     freshChase_ = false;
     chasedTo_ = heroAt;
     agent_->setDestination(heroAt);
@@ -158,7 +162,7 @@ void EnemyController::strike(HeroController& hero, float distance) {
 }
 
 void EnemyController::giveUp() {
-  if (agent_) agent_->setIsStopped(false);
+  if (agent_ && agent_->isStopped()) agent_->setIsStopped(false);
   if (returnHome && agent_) {
     walk(true);
     enter(State::Return, "gives up");
@@ -204,6 +208,7 @@ void registerEnemyController(Registry& registry) {
       .field("windupSeconds", &EnemyController::windupSeconds)
       .field("strikeSeconds", &EnemyController::strikeSeconds)
       .field("repathDistance", &EnemyController::repathDistance)
+      .field("repathShare", &EnemyController::repathShare)
       .field("returnHome", &EnemyController::returnHome)
       .field("runClip", &EnemyController::runClip)
       .field("idleClip", &EnemyController::idleClip)

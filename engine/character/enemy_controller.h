@@ -35,6 +35,7 @@ class EnemyController : public Component {
   float windupSeconds = 0.4f;   // authored: in reach, this long before the first strike
   float strikeSeconds = 1.5f;   // authored: between two strikes
   float repathDistance = 0.5f;  // authored: the hero moved this far: a new path
+  float repathShare = 0.25f;    // authored: or this share of the distance to it, if more
   bool returnHome = true;       // authored: walks back when it gives up; else stays
   std::string runClip;          // authored clip names; empty plays none
   std::string idleClip;
