@@ -61,6 +61,9 @@ void EnemyController::onStart() {
   // Standing, it keeps out of the crowd: nobody steers round it, and it costs nothing.
   walk(false);
   play(idleClip);
+  // The first look of each foe falls on a frame of its own within lookSeconds.
+  lookAt_ = world().gameTime() + static_cast<double>(std::max(lookSeconds, 0.0f)) *
+                                     static_cast<double>(handle().index() % 16) / 16.0;
 }
 
 void EnemyController::walk(bool on) {
@@ -77,6 +80,12 @@ void EnemyController::onFrame() {
     return;
   }
   if (!(world().deltaTime() > 0.0f)) return;  // frozen
+  // Standing, it looks about now and then; the foes of a level take turns.
+  if (state_ == State::Idle) {
+    const double now = world().gameTime();
+    if (now < lookAt_) return;
+    lookAt_ = now + static_cast<double>(std::max(lookSeconds, 0.0f));
+  }
   if (!hero_) hero_ = world().findFirst<HeroController>();
   HeroController* hero = hero_.get();
   const bool heroAlive = hero && hero->enabled() && !hero->IsDead();
@@ -210,6 +219,7 @@ void registerEnemyController(Registry& registry) {
       .field("repathDistance", &EnemyController::repathDistance)
       .field("repathShare", &EnemyController::repathShare)
       .field("returnHome", &EnemyController::returnHome)
+      .field("lookSeconds", &EnemyController::lookSeconds)
       .field("runClip", &EnemyController::runClip)
       .field("idleClip", &EnemyController::idleClip)
       .field("attackClip", &EnemyController::attackClip)

@@ -37,6 +37,7 @@ class EnemyController : public Component {
   float repathDistance = 0.5f;  // authored: the hero moved this far: a new path
   float repathShare = 0.25f;    // authored: or this share of the distance to it, if more
   bool returnHome = true;       // authored: walks back when it gives up; else stays
+  float lookSeconds = 0.2f;     // authored: standing, it looks for the hero this often
   std::string runClip;          // authored clip names; empty plays none
   std::string idleClip;
   std::string attackClip;
@@ -71,6 +72,7 @@ class EnemyController : public Component {
   glm::vec3 home_{0.0f};
   glm::vec3 chasedTo_{0.0f};
   double strikeAt_ = 0.0;
+  double lookAt_ = 0.0;  // standing, the game time of its next look
   State state_ = State::Idle;
   int strikes_ = 0;
   bool inert_ = false;

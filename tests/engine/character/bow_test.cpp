@@ -66,6 +66,8 @@ class BowTest : public ::testing::Test, public PhysicsFixture {
 TEST_F(BowTest, AnAimedShotTurnsToTheNearestEnemyHitsItOnceAndIsCounted) {
   Ref<HealthComponent> orc = enemy("Orc", {10, 0, 0});
   Ref<HealthComponent> troll = enemy("Troll", {14, 0, 0});  // behind the orc
+  ObjectHandle mist = object("Mist", {5, 1, 0});            // a trigger volume on the way
+  box(mist, {1, 3, 3}, true);
   steps(2);
   bow->Shoot();
   EXPECT_EQ(flying(), 0u);

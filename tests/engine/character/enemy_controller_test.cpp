@@ -61,9 +61,8 @@ TEST_F(EnemyControllerTest, OutOfSightItStandsOutOfTheCrowd) {
 }
 
 TEST_F(EnemyControllerTest, ItChasesStrikesAfterItsWindUpAndThenEveryCooldown) {
-  hero().setWorldPosition({5, 0, 0});  // 5 m: within sight
-  frames(1);
-  EXPECT_EQ(brain().state(), EnemyController::State::Chase);
+  hero().setWorldPosition({5, 0, 0});  // 5 m: within sight, seen at its next look
+  EXPECT_TRUE(runUntil([&] { return brain().state() == EnemyController::State::Chase; }, 0.21f));
   EXPECT_TRUE(runUntil([&] { return brain().state() == EnemyController::State::Strike; }, 3.0f));
   EXPECT_LE(glm::distance(orc().worldPosition(), hero().worldPosition()), 1.6f);
   EXPECT_EQ(heroHealth(), 100.0f);
