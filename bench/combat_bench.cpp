@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,7 +70,6 @@ void BM_FullLevelFrameEveryEnemyChasing(benchmark::State& state) {
     if (EnemyController* brain = enemy->getComponent<EnemyController>().get()) {
       brain->sightRadius = 1000.0f;
       brain->loseRadius = 1000.0f;
-      if (const char* r = std::getenv("REPATH_SHARE")) brain->repathShare = std::stof(r);
     }
   }
   HeroController& hero = *runtime.findFirst<HeroController>();
