@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "bench/bench_world.h"
+#include "game/platform/character.h"
 
 namespace tervanel::bench {
 namespace {
@@ -36,6 +37,12 @@ void BM_LevelFrameWith200Enemies(benchmark::State& state) {
   content.addScene("BenchLevel", levelWithEnemies(200));
   BenchWorld world(content);
   world.runtime->scenes().loadScene("BenchLevel");
+  world.runtime->frame(1.0f / 60.0f);
+  // The enemies around the hero fight it: it must outlive the measurement,
+  // or the frames measured would be those of a game frozen behind its panel.
+  HeroController& hero = *world.runtime->findFirst<HeroController>();
+  hero.SetMaxHealth(1000000000);
+  hero.ChangeHealth(1.0e9f);
   // Past the level start: the start steps, the start-up ad and the shield bonus at 1 s.
   for (int i = 0; i < 120; ++i) world.runtime->frame(1.0f / 60.0f);
   for (auto _ : state) world.runtime->frame(1.0f / 60.0f);

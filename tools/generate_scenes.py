@@ -870,7 +870,100 @@ def level(n, counts=None, enemy_count=None):
     ]}
     add_missions(n, world, enemies, canvas, managers)
     add_level_language(n, canvas)
-    return world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
+    objects = world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
+    combat_play(objects, n)
+    return objects
+
+
+# --- the fight -------------------------------------------------------------------
+#
+# How a level plays: the hero's movement, melee numbers and bows, the horse's
+# mount action, the water to swim in, the enemies' pursuit, and the touch
+# controls that reach them. The enemies' numbers grow with the level.
+
+
+def enemy_tuning(n):
+    """The enemies of level n: each number goes in a straight line from level 1
+    (easy) to level 70 (hard), by t = (n - 1) / 69."""
+    t = (n - 1) / (LEVELS - 1)
+    return {
+        "health": round(30 + 90 * t),              # 30 to 120
+        "damage": round(4 + 11 * t, 2),            # 4 to 15 per strike
+        "sight": round(4.5 + 13.5 * t, 2),         # 4.5 to 18 m
+        "speed": round(2.2 + 2.3 * t, 2),          # 2.2 to 4.5 m/s
+        "strike_seconds": round(1.8 - 0.8 * t, 2),  # 1.8 to 1.0 s between strikes
+    }
+
+
+ENEMY_CLIPS = [clip("EnemyRun", 0.7, True), clip("EnemyIdle", 2.0, True),
+               clip("EnemyAttack", 0.8, False), clip("EnemyDead", 1.4, False)]
+
+
+def find(objects, path):
+    """The object at a "Parent/Child" path among `objects`."""
+    first, _, rest = path.partition("/")
+    found = next(o for o in objects if o["name"] == first)
+    return find(found.get("children", []), rest) if rest else found
+
+
+def component(obj, kind):
+    return next(c for c in obj["components"] if c["kind"] == kind)
+
+
+def combat_play(objects, n):
+    """Makes level n playable: fills in the fight on the objects of level()."""
+    tuning = enemy_tuning(n)
+    find(objects, "Clips")["children"] += ENEMY_CLIPS
+    hero = find(objects, "Hero")
+    hero["components"].append({"kind": "HeroLocomotion", "fields": {
+        "walkSpeed": 2.0, "runSpeed": 5.0, "swimSpeed": 1.2, "rideSpeed": 9.0, "rideSwimSpeed": 3.0,
+        "deadZone": 0.1, "runAbove": 0.6, "horse": "Horse"}})
+    # The swings strike by reach and arc; the sword's contact box is not needed.
+    melee = component(hero, "MeleeInput")["fields"]
+    melee.pop("strikeCollider", None)
+    melee.update({"weakDamage": 10.0, "strongDamage": 25.0, "weakWindupSeconds": 0.25,
+                  "strongWindupSeconds": 0.5, "reach": 2.0, "arcDegrees": 120.0})
+    hero["children"] = [c for c in hero["children"] if c["name"] != "Sword"]
+    # Each arrow is counted: on foot it is spent, on horseback spent while aiming.
+    component(find(objects, "Hero/Bow"), "BowController")["fields"] = {
+        "arrowTemplate": "Arrow", "fireButton": "Fire", "shotSeconds": 0.6, "aimRange": 25.0,
+        "onShot": [call("Managers", "ArrowManager", "ReduceArrow", 1)]}
+    find(objects, "Horse/MountedBow")["components"][0]["fields"] = {
+        "arrowTemplate": "Arrow", "fireButton": "Fire", "shotSeconds": 0.6, "aimRange": 25.0,
+        "launchHeight": 2.4, "onShot": [call("Managers", "ArrowManager", "HorseAddArrow", -1)]}
+    component(find(objects, "Horse"), "HorseMount")["fields"]["mountDistance"] = 2.5
+    # The river: 10 m across, 4 m wide, up to 1.5 m above the ground.
+    find(objects, "Water")["components"] = [
+        {"kind": "WaterVolume", "fields": {"size": [10.0, 3.0, 4.0], "center": [0, 1.0, 0]}}]
+    for enemy_object in find(objects, "Enemies")["children"]:
+        health = component(enemy_object, "HealthComponent")["fields"]
+        health["startingHealth"] = health["maxHealth"] = tuning["health"]
+        # The enemy stops before the level hides the fallen.
+        health["onDeath"].insert(1, call(f"Enemies/{enemy_object['name']}", "EnemyController", "Die"))
+        enemy_object["components"] += [
+            {"kind": "EnemyController", "fields": {
+                "sightRadius": tuning["sight"], "loseRadius": tuning["sight"] * 2, "reach": 1.6,
+                "damage": tuning["damage"], "windupSeconds": 0.4, "strikeSeconds": tuning["strike_seconds"],
+                "runClip": "EnemyRun", "idleClip": "EnemyIdle", "attackClip": "EnemyAttack",
+                "deathClip": "EnemyDead"}},
+            clips_of("EnemyRun", "EnemyIdle", "EnemyAttack", "EnemyDead"),
+            agent(tuning["speed"], stopping=1.2),
+        ]
+    # The touch controls: attacks, the bow's shot, the mount action and, on
+    # horseback, aiming (the trigger and aim mode together) and shooting.
+    find(objects, "Canvas/Controls/Buttons/AttackButton")["components"][1]["fields"]["onClick"] = [
+        call("Hero", "MeleeInput", "StrongAttack")]
+    find(objects, "Canvas/Controls/SwordUi/SwordAttack")["components"][1]["fields"]["onClick"] = [
+        call("Hero", "MeleeInput", "WeakAttack")]
+    find(objects, "Canvas/Controls/BowUi/BowShoot")["components"][1]["fields"]["onClick"] = [
+        call("Hero/Bow", "BowController", "Shoot")]
+    find(objects, "Canvas/Controls")["children"].append(
+        button("MountButton", "mount_button", "", [call("Horse", "HorseMount", "MountAction")]))
+    find(objects, "Canvas/HorseControls")["children"] += [
+        button("HorseAim", "aim_button", "", [call("Managers", "ArrowManager", "AimBut"),
+                                              call("Managers", "ArrowManager", "AimChanger")]),
+        button("HorseShoot", "bow_shoot", "", [call("Horse/MountedBow", "MountedBow", "Shoot")]),
+    ]
 
 
 # --- the mission log of a level ------------------------------------------------
@@ -1044,6 +1137,9 @@ def full_level(percent):
     # The fight goes on for as long as it is measured: no experience ends it.
     hud = next(o for o in objects if o["name"] == "Canvas")["children"][0]
     hud["components"][0]["fields"]["experienceBase"] = 1000000
+    # Nor does the hero's death: the enemies that see it fight it for as long.
+    component(find(objects, "Hero"), "HeroController")["fields"].update(
+        {"startingHealth": 1000000000, "maxHealth": 1000000000})
     path = BENCH_DATA / f"FullLevel{percent}.json"
     path.write_text(json.dumps({"objects": objects}, separators=(",", ":")) + "\n")
 

@@ -18,11 +18,12 @@ VerbGroup scenaVerbs();
 VerbGroup settingsVerbs();
 VerbGroup utilityVerbs();
 VerbGroup frontendVerbs();
+VerbGroup combatVerbs();
 
 const std::vector<VerbGroup>& verbGroups() {
   static const std::vector<VerbGroup> groups = {
       sessionVerbs(), objectVerbs(), storeVerbs(), levelVerbs(),
-      ridingVerbs(),  worldVerbs(),  scenaVerbs(), reportVerbs(),
+      ridingVerbs(),  worldVerbs(),  scenaVerbs(), combatVerbs(), reportVerbs(),
       settingsVerbs(),
       utilityVerbs(),
       frontendVerbs(),

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/character/arrow_flight.h"
+#include "engine/character/enemy_controller.h"
+#include "engine/character/hero_locomotion.h"
 #include "game/platform/registry.h"
 #include "game/platform/world.h"
 
@@ -61,6 +64,9 @@ void registerCharacterKit(Registry& registry) {
       .field("onDeath", &HealthComponent::onDeath)
       .operation("Damage", &HealthComponent::Damage)
       .operation("Kill", &HealthComponent::Kill);
+  registerHeroLocomotion(registry);
+  registerEnemyController(registry);
+  registerArrowFlight(registry);
 }
 
 }  // namespace tervanel

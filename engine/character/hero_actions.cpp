@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/character/water_volume.h"
 #include "game/platform/riding.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/world.h"
@@ -41,6 +42,17 @@ void SwimmingAction::LeaveWater() {
   ++leaveWaterEffects_;
   world().report("swim " + sceneObject().name() + " leave-water effect");
   onGoingUnderWater.raise();
+}
+
+void SwimmingAction::onFrame() {
+  const bool inside = WaterVolume::anyContains(world(), sceneObject().worldPosition());
+  if (inside == insideVolume_) return;
+  insideVolume_ = inside;
+  if (inside) {
+    EnterWater();
+  } else {
+    LeaveWater();
+  }
 }
 
 void FootstepEffects::Step() {

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/character/hero_locomotion.h"
 #include "game/platform/character.h"
 #include "game/platform/horse.h"
 #include "game/platform/scene_object.h"
@@ -24,6 +25,13 @@ glm::quat facingAlong(glm::vec2 direction) {
 
 void HeroWalk::afterFrameSteps(float dt) {
   walking_ = false;
+  // A level whose hero has the kit's locomotion moves it over the navigation
+  // mesh itself; this simpler walk is only for scenes without it.
+  if (HeroLocomotion* kit =
+          Ref<HeroLocomotion>(runtime_.findFirstComponent(typeid(HeroLocomotion))).get()) {
+    walking_ = kit->gait() != HeroLocomotion::Gait::Stand;
+    return;
+  }
   HeroController* hero =
       Ref<HeroController>(runtime_.findFirstComponent(typeid(HeroController))).get();
   if (!hero || hero->IsDead() || dt <= 0.0f) return;
@@ -50,6 +58,12 @@ bool HeroWalk::toggleMount() {
   HeroController* hero =
       Ref<HeroController>(runtime_.findFirstComponent(typeid(HeroController))).get();
   if (!horse || !hero || !horse->object()) return false;
+  if (runtime_.findFirstComponent(typeid(HeroLocomotion))) {
+    // The kit's own mount action: in reach it mounts, riding it dismounts.
+    const bool was = horse->mounted();
+    horse->MountAction();
+    return horse->mounted() != was;
+  }
   if (horse->mounted()) {
     horse->Dismount();
     // Down beside the horse.

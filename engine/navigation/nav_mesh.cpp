@@ -296,6 +296,26 @@ std::string NavMesh::offMeshMessage(glm::vec3 at) const {
          navtext::number(kPlacementHeight) + " m above or below it)";
 }
 
+std::optional<glm::vec3> NavMesh::moveAlongSurface(glm::vec3 from, glm::vec3 to) const {
+  if (!finite(to)) return std::nullopt;
+  const std::optional<NavPoint> start = placement(from);
+  if (!start) return std::nullopt;
+  constexpr int kMaxVisited = 16;
+  std::array<dtPolyRef, kMaxVisited> visited{};
+  int visitedCount = 0;
+  glm::vec3 reached = start->position;
+  const dtStatus status =
+      query_->moveAlongSurface(start->polygon, &start->position.x, &to.x, &walkableFilter(),
+                               &reached.x, visited.data(), &visitedCount, kMaxVisited);
+  if (dtStatusFailed(status) || visitedCount == 0) return start->position;
+  // The move keeps the start's height: take the mesh's height where it ended.
+  float height = reached.y;
+  if (dtStatusSucceed(query_->getPolyHeight(visited[visitedCount - 1], &reached.x, &height))) {
+    reached.y = height;
+  }
+  return reached;
+}
+
 float NavMesh::pathLength(glm::vec3 from, glm::vec3 end, const std::uint32_t* path,
                           int count) const {
   if (count <= 0) return glm::length(end - from);

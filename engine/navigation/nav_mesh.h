@@ -78,6 +78,11 @@ class NavMesh {
   // mesh first), start and end included; a partial path when `to` cannot be
   // reached; empty when either is off the mesh.
   std::vector<glm::vec3> findPath(glm::vec3 from, glm::vec3 to) const;
+  // Where a walker standing on the mesh near `from` ends up when it heads
+  // straight for `to`: it slides along the mesh's edges and stays on the
+  // mesh, at the mesh's height there. Nothing when `from` is off the mesh
+  // (see placement()) or either point is not finite.
+  std::optional<glm::vec3> moveAlongSurface(glm::vec3 from, glm::vec3 to) const;
   // Length of the straight path from `from` on `path` (polygons) to `end`.
   float pathLength(glm::vec3 from, glm::vec3 end, const std::uint32_t* path, int count) const;
 

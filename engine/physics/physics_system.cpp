@@ -196,6 +196,32 @@ std::size_t PhysicsSystem::bodiesInWorld() const {
   return static_cast<std::size_t>(bullet_->world.getNumCollisionObjects());
 }
 
+std::optional<PhysicsSystem::RayHit> PhysicsSystem::raycast(
+    glm::vec3 from, glm::vec3 to, const std::function<bool(const SceneObject&)>& skip) const {
+  // Bullet's closest-hit ray, told which bodies it may hit.
+  struct Closest final : btCollisionWorld::ClosestRayResultCallback {
+    Closest(const PhysicsSystem& system, glm::vec3 a, glm::vec3 b,
+            const std::function<bool(const SceneObject&)>& skip)
+        : ClosestRayResultCallback(toBullet(a), toBullet(b)), system(system), skip(skip) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!object) return false;
+      const Body& body = system.bodyOf(static_cast<std::uint32_t>(object->getUserIndex()));
+      if (body.trigger || !body.collider) return false;
+      const auto* owner = static_cast<const SceneObject*>(object->getUserPointer());
+      return !(owner && skip && skip(*owner));
+    }
+    const PhysicsSystem& system;
+    const std::function<bool(const SceneObject&)>& skip;
+  };
+  if (from == to) return std::nullopt;
+  Closest callback(*this, from, to, skip);
+  bullet_->world.rayTest(toBullet(from), toBullet(to), callback);
+  if (!callback.hasHit() || !callback.m_collisionObject) return std::nullopt;
+  const Body& body = bodyOf(static_cast<std::uint32_t>(callback.m_collisionObject->getUserIndex()));
+  return RayHit{body.collider->ref<Collider>(), toGlm(callback.m_hitPointWorld)};
+}
+
 std::optional<glm::vec3> PhysicsSystem::bodyCenter(const Collider& collider) const {
   if (!collider.body_) return std::nullopt;
   const Body& body = bodyOf(collider.body_);

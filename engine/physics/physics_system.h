@@ -11,6 +11,7 @@
 // Bullet's types stay in physics_system.cpp.
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -42,6 +43,16 @@ class PhysicsSystem final : public EngineSystem {
   // The centre of the collider's body in the world, while it is in the world.
   std::optional<glm::vec3> bodyCenter(const Collider& collider) const;
   const ContactColliders& reportedContact() const { return reporting_; }
+
+  // The first solid collider the segment from `from` to `to` meets, as the
+  // bodies stood at the last step, with where it meets it. Trigger volumes
+  // and the colliders `skip` accepts are passed through.
+  struct RayHit {
+    Ref<Collider> collider;
+    glm::vec3 point{0.0f};
+  };
+  std::optional<RayHit> raycast(glm::vec3 from, glm::vec3 to,
+                                const std::function<bool(const SceneObject&)>& skip) const;
 
   // What the collider's authored values get wrong, or empty when they are valid.
   static std::string problemWith(const Collider& collider);

@@ -1,6 +1,7 @@
 #include "engine/window/play_controls.h"
 
 #include "engine/character/hero_walk.h"
+#include "engine/input/keyboard_state.h"
 #include "engine/core/runtime.h"
 #include "engine/device/headless_input.h"
 #include "engine/ui/interface_hit.h"
@@ -13,6 +14,8 @@ namespace {
 
 // The on-screen buttons that keys stand for, by their path in a level.
 constexpr std::string_view kAimButton = "Canvas/Controls/AimButton";
+// The bows shoot while this virtual button is down and "LT" is held.
+constexpr std::string_view kFireButton = "Fire";
 constexpr std::string_view kPotionButton = "Canvas/Controls/PotionButton";
 constexpr std::string_view kWeaponSwitch = "Canvas/Controls/WeaponSwitch";
 constexpr std::string_view kPauseButton = "Canvas/PauseButton";
@@ -42,10 +45,12 @@ const std::vector<KeyBinding>& PlayControls::keyBindings() {
       {"space", "attack"},
       {"f", "strong attack"},
       {"q", "aim the bow (LT)"},
+      {"g", "shoot while aiming"},
       {"e", "drink a potion"},
       {"r", "switch weapon"},
       {"m", "mount or dismount the horse"},
       {"escape", "pause"},
+      {"k", "screenshot"},
   };
   return bindings;
 }
@@ -81,6 +86,8 @@ void PlayControls::handle(const WindowEvent& event, glm::vec2 windowPixels) {
 
 void PlayControls::keyDown(const std::string& key) {
   if (!held_.insert(key).second) return;
+  // Every key also goes down on the game's keyboard ("k" takes a screenshot).
+  if (KeyboardState::isKeyName(key)) KeyboardState::of(runtime_).press(runtime_, key);
   if (key == "w" || key == "a" || key == "s" || key == "d" || key == "up" || key == "down" ||
       key == "left" || key == "right") {
     updateAxes();
@@ -96,6 +103,8 @@ void PlayControls::keyDown(const std::string& key) {
     tapButton(kPotionButton);
   } else if (key == "r") {
     tapButton(kWeaponSwitch);
+  } else if (key == "g") {
+    input_.SetButtonDown(kFireButton);
   } else if (key == "m") {
     HeroWalk::of(runtime_).toggleMount();
   } else if (key == "escape") {
@@ -107,6 +116,8 @@ void PlayControls::keyUp(const std::string& key) {
   if (held_.erase(key) == 0) return;
   if (key == "space" || key == "f") {
     if (!held_.contains("space") && !held_.contains("f")) input_.SetButtonUp(kAttackButton);
+  } else if (key == "g") {
+    input_.SetButtonUp(kFireButton);
   } else if (key == "q") {
     // The aim button holds "LT" until its next tap.
   } else {

@@ -3,16 +3,24 @@
 // controller, the swimming action and the footstep effects.
 
 #include "game/platform/animator.h"
+#include "game/platform/bow.h"
 #include "game/platform/component.h"
 #include "game/platform/handles.h"
 #include "game/platform/scene_event.h"
 
 namespace tervanel {
 
-// Shoots the hero's bow; its animator sits on the same object.
-class BowController : public Component {
+// Shoots the hero's bow on foot (see ArrowLauncher); its animator sits on the
+// same object, the hero is the nearest object up its parents with a
+// HeroController.
+class BowController : public ArrowLauncher {
  public:
   Ref<Animator> animator() const;  // empty when the object carries none
+
+ protected:
+  bool shootsNow() const override;
+  SceneObject* shooter() const override;
+  const char* noun() const override { return "bow"; }
 };
 
 // Swimming in a water volume. Entering: unless riding, the loadout takes off
@@ -20,6 +28,8 @@ class BowController : public Component {
 // riding, the loadout re-arms ("Silah.AllAdd"); the swim flag is cleared;
 // unless riding, the leave-water effect spawns and onGoingUnderWater is raised.
 // A second enter without a leave, or a leave without an enter, does nothing.
+// Every frame the action watches the level's water volumes: the object's
+// position coming into one enters the water, leaving the last one leaves it.
 class SwimmingAction : public Component {
  public:
   SceneEvent onGoingUnderWater;
@@ -30,8 +40,12 @@ class SwimmingAction : public Component {
   bool inWater() const { return inWater_; }
   int leaveWaterEffects() const { return leaveWaterEffects_; }
 
+ protected:
+  void onFrame() override;
+
  private:
   bool inWater_ = false;
+  bool insideVolume_ = false;  // where the last frame found the object
   int leaveWaterEffects_ = 0;
 };
 
