@@ -92,14 +92,15 @@ TEST_F(PlaySessionTest, FromTheSplashThroughTheMenuIntoALevelAndWalking) {
   ASSERT_TRUE(runUntilScene("Level1", 3.0f));
   frames(90);  // the overlay fades out
 
-  // "d" held for one second of game time walks the hero along +x, facing it.
+  // "d" held for one second of game time runs the hero along +x at the level's
+  // run speed (5 m/s: a full stick is above the walk), facing it.
   const glm::vec3 start = heroPosition();
   play->window().inject({WindowEvent::Kind::KeyDown, "d", {}, 0});
   frames(60);
   play->window().inject({WindowEvent::Kind::KeyUp, "d", {}, 0});
   frames(2);
   const glm::vec3 walked = heroPosition() - start;
-  EXPECT_NEAR(walked.x, 4.5f, 0.3f);
+  EXPECT_NEAR(walked.x, 5.0f, 0.3f);
   EXPECT_NEAR(walked.z, 0.0f, 1e-4f);
   frames(10);
   EXPECT_NEAR((heroPosition() - start).x, walked.x, 1e-4f) << "the hero stops with the key";
