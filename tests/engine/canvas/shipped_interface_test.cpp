@@ -46,19 +46,22 @@ class ShippedInterfaceTest : public ::testing::Test, public testing::FrontendFix
 
   // Where the object's RectTransform puts it, its parents' included (an
   // object without one fills its parent); its own scale is left out.
-  Box boxOf(const std::string& path) {
+  Box boxOf(const std::string& path, glm::vec2 screen = kScreen) {
+    return boxOf(*object(path), screen);
+  }
+  static Box boxOf(const SceneObject& object, glm::vec2 screen) {
     std::vector<const SceneObject*> chain;
-    for (const SceneObject* at = object(path).get(); at; at = at->parent().get()) {
+    for (const SceneObject* at = &object; at; at = at->parent().get()) {
       chain.insert(chain.begin(), at);
     }
-    RectTransform::Rect rect{glm::vec2(0.0f), kScreen};
+    RectTransform::Rect rect{glm::vec2(0.0f), screen};
     for (const SceneObject* at : chain) {
       if (const RectTransform* own = at->getComponent<RectTransform>().get()) {
         rect = own->rectIn(rect);
       }
     }
-    return Box{static_cast<int>(rect.min.x), static_cast<int>(kScreen.y - rect.max.y),
-               static_cast<int>(rect.max.x), static_cast<int>(kScreen.y - rect.min.y)};
+    return Box{static_cast<int>(rect.min.x), static_cast<int>(screen.y - rect.max.y),
+               static_cast<int>(rect.max.x), static_cast<int>(screen.y - rect.min.y)};
   }
 
   // A menu screen brought onto the screen, as a switch of views does.
@@ -234,6 +237,33 @@ TEST_F(ShippedInterfaceTest, ThePausePanelAppearsInTheMiddleWhenTheGamePauses) {
   const auto resumed = draw();
   ASSERT_TRUE(resumed);
   EXPECT_TRUE(near(resumed->pixel(x, y), playing->pixel(x, y)));
+}
+
+TEST_F(ShippedInterfaceTest, ALevelsButtonsStayApartAndOnNarrowAndWideScreens) {
+  load("Level1");
+  // The buttons shown at start; those shown later take the place of hidden ones.
+  for (const glm::vec2 screen : {glm::vec2(1440, 1080), kScreen, glm::vec2(2520, 1080)}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + " wide");
+    std::vector<std::pair<std::string, Box>> buttons;
+    runtime().forEachObject([&](SceneObject& candidate) {
+      if (candidate.activeInHierarchy() && candidate.getComponent<Button>()) {
+        buttons.emplace_back(candidate.path(), boxOf(candidate, screen));
+      }
+      return true;
+    });
+    ASSERT_GE(buttons.size(), 8u);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const auto& [name, box] = buttons[i];
+      EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= screen.x && box.bottom <= screen.y)
+          << name << " leaves the screen";
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        const auto& [other, second] = buttons[j];
+        const bool apart = box.right <= second.left || second.right <= box.left ||
+                           box.bottom <= second.top || second.bottom <= box.top;
+        EXPECT_TRUE(apart) << name << " overlaps " << other;
+      }
+    }
+  }
 }
 
 TEST_F(ShippedInterfaceTest, ArabicLabelsAreWrittenFromTheRightOfTheirRectangle) {
