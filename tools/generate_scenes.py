@@ -13,6 +13,7 @@ SCENES = pathlib.Path("content/scenes")
 
 def write(name, objects):
     add_button_sounds(objects)
+    add_interface_layout(name, objects)
     path = SCENES / f"{name}.json"
     path.write_text(json.dumps({"objects": objects}, indent=2) + "\n")
 
@@ -1143,6 +1144,349 @@ def full_level(percent):
     path = BENCH_DATA / f"FullLevel{percent}.json"
     path.write_text(json.dumps({"objects": objects}, separators=(",", ":")) + "\n")
 
+
+# --- interface layout ----------------------------------------------------------
+#
+# Where every interface element of the menu and the levels stands on a
+# landscape phone screen, laid out at 1920 x 1080. Corner and edge elements
+# are anchored to their corner or edge and keep their size, and grids share
+# out their parent by fractions, so that a 4:3 or a 21:9 screen moves things
+# closer together or further apart without piling them up.
+#
+# The menu's screens lie side by side, one screen wide each, as the camera's
+# mounts do: the main screen is the one on the screen at start and the others
+# wait beside it (the level grid to the right, the shop to the left, ...). A
+# view switch brings one in by moving its anchors. Every screen stays active,
+# as their components expect: each starts with the menu.
+
+MENU_SCREEN_SLOTS = {"LevelSelect": 1, "Shop": -1, "Heroes": 2, "Settings": -2, "LanguageScreen": 3}
+
+# Colours of the interface: dark translucent panels, light text (the widgets'
+# default white), buttons in a colour of their own per purpose.
+PANEL = [0.1, 0.12, 0.17, 0.9]
+SCREEN = [0.03, 0.04, 0.07, 0.94]
+BUTTON = [0.17, 0.34, 0.56, 1]
+GO = [0.15, 0.48, 0.27, 1]
+DANGER = [0.62, 0.17, 0.14, 1]
+GOLD = [0.66, 0.48, 0.08, 1]
+REWARD = [0.44, 0.24, 0.6, 1]
+TILE = [0.2, 0.27, 0.38, 1]
+LOCKED = [0, 0, 0, 0.62]  # a lock laid over what it locks: dims it
+MARK = [0.95, 0.78, 0.2, 1]
+TRACK = [0.32, 0.33, 0.38, 1]
+PRICE_TEXT = [1, 0.86, 0.4, 1]
+
+
+def at(anchor, position, size, pivot=None):
+    """A rectangle of a fixed size whose pivot (by default at the same
+    fraction as the anchor) stands `position` from the anchor point."""
+    return rect(anchor, anchor, pivot or anchor, position, size)
+
+
+def fill(inset_x=0, inset_y=0):
+    """Stretched over the parent, `inset` pixels in from each edge."""
+    return rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-2 * inset_x, -2 * inset_y])
+
+
+def span(anchor_min, anchor_max, inset=0):
+    """Stretched between two fractions of the parent, `inset` pixels in."""
+    return rect(anchor_min, anchor_max, [0.5, 0.5], [0, 0], [-2 * inset, -2 * inset])
+
+
+def cell(column, row, columns, rows, inset):
+    """Cell (column, row) of a grid sharing out the parent, row 0 at the top."""
+    return span([column / columns, 1 - (row + 1) / rows], [(column + 1) / columns, 1 - row / rows], inset)
+
+
+def find(objects, path):
+    names = path.split("/")
+    obj = next((o for o in objects if o["name"] == names[0]), None)
+    for name in names[1:]:
+        obj = next((c for c in (obj or {}).get("children", []) if c["name"] == name), None)
+    if obj is None:
+        raise SystemExit(f"generate_scenes: the layout names {path}, which the scene lacks")
+    return obj
+
+
+def set_rect(obj, rect_component):
+    components = obj.setdefault("components", [])
+    for i, component in enumerate(components):
+        if component["kind"] == "RectTransform":
+            components[i] = rect_component
+            return
+    components.insert(0, rect_component)
+
+
+def set_colour(obj, kind, colour):
+    """The colour of the object's Image or Text; an object without an Image gets one."""
+    components = obj.setdefault("components", [])
+    found = next((c for c in components if c["kind"] == kind), None)
+    if found is None:
+        assert kind == "Image", obj["name"]
+        found = {"kind": "Image", "fields": {}}
+        at_rect = 1 if components and components[0]["kind"] == "RectTransform" else 0
+        components.insert(at_rect, found)
+    found.setdefault("fields", {})["color"] = colour
+
+
+def place(objects, layout):
+    """Applies (path, rectangle or None to keep it, image colour or None[,
+    text colour]) entries."""
+    for path, rect_component, image, *text_colour in layout:
+        obj = find(objects, path)
+        if rect_component is not None:
+            set_rect(obj, rect_component)
+        if image is not None:
+            set_colour(obj, "Image", image)
+        if text_colour:
+            set_colour(obj, "Text", text_colour[0])
+
+
+def pad_control_labels(objects):
+    """The label of a button, toggle or dropdown that has no rectangle of its
+    own fills the control a little in from its sides, so its text does not
+    touch the edge."""
+    pending = list(objects)
+    while pending:
+        obj = pending.pop()
+        kinds = {component["kind"] for component in obj.get("components", [])}
+        if kinds & {"Button", "Toggle", "Dropdown"}:
+            for label in obj.get("children", []):
+                label_kinds = [c["kind"] for c in label.get("components", [])]
+                if "Text" in label_kinds and "RectTransform" not in label_kinds:
+                    set_rect(label, fill(16, 4))
+        pending.extend(obj.get("children", []))
+
+
+def add_interface_layout(name, objects):
+    if name == "Menu":
+        for screen in (menu_main_layout(), level_select_layout(), shop_layout(), hero_layout(),
+                       settings_layout(), language_layout()):
+            place(objects, screen)
+    elif name.startswith("Level"):
+        for screen in (level_hud_layout(), level_controls_layout(), level_panels_layout(),
+                       mission_layout()):
+            place(objects, screen)
+    pad_control_labels(objects)
+
+
+def menu_screen(name, *entries):
+    """A menu screen in its slot with its backdrop, and its elements."""
+    slot = MENU_SCREEN_SLOTS[name]
+    return [(f"Canvas/{name}", span([slot, 0], [slot + 1, 1]), SCREEN)] + [
+        (f"Canvas/{name}/{path}", *rest) for path, *rest in entries]
+
+
+def menu_main_layout():
+    """The main screen: the title, the gold, the reward and gold-box buttons
+    (the utility panel at the top right places itself)."""
+    return [
+        ("Canvas/Title", at([0.5, 1], [0, -50], [220, 70], [0.5, 1]), None),
+        ("Canvas/MoneyText", at([0, 1], [40, -40], [240, 64]), GOLD),
+        ("Canvas/RewardButton", at([0, 1], [40, -130], [170, 90]), REWARD),
+        ("Canvas/GoldBox", at([0, 1], [230, -130], [170, 90]), GOLD),
+    ]
+
+
+def level_select_layout():
+    """The grid of the 70 level buttons, ten to a row; a locked level's lock
+    is its button's picture."""
+    columns, rows = 10, (LEVELS + 9) // 10
+    grid_min, grid_max = [0.06, 0.08], [0.94, 0.9]
+
+    def grid_cell(n):
+        column, row = (n - 1) % columns, (n - 1) // columns
+        width, height = grid_max[0] - grid_min[0], grid_max[1] - grid_min[1]
+        low = [grid_min[0] + width * column / columns, grid_max[1] - height * (row + 1) / rows]
+        high = [grid_min[0] + width * (column + 1) / columns, grid_max[1] - height * row / rows]
+        return span(low, high, 8)
+
+    return menu_screen("LevelSelect", *[(f"Level{n}", grid_cell(n), TILE) for n in range(1, LEVELS + 1)])
+
+
+def shop_layout():
+    """The shop: the items in a grid of five columns, each with its name, its
+    price and its lock (a dark veil over a locked item), the gold at the top
+    right and a group's select and buy buttons below it."""
+    columns = 5
+    rows = (len(SHOP_ITEMS) + columns - 1) // columns
+    entries = [
+        # Where the main screen has its gold.
+        ("MoneyText", at([0, 1], [40, -20], [240, 56]), GOLD),
+        ("Items", span([0.03, 0.06], [0.76, 0.92]), None),
+    ]
+    for i, (flag, _, lock, _, _) in enumerate(SHOP_ITEMS):
+        item = f"Items/{flag}"
+        entries += [
+            (item, cell(i % columns, i // columns, columns, rows, 8), TILE),
+            (f"{item}/Label", span([0, 0.5], [1, 1], 12), None),
+            (f"{item}/Price", span([0, 0], [1, 0.5], 12), None, PRICE_TEXT),
+        ]
+        if lock:
+            entries.append((f"{item}/{lock}", fill(), LOCKED))
+    # One group's pair is shown at a time, always at the same place.
+    for select_name, buy_name in GROUP_BUTTONS.values():
+        entries += [
+            (select_name, at([1, 0], [-50, 180], [300, 100]), BUTTON),
+            (buy_name, at([1, 0], [-50, 50], [300, 100]), GO),
+        ]
+    return menu_screen("Shop", *entries)
+
+
+def hero_layout():
+    """The hero viewer: the hero's name at the top, the arrows at the sides,
+    select and play at the bottom; Zemrin's lock before the model, which
+    stands in the middle of the same screen."""
+    slot = MENU_SCREEN_SLOTS["Heroes"]
+    entries = menu_screen("Heroes", *[
+        (f"{hero}Text", at([0.5, 1], [0, -60], [200, 64], [0.5, 1]), None)
+        for hero in ("Korvan", "Valdor", "Zemrin")
+    ], ("RightButton", at([1, 0.5], [-60, 0], [120, 180]), BUTTON),
+        ("LeftButton", at([0, 0.5], [60, 0], [120, 180]), BUTTON),
+        ("SelectButton", at([0.5, 0], [-180, 60], [300, 100], [0.5, 0]), BUTTON),
+        ("GoSceneButton", at([0.5, 0], [180, 60], [300, 100], [0.5, 0]), GO))
+    entries.append(("HeroViewer/Zemrin/Lock", rect([slot + 0.5, 0.5], [slot + 0.5, 0.5], [0.5, 0.5],
+                                                   [0, 0], [180, 180]), LOCKED))
+    return entries
+
+
+def settings_layout():
+    """Settings: the title, the quality dropdown and the volume slider (its
+    track) in the middle."""
+    return menu_screen(
+        "Settings",
+        ("Title", at([0.5, 1], [0, -60], [200, 64], [0.5, 1]), None),
+        ("QualityDropdown", at([0.5, 0.5], [0, 80], [520, 90], [0.5, 0.5]), BUTTON),
+        ("VolumeSlider", at([0.5, 0.5], [0, -60], [520, 40], [0.5, 0.5]), TRACK),
+    )
+
+
+def language_layout():
+    """Languages: the six language buttons in a row between the two arrows,
+    each language's indicator under its button, the language dropdown and the
+    joystick-mode toggle below."""
+    row_min, row_max = [0.1, 0.52], [0.9, 0.64]
+    entries = [
+        ("Title", at([0.5, 1], [0, -60], [240, 64], [0.5, 1]), None),
+        ("Welcome", at([0.5, 1], [0, -140], [320, 56], [0.5, 1]), None),
+        ("Buttons", span(row_min, row_max), None),
+        ("Left", at([0.05, 0.58], [0, 0], [100, 120], [0.5, 0.5]), BUTTON),
+        ("Right", at([0.95, 0.58], [0, 0], [100, 120], [0.5, 0.5]), BUTTON),
+        ("Indicators", span([row_min[0], 0.475], [row_max[0], 0.49]), None),
+        ("LanguageDropdown", at([0.5, 0.5], [0, -140], [520, 80], [0.5, 0.5]), BUTTON),
+        ("Toggle", at([0.5, 0.5], [0, -260], [520, 70], [0.5, 0.5]), TILE),
+    ]
+    for i, (operation, indicator, _) in enumerate(LANGUAGES):
+        entries += [
+            (f"Buttons/{operation}Button", cell(i, 0, len(LANGUAGES), 1, 10), BUTTON),
+            (f"Indicators/{indicator}", rect([i / len(LANGUAGES), 0], [(i + 1) / len(LANGUAGES), 1],
+                                             [0.5, 0.5], [0, 0], [-80, 0]), MARK),
+        ]
+    return menu_screen("LanguageScreen", *entries)
+
+
+def level_hud_layout():
+    """The level's heads-up display: health and experience bars at the top
+    left (a bar's fill grows from its left edge, its pivot), the level's name
+    and objective under them, gold, potions and arrows at the top right under
+    the buttons there, the focused enemy's health at the top centre."""
+    left = lambda y, size: at([0, 1], [40, y], size, [0, 1])  # noqa: E731
+    bar_at = lambda y, size: at([0, 1], [40, y], size, [0, 0.5])  # noqa: E731
+    chip = lambda x: at([1, 1], [x, -165], [170, 56])  # noqa: E731
+    return [
+        ("Canvas/HUD", fill(), None),
+        ("Canvas/HUD/HealthBar", bar_at(-60, [440, 34]), [0.82, 0.16, 0.16, 1]),
+        ("Canvas/HUD/ExpBar", bar_at(-100, [440, 18]), [0.26, 0.56, 0.95, 1]),
+        ("Canvas/HUD/LevelName", left(-125, [300, 40]), None),
+        ("Canvas/HUD/LevelTitle", left(-170, [300, 40]), None),
+        ("Canvas/HUD/Objective", left(-215, [700, 40]), None),
+        ("Canvas/HUD/MoneyText", chip(-30), GOLD),
+        ("Canvas/HUD/PotionText", chip(-220), [0.6, 0.12, 0.3, 1]),
+        ("Canvas/HUD/ArrowText", chip(-410), [0.35, 0.35, 0.38, 1]),
+        ("Canvas/HUD/EnemyPanel", at([0.5, 1], [0, -420], [560, 44], [0.5, 1]), PANEL),
+        ("Canvas/HUD/EnemyPanel/EnemyHealth", rect([0, 0], [1, 1], [0, 0.5], [8, 0], [-16, -16]),
+         [0.92, 0.45, 0.1, 1]),
+    ]
+
+
+def level_controls_layout():
+    """The on-screen buttons at the bottom right in three columns from the
+    right edge (attack biggest, in the corner), the mount button above them;
+    the pause, menu and mission buttons along the top right. The joystick's
+    area at the bottom left places itself."""
+    def corner(column, row, size):
+        return at([1, 0], [[-50, -280, -470][column], [50, 280, 470][row]], [size, size])
+
+    top = lambda x, width=110: at([1, 1], [x, -30], [width, 110])  # noqa: E731
+    return [
+        ("Canvas/PauseButton", top(-30), [0.22, 0.27, 0.38, 0.95]),
+        ("Canvas/MenuButton", top(-160, 170), BUTTON),
+        ("Canvas/MissionButton", top(-350), [0.5, 0.38, 0.12, 1]),
+        ("Canvas/MissionLogButton", top(-480), [0.36, 0.3, 0.18, 1]),
+        ("Canvas/Controls", fill(), None),
+        ("Canvas/Controls/Buttons", fill(), None),
+        ("Canvas/Controls/Buttons/AttackButton", corner(0, 0, 200), DANGER),
+        ("Canvas/Controls/Buttons/JumpButton", corner(1, 0, 160), BUTTON),
+        ("Canvas/Controls/AimButton", corner(2, 0, 150), [0.2, 0.42, 0.45, 1]),
+        ("Canvas/Controls/SwordUi", fill(), None),
+        ("Canvas/Controls/SwordUi/SwordAttack", corner(0, 1, 160), [0.5, 0.2, 0.16, 1]),
+        ("Canvas/Controls/BowUi", fill(), None),
+        ("Canvas/Controls/BowUi/BowShoot", corner(0, 1, 160), [0.5, 0.2, 0.16, 1]),
+        ("Canvas/Controls/WeaponSwitch", corner(1, 1, 140), [0.3, 0.3, 0.34, 1]),
+        ("Canvas/Controls/PotionButton", corner(2, 1, 130), [0.6, 0.12, 0.3, 1]),
+        ("Canvas/Controls/OkYetersiz", at([1, 0], [-50, 660], [400, 44]), None),
+        ("Canvas/Controls/PotionHint", at([0.5, 0], [0, 8], [560, 38], [0.5, 0]), None),
+        ("Canvas/ActionButton", corner(0, 2, 150), GO),
+        ("Canvas/HorseControls", fill(), None),
+        ("Canvas/HorseControls/Dismount", corner(0, 0, 200), GO),
+        # Opaque: a fixed joystick shows as authored, a dynamic one fades these in.
+        ("Canvas/TouchControls/MovementArea/Analog", None, [0.2, 0.21, 0.24, 1]),
+        ("Canvas/TouchControls/MovementArea/Analog/Knob", at([0.5, 0.5], [0, 0], [100, 100]),
+         [0.62, 0.63, 0.68, 1]),
+    ]
+
+
+def centred_panel(path, size, colour, *children):
+    return [(path, at([0.5, 0.5], [0, 0], size), colour)] + [(f"{path}/{child}", *rest) for child, *rest in children]
+
+
+def level_panels_layout():
+    """The pause, game-over and level-complete panels in the middle, each with
+    its title at the top and its buttons along the bottom."""
+    title = at([0.5, 1], [0, -50], [320, 60], [0.5, 1])
+    bottom = lambda x, width=280: at([0.5, 0], [x, 50], [width, 100], [0.5, 0])  # noqa: E731
+    return [
+        ("Canvas/PauseMenu", fill(), None),
+        *centred_panel("Canvas/PauseMenu/PauseMenuPanel", [700, 460], PANEL,
+                       ("ResumeButton", bottom(0, 320), GO),
+                       ("PausedTitle", title, None),
+                       ("MenuHint", at([0.5, 0.5], [0, 20], [360, 50]), None)),
+        *centred_panel("Canvas/OverMenu", [800, 460], [0.2, 0.04, 0.04, 0.9],
+                       ("Title", title, None),
+                       ("RestartButton", bottom(-180), BUTTON),
+                       ("MenuButton", bottom(180), BUTTON)),
+        *centred_panel("Canvas/LevelMenu", [960, 460], [0.04, 0.16, 0.07, 0.9],
+                       ("Title", title, None),
+                       ("NextLevelButton", bottom(-310), GO),
+                       ("RestartButton", bottom(0), BUTTON),
+                       ("MenuButton", bottom(310), BUTTON)),
+    ]
+
+
+def mission_layout():
+    """The mission text under the top bar, and the mission menu, the map and
+    the inventory in the middle, each closed from its top right corner."""
+    close = ("CloseButton", at([1, 1], [-20, -20], [80, 80]), DANGER)
+    return [
+        ("Canvas/Gorev", at([0.5, 1], [0, -290], [880, 100], [0.5, 1]), PANEL),
+        ("Canvas/Gorev/GorevText", fill(24, 8), None),
+        *centred_panel("Canvas/GorevMenu", [700, 500], PANEL,
+                       ("MapButton", at([0.5, 0.5], [-150, -20], [240, 180]), [0.25, 0.4, 0.2, 1]),
+                       ("InventoryButton", at([0.5, 0.5], [150, -20], [240, 180]), [0.45, 0.3, 0.15, 1]),
+                       close),
+        *centred_panel("Canvas/Map", [1200, 800], [0.2, 0.26, 0.16, 0.95], close),
+        *centred_panel("Canvas/Inventory", [1000, 700], [0.2, 0.15, 0.1, 0.95], close),
+    ]
 
 if __name__ == "__main__":
     SCENES.mkdir(parents=True, exist_ok=True)
