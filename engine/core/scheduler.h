@@ -299,7 +299,7 @@ class CallNames {
   void clear();
 
  private:
-  static constexpr std::size_t kLogSize = 64;
+  static constexpr std::size_t kLogSize = 256;
   static constexpr std::uint64_t kAdded = ~std::uint64_t{0};
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // sequence numbers stay below
 
