@@ -127,11 +127,29 @@ void Runtime::runFrameSteps() {
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrameSteps(deltaTime_);
 }
 
+// The owners of calls about to fire are spread over memory: their slots
+// are fetched some calls ahead, and the components, read from the slots
+// fetched before, half as far ahead, so that the misses overlap.
+void Runtime::prefetchUpcomingOwners() const {
+  constexpr std::size_t kSlotsAhead = 16;
+  constexpr std::size_t kComponentsAhead = kSlotsAhead / 2;
+  auto slotOf = [this](const ScheduledCall* call) -> const ComponentSlot* {
+    if (!call || call->kind != ScheduledCall::Kind::Operation) return nullptr;
+    const std::uint32_t index = call->owner.index();
+    return index < components_.size() ? &components_[index] : nullptr;
+  };
+  if (const ComponentSlot* slot = slotOf(scheduler_.upcoming(kSlotsAhead))) prefetchLine(slot);
+  if (const ComponentSlot* slot = slotOf(scheduler_.upcoming(kComponentsAhead))) {
+    if (slot->component) prefetchLine(slot->component.get());
+  }
+}
+
 void Runtime::fireDueCalls() {
   if (timeScale_ <= 0.0f) return;
   scheduler_.beginPhase();
   ScheduledCall call;
   while (timeScale_ > 0.0f && scheduler_.popDue(gameTime_, call)) {
+    prefetchUpcomingOwners();
     switch (call.kind) {
       case ScheduledCall::Kind::Operation: {
         Component* target = call.owner.get();

@@ -204,6 +204,7 @@ class Runtime final : public World, private SceneManager {
   void runPhysicsSteps(double scaledDt);
   void runFrameSteps();
   void fireDueCalls();
+  void prefetchUpcomingOwners() const;
   void runEndOfFrame();
   void applySceneChanges();
   void replaceScenes(const std::string& name, const SceneDescription& description);
