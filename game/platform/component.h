@@ -11,7 +11,8 @@
 //   onDisable         when the component or its object is disabled or removed.
 // A disabled component gets no start, frame, physics step or contact.
 // A kind that does not override onFrame or onPhysicsStep costs nothing in
-// that loop after its first frame: the engine stops visiting it.
+// that loop after its first frame: the engine stops visiting it. So an
+// override never calls Component's own (that would say there is none).
 
 #include <cstddef>
 #include <new>
