@@ -104,6 +104,7 @@ void Runtime::runSteps(std::vector<Component*>& steppers, Step&& step, Stepless&
   }
   steppers.resize(kept);
 }
+
 void Runtime::runPhysicsSteps(double scaledDt) {
   // An infinite frame at time scale 0 is NaN: no step.
   if (!(scaledDt >= 0.0)) scaledDt = 0.0;
