@@ -28,6 +28,10 @@ class Idle : public Component {
   void onPhysicsStep() override {}
 };
 
+// A component without frame or physics steps of its own, as most of the
+// game's kinds are (enemies, triggers, interface pieces).
+class Stepless : public Component {};
+
 // A component with a few operations, so scheduling by name has a real
 // lookup; the counting ones show that the calls really fired.
 class Ticker : public Component {
@@ -46,6 +50,7 @@ inline const Registry& benchRegistry() {
     Registry r;
     registerAllComponents(r);
     r.kind<Idle>("BenchIdle");
+    r.kind<Stepless>("BenchStepless");
     r.kind<Ticker>("BenchTicker")
         .operation("Open", &Ticker::Open)
         .operation("Close", &Ticker::Close)

@@ -11,7 +11,10 @@
 // The Scheduler applies name changes in batches; each timed part ends with
 // pending(), which applies what is left, so that the work of the timed calls
 // is timed and the work of the paused ones is not. BM_SchedulerChurn times
-// schedule and cancel together, with nothing paused, as a check.
+// schedule and cancel together, with nothing paused, as a check. Where
+// calls are cancelled, the scheduler is first run to its steady state (see
+// runUntilSwept), so that the sweeps that cancelling needs are paid in the
+// timed part at their steady rate, by whichever part cancels.
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +54,20 @@ ScheduledCall operationCall(std::uint32_t component, std::uint32_t operation = 0
 
 // --- straight through the Scheduler -------------------------------------------
 
+// Runs `cycle`, untimed, until the Scheduler has swept its cancelled calls
+// away once. Until then memory for the cancelled calls still comes from the
+// system (page faults, new blocks); afterwards it is reused, as in a game
+// that has been running a while. The timed part then sees that steady state.
+template <class Cycle>
+void runUntilSwept(const Scheduler& scheduler, Cycle&& cycle) {
+  for (std::size_t before = scheduler.stored();;) {
+    cycle();
+    const std::size_t now = scheduler.stored();
+    if (now < before) return;
+    before = now;
+  }
+}
+
 // n pending one-shot calls at time 0, name (i, 0) for component i in [1, n],
 // each somewhere inside its delay.
 void fillOneShot(Scheduler& scheduler, std::int64_t n, GameDelays& delays) {
@@ -69,15 +86,29 @@ void BM_SchedulerSchedule(benchmark::State& state) {
   fillOneShot(scheduler, n, delays);
   ShuffledRing components(static_cast<std::size_t>(n), 11);
   std::vector<std::uint32_t> batch(kBatch);
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto draw = [&] {
     for (std::uint32_t& c : batch) c = components.next() + 1;
-    state.ResumeTiming();
+  };
+  auto scheduleBatch = [&] {
     for (const std::uint32_t c : batch) scheduler.schedule(delays.next(), 0.0, operationCall(c, 1));
     benchmark::DoNotOptimize(scheduler.pending());  // finishes the batch's deferred work
-    state.PauseTiming();
+  };
+  auto cancelBatch = [&] {
     for (const std::uint32_t c : batch) scheduler.cancel(ownerOf(c), 1);
     benchmark::DoNotOptimize(scheduler.pending());
+  };
+  runUntilSwept(scheduler, [&] {
+    draw();
+    scheduleBatch();
+    cancelBatch();
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    draw();
+    state.ResumeTiming();
+    scheduleBatch();
+    state.PauseTiming();
+    cancelBatch();
     state.ResumeTiming();
   }
   if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
@@ -195,17 +226,31 @@ void BM_SchedulerCancel(benchmark::State& state) {
   scheduler.beginPhase();
   ShuffledRing pick(names, 12);
   std::vector<std::uint32_t> batch(static_cast<std::size_t>(perIteration));
-  for (auto _ : state) {
-    state.PauseTiming();
+  auto draw = [&] {
     for (std::uint32_t& c : batch) c = pick.next() + 1;
-    state.ResumeTiming();
+  };
+  auto cancelBatch = [&] {
     for (const std::uint32_t c : batch) scheduler.cancel(ownerOf(c), 0);
     benchmark::DoNotOptimize(scheduler.pending());  // finishes the batch's deferred work
-    state.PauseTiming();
+  };
+  auto putBack = [&] {
     for (const std::uint32_t c : batch) {
       for (int j = 0; j < k; ++j) scheduler.schedule(delays.next(), 0.0, operationCall(c));
     }
     benchmark::DoNotOptimize(scheduler.pending());
+  };
+  runUntilSwept(scheduler, [&] {
+    draw();
+    cancelBatch();
+    putBack();
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    draw();
+    state.ResumeTiming();
+    cancelBatch();
+    state.PauseTiming();
+    putBack();
     state.ResumeTiming();
   }
   if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
@@ -224,14 +269,16 @@ void BM_SchedulerChurn(benchmark::State& state) {
   GameDelays delays(6);
   fillOneShot(scheduler, n, delays);
   ShuffledRing pick(static_cast<std::size_t>(n), 13);
-  for (auto _ : state) {
+  auto churn = [&] {
     for (int j = 0; j < kCancelledPerIteration; ++j) {
       const std::uint32_t c = pick.next() + 1;
       scheduler.cancel(ownerOf(c), 0);
       scheduler.schedule(delays.next(), 0.0, operationCall(c));
     }
     benchmark::DoNotOptimize(scheduler.pending());
-  }
+  };
+  runUntilSwept(scheduler, churn);
+  for (auto _ : state) churn();
   if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
   state.counters["pending"] = static_cast<double>(n);
   state.counters["per_pair"] = timePerItem(kCancelledPerIteration);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
+#include <memory_resource>
 
 #include "game/platform/component.h"
 #include "game/platform/log.h"
@@ -140,6 +141,62 @@ void SceneObject::remove(float delay) {
 }
 
 // --- Component ---------------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TERVANEL_COMPONENTS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TERVANEL_COMPONENTS_FROM_HEAP 1
+#endif
+#endif
+
+namespace {
+#if !defined(TERVANEL_COMPONENTS_FROM_HEAP)
+// One pool per block size, each filled from the start of its chunks, so that
+// components made one after another sit side by side. Never destroyed: a
+// component may outlive every static object.
+std::pmr::memory_resource& componentPool() {
+  static auto* pool = new std::pmr::synchronized_pool_resource(
+      std::pmr::pool_options{.max_blocks_per_chunk = 1024, .largest_required_pool_block = 2048});
+  return *pool;
+}
+#endif
+}  // namespace
+
+// Under AddressSanitizer components come straight from the heap, so that a
+// use after removal is still caught.
+void* Component::operator new(std::size_t bytes) {
+#if defined(TERVANEL_COMPONENTS_FROM_HEAP)
+  return ::operator new(bytes);
+#else
+  return componentPool().allocate(bytes, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+#endif
+}
+
+void* Component::operator new(std::size_t bytes, std::align_val_t alignment) {
+#if defined(TERVANEL_COMPONENTS_FROM_HEAP)
+  return ::operator new(bytes, alignment);
+#else
+  return componentPool().allocate(bytes, static_cast<std::size_t>(alignment));
+#endif
+}
+
+void Component::operator delete(void* block, std::size_t bytes) noexcept {
+#if defined(TERVANEL_COMPONENTS_FROM_HEAP)
+  ::operator delete(block, bytes);
+#else
+  componentPool().deallocate(block, bytes, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+#endif
+}
+
+void Component::operator delete(void* block, std::size_t bytes,
+                                std::align_val_t alignment) noexcept {
+#if defined(TERVANEL_COMPONENTS_FROM_HEAP)
+  ::operator delete(block, bytes, alignment);
+#else
+  componentPool().deallocate(block, bytes, static_cast<std::size_t>(alignment));
+#endif
+}
 
 void Component::setEnabled(bool enabled) {
   world().setComponentEnabled(self_, enabled);

@@ -12,16 +12,13 @@ namespace tervanel {
 namespace {
 constexpr double kStepTolerance = 1e-9;
 
-// Components sit wherever they were made, so a step over more of them than
-// the cache holds misses at each one; fetching the base part of a few ahead
-// lets those misses overlap instead of following one another. Fewer fit in
-// cache, and the fetches would only cost.
-constexpr std::size_t kComponentsAhead = 32;
+// Each frame and physics step calls the components in a list; fetching a few
+// ahead lets their cache misses overlap once there are more than the cache
+// holds (with fewer, the fetches would only cost). The flags a step tests sit
+// beside the virtual table pointer, so one line per component will do.
+constexpr std::size_t kComponentsAhead = 16;
 constexpr std::size_t kFetchAheadFrom = 2048;
-void prefetchComponent(const Component* c) {
-  prefetchLine(c);
-  prefetchLine(reinterpret_cast<const char*>(c) + sizeof(Component) - 1);
-}
+
 // The most game time one frame passes to fixed physics steps (16 of them);
 // the rest of a longer frame (a stall, a huge time scale) is dropped, so that
 // every frame ends.
@@ -83,10 +80,29 @@ void Runtime::runStarts() {
     c->queuedForStart_ = false;
     if (!c->live_ || c->started_) continue;  // queued again when it comes back up
     c->started_ = true;
-    running_.push_back(c);
+    frameSteppers_.push_back(c);
+    physicsSteppers_.push_back(c);
     c->onStart();
   }
   pendingStart_.clear();
+}
+
+// Calls `step` on every live component of `steppers`, in order, and drops
+// those that show they have no such step (and those removed), keeping the
+// order of the rest. Nothing adds to the list while it runs: components
+// start at the beginning of a frame.
+template <class Step, class Stepless>
+void Runtime::runSteps(std::vector<Component*>& steppers, Step&& step, Stepless&& stepless) {
+  const std::size_t count = steppers.size();
+  const bool fetchAhead = count >= kFetchAheadFrom;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (fetchAhead && i + kComponentsAhead < count) prefetchLine(steppers[i + kComponentsAhead]);
+    Component* c = steppers[i];
+    if (c->removed_ || (c->live_ && (step(*c), stepless(*c)))) continue;
+    steppers[kept++] = c;
+  }
+  steppers.resize(kept);
 }
 
 void Runtime::runPhysicsSteps(double scaledDt) {
@@ -97,31 +113,36 @@ void Runtime::runPhysicsSteps(double scaledDt) {
   deltaTime_ = static_cast<float>(kPhysicsStep);
   while (physicsAccumulator_ + kStepTolerance >= kPhysicsStep) {
     physicsAccumulator_ -= kPhysicsStep;
-    const std::size_t count = running_.size();
-    const bool fetchAhead = count >= kFetchAheadFrom;
-    for (std::size_t i = 0; i < count; ++i) {
-      if (fetchAhead && i + kComponentsAhead < count) {
-        prefetchComponent(running_[i + kComponentsAhead]);
-      }
-      Component* c = running_[i];
-      if (!c->removed_ && c->live_) c->onPhysicsStep();
-    }
+    runSteps(
+        physicsSteppers_, [](Component& c) { c.onPhysicsStep(); },
+        [](const Component& c) { return c.noPhysicsStep_; });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterPhysicsStep(kPhysicsStep);
   }
   deltaTime_ = frameDelta;
 }
 
 void Runtime::runFrameSteps() {
-  const std::size_t count = running_.size();
-  const bool fetchAhead = count >= kFetchAheadFrom;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (fetchAhead && i + kComponentsAhead < count) {
-      prefetchComponent(running_[i + kComponentsAhead]);
-    }
-    Component* c = running_[i];
-    if (!c->removed_ && c->live_) c->onFrame();
-  }
+  runSteps(
+      frameSteppers_, [](Component& c) { c.onFrame(); },
+      [](const Component& c) { return c.noFrameStep_; });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterFrameSteps(deltaTime_);
+}
+
+// The owners of calls about to fire are spread over memory: their slots
+// are fetched some calls ahead, and the components, read from the slots
+// fetched before, half as far ahead, so that the misses overlap.
+void Runtime::prefetchUpcomingOwners() const {
+  constexpr std::size_t kSlotsAhead = 16;
+  constexpr std::size_t kComponentsAhead = kSlotsAhead / 2;
+  auto slotOf = [this](const ScheduledCall* call) -> const ComponentSlot* {
+    if (!call || call->kind != ScheduledCall::Kind::Operation) return nullptr;
+    const std::uint32_t index = call->owner.index();
+    return index < components_.size() ? &components_[index] : nullptr;
+  };
+  if (const ComponentSlot* slot = slotOf(scheduler_.upcoming(kSlotsAhead))) prefetchLine(slot);
+  if (const ComponentSlot* slot = slotOf(scheduler_.upcoming(kComponentsAhead))) {
+    if (slot->component) prefetchLine(slot->component.get());
+  }
 }
 
 void Runtime::fireDueCalls() {
@@ -129,6 +150,7 @@ void Runtime::fireDueCalls() {
   scheduler_.beginPhase();
   ScheduledCall call;
   while (timeScale_ > 0.0f && scheduler_.popDue(gameTime_, call)) {
+    prefetchUpcomingOwners();
     switch (call.kind) {
       case ScheduledCall::Kind::Operation: {
         Component* target = call.owner.get();
@@ -166,8 +188,17 @@ void Runtime::runEndOfFrame() {
 
 void Runtime::reclaim() {
   if (!removedComponents_.empty()) {
-    std::erase_if(running_, [](Component* c) { return c->removed_; });
-    std::erase_if(pendingStart_, [](Component* c) { return c->removed_; });
+    // Found by address among the few removed, so that the lists' components
+    // themselves are not read.
+    removedScratch_.clear();
+    for (const auto& c : removedComponents_) removedScratch_.push_back(c.get());
+    std::sort(removedScratch_.begin(), removedScratch_.end(), std::less<>{});
+    auto removed = [this](const Component* c) {
+      return std::binary_search(removedScratch_.begin(), removedScratch_.end(), c, std::less<>{});
+    };
+    std::erase_if(frameSteppers_, removed);
+    std::erase_if(physicsSteppers_, removed);
+    std::erase_if(pendingStart_, removed);
   }
   // Sequences of removed components end here, outside any coroutine.
   for (std::size_t i = 0; i < sequences_.size();) {

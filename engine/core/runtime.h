@@ -12,12 +12,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scenes/content.h"
+#include "engine/core/scheduler.h"
 #include "engine/device/device.h"
+#include "engine/device/headless_input.h"
+#include "engine/scenes/content.h"
 #include "engine/services/headless_ads.h"
 #include "engine/services/headless_analytics.h"
-#include "engine/device/headless_input.h"
-#include "engine/core/scheduler.h"
 #include "game/platform/component.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -204,9 +204,12 @@ class Runtime final : public World, private SceneManager {
   void removeComponentNow(ComponentHandle handle);
   void destroySequencesOf(const ComponentHandle& owner);
   void runStarts();
+  template <class Step, class Stepless>
+  static void runSteps(std::vector<Component*>& steppers, Step&& step, Stepless&& stepless);
   void runPhysicsSteps(double scaledDt);
   void runFrameSteps();
   void fireDueCalls();
+  void prefetchUpcomingOwners() const;
   void runEndOfFrame();
   void applySceneChanges();
   void replaceScenes(const std::string& name, const SceneDescription& description);
@@ -236,7 +239,11 @@ class Runtime final : public World, private SceneManager {
   std::vector<ComponentSlot> components_;
   std::vector<std::uint32_t> freeComponents_;
   std::vector<Component*> pendingStart_;
-  std::vector<Component*> running_;
+  // Started components in the order they started, each in a list until it
+  // shows that its kind has no such step.
+  std::vector<Component*> frameSteppers_;
+  std::vector<Component*> physicsSteppers_;
+  std::vector<const Component*> removedScratch_;  // for reclaim()
   std::vector<std::unique_ptr<SceneObject>> removedObjects_;
   std::vector<std::unique_ptr<Component>> removedComponents_;
   std::vector<std::uint32_t> reclaimObjectSlots_;

@@ -20,7 +20,7 @@ constexpr std::int64_t kTickLimit = std::int64_t{1} << 62;
 // Calls looked ahead of the one being fired, so that their names are in cache.
 constexpr std::size_t kPrefetchDistance = 16;
 // Name changes looked up ahead of the one being applied.
-constexpr std::size_t kApplyDistance = 32;
+constexpr std::size_t kApplyDistance = 64;
 // Ticks a frame with nothing due may run ahead of the wheel's base.
 constexpr std::int64_t kIdleSteps = 256;
 // Stale calls are swept away once there are twice as many as live ones (and

@@ -299,7 +299,7 @@ class CallNames {
   void clear();
 
  private:
-  static constexpr std::size_t kLogSize = 64;
+  static constexpr std::size_t kLogSize = 256;
   static constexpr std::uint64_t kAdded = ~std::uint64_t{0};
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // sequence numbers stay below
 
@@ -489,6 +489,12 @@ class Scheduler {
   void beginPhase() { phaseStart_ = nextSequence_; }
   // The earliest call if it is due at `now` and was not made in this phase.
   bool popDue(double now, ScheduledCall& out);
+  // A call that comes out `distance` places after the next one, if it is
+  // known yet (possibly one since cancelled): for fetching what it needs ahead.
+  const ScheduledCall* upcoming(std::size_t distance) const {
+    const scheduling::PendingCall* call = ready_.ahead(distance);
+    return call ? &call->call : nullptr;
+  }
 
   std::size_t pending() const {
     settle();

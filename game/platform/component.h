@@ -10,7 +10,12 @@
 //   onCollisionEnter  the same when both colliders are solid,
 //   onDisable         when the component or its object is disabled or removed.
 // A disabled component gets no start, frame, physics step or contact.
+// A kind that does not override onFrame or onPhysicsStep costs nothing in
+// that loop after its first frame: the engine stops visiting it. So an
+// override never calls Component's own (that would say there is none).
 
+#include <cstddef>
+#include <new>
 #include <string_view>
 
 #include "game/platform/handles.h"
@@ -26,6 +31,13 @@ class Component {
   virtual ~Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+
+  // Components come from pools by size, so that those made one after another
+  // (a scene's) lie together and a frame's steps walk memory in order.
+  static void* operator new(std::size_t bytes);
+  static void* operator new(std::size_t bytes, std::align_val_t alignment);
+  static void operator delete(void* block, std::size_t bytes) noexcept;
+  static void operator delete(void* block, std::size_t bytes, std::align_val_t alignment) noexcept;
 
   World& world() const {
     assert(world_ && "component used before it was attached");
@@ -58,8 +70,9 @@ class Component {
   virtual void onLoad() {}
   virtual void onEnable() {}
   virtual void onStart() {}
-  virtual void onFrame() {}
-  virtual void onPhysicsStep() {}
+  // The defaults tell the engine that the kind has no such step.
+  virtual void onFrame() { noFrameStep_ = true; }
+  virtual void onPhysicsStep() { noPhysicsStep_ = true; }
   virtual void onTriggerEnter(ObjectHandle other) { (void)other; }
   virtual void onCollisionEnter(ObjectHandle other) { (void)other; }
   virtual void onDisable() {}
@@ -68,16 +81,20 @@ class Component {
   friend class Runtime;
   friend class PhysicsSystem;  // reports contacts
 
-  World* world_ = nullptr;
-  SceneObject* owner_ = nullptr;  // valid while the component exists
-  ObjectHandle object_;
-  ComponentHandle self_;
+  // The flags first, beside the virtual table pointer: the frame loops read
+  // both, and so touch one cache line per component.
   bool enabled_ = true;
   bool loaded_ = false;
   bool started_ = false;
   bool live_ = false;  // loaded, enabled and on an active object: onDisable is owed
   bool queuedForStart_ = false;
   bool removed_ = false;
+  bool noFrameStep_ = false;    // onFrame is the default: nothing to call
+  bool noPhysicsStep_ = false;  // the same for onPhysicsStep
+  World* world_ = nullptr;
+  SceneObject* owner_ = nullptr;  // valid while the component exists
+  ObjectHandle object_;
+  ComponentHandle self_;
 };
 
 }  // namespace tervanel

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/runtime_fixture.h"
 
 namespace tervanel {
@@ -173,6 +178,103 @@ TEST_F(RuntimeTest, PhysicsStepsFollowFixedGameTimeSteps) {
   runtime().setTimeScale(0.5f);
   frames(60);
   EXPECT_EQ(a->physicsSteps, 75);
+}
+
+// Kinds with a frame step, a physics step, both or neither; each step is
+// journaled and may run an action.
+class Journaled : public Component {
+ public:
+  std::string label;
+  std::vector<std::string>* journal = nullptr;
+  std::function<void()> action;
+
+ protected:
+  void note(const char* step) {
+    journal->push_back(label + "." + step);
+    if (action) action();
+  }
+};
+class FrameOnly : public Journaled {
+ protected:
+  void onFrame() override { note("frame"); }
+};
+class PhysicsOnly : public Journaled {
+ protected:
+  void onPhysicsStep() override { note("physics"); }
+};
+class BothSteps : public Journaled {
+ protected:
+  void onFrame() override { note("frame"); }
+  void onPhysicsStep() override { note("physics"); }
+};
+class NoSteps : public Journaled {};
+
+class StepListTest : public RuntimeTest {
+ protected:
+  template <class Kind>
+  Ref<Kind> add(const std::string& label) {
+    auto component = std::make_unique<Kind>();
+    component->label = label;
+    component->journal = &journal;
+    return Ref<Kind>(runtime().addComponent(runtime().createObject(label), std::move(component)));
+  }
+  // Frames of 0.025 s: the first three carry one physics step each.
+  void stepFrames(int n) { frames(n, 0.025f); }
+};
+
+TEST_F(StepListTest, EachStepCallsTheKindsThatHaveItInStartOrderFrameAfterFrame) {
+  Ref<BothSteps> a = add<BothSteps>("a");
+  add<NoSteps>("b");
+  add<PhysicsOnly>("c");
+  Ref<FrameOnly> d = add<FrameOnly>("d");
+  add<NoSteps>("e");
+  add<BothSteps>("f");
+  stepFrames(1);
+  const Strings oneFrame{"a.physics", "c.physics", "f.physics", "a.frame", "d.frame", "f.frame"};
+  EXPECT_EQ(journal, oneFrame);
+
+  // A disabled component keeps its place; one made in a step joins at the end.
+  journal.clear();
+  a->setEnabled(false);
+  d->action = [&] {
+    d->action = nullptr;
+    add<BothSteps>("g");
+  };
+  stepFrames(1);
+  EXPECT_EQ(journal, (Strings{"c.physics", "f.physics", "d.frame", "f.frame"}));
+  journal.clear();
+  a->setEnabled(true);
+  stepFrames(1);
+  EXPECT_EQ(journal, (Strings{"a.physics", "c.physics", "f.physics", "g.physics", "a.frame",
+                              "d.frame", "f.frame", "g.frame"}));
+}
+
+TEST_F(StepListTest, AComponentRemovedByAnEarlierOneIsNotCalledAgainWhileTheRestKeepTheirOrder) {
+  Ref<BothSteps> a = add<BothSteps>("a");
+  add<NoSteps>("b");
+  Ref<BothSteps> c = add<BothSteps>("c");
+  add<NoSteps>("d");
+  Ref<BothSteps> e = add<BothSteps>("e");
+  Ref<FrameOnly> f = add<FrameOnly>("f");
+  stepFrames(1);
+  journal.clear();
+  // In the physics step a removes c; in the frame step e removes itself and f.
+  a->action = [&] {
+    if (journal.back() == "a.physics") runtime().removeComponent(c);
+  };
+  e->action = [&] {
+    if (journal.back() != "e.frame") return;
+    runtime().removeObject(f->object());
+    runtime().removeComponent(e);
+  };
+  stepFrames(1);
+  EXPECT_EQ(journal, (Strings{"a.physics", "e.physics", "a.frame", "e.frame"}));
+  EXPECT_FALSE(c);
+  EXPECT_FALSE(e);
+  EXPECT_FALSE(f);
+  journal.clear();
+  stepFrames(1);
+  EXPECT_EQ(journal, (Strings{"a.physics", "a.frame"}));
 }
 
 // A system sees each fixed step after the components' steps, each frame after
