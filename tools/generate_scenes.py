@@ -1267,6 +1267,7 @@ def add_interface_layout(name, objects):
         for screen in (level_hud_layout(), level_controls_layout(), level_panels_layout(),
                        mission_layout()):
             place(objects, screen)
+        raise_level_panels(objects)
     pad_control_labels(objects)
 
 
@@ -1411,9 +1412,12 @@ def level_hud_layout():
 
 def level_controls_layout():
     """The on-screen buttons at the bottom right in three columns from the
-    right edge (attack biggest, in the corner), the mount button above them;
-    the pause, menu and mission buttons along the top right. The joystick's
-    area at the bottom left places itself."""
+    right edge (attack biggest, in the corner), the action and mount buttons
+    above them; the sword's and the bow's attack share a place, as only one of
+    the two is shown. On horseback the horse's controls take the same corner:
+    dismount in it, aim beside it, the shot above it. The pause, menu and
+    mission buttons along the top right. The joystick's area at the bottom
+    left places itself."""
     def corner(column, row, size):
         return at([1, 0], [[-50, -280, -470][column], [50, 280, 470][row]], [size, size])
 
@@ -1436,9 +1440,12 @@ def level_controls_layout():
         ("Canvas/Controls/PotionButton", corner(2, 1, 130), [0.6, 0.12, 0.3, 1]),
         ("Canvas/Controls/OkYetersiz", at([1, 0], [-50, 660], [400, 44]), None),
         ("Canvas/Controls/PotionHint", at([0.5, 0], [0, 8], [560, 38], [0.5, 0]), None),
+        ("Canvas/Controls/MountButton", corner(1, 2, 140), [0.45, 0.32, 0.2, 1]),
         ("Canvas/ActionButton", corner(0, 2, 150), GO),
         ("Canvas/HorseControls", fill(), None),
         ("Canvas/HorseControls/Dismount", corner(0, 0, 200), GO),
+        ("Canvas/HorseControls/HorseAim", corner(1, 0, 160), [0.2, 0.42, 0.45, 1]),
+        ("Canvas/HorseControls/HorseShoot", corner(0, 1, 160), [0.5, 0.2, 0.16, 1]),
         # Opaque: a fixed joystick shows as authored, a dynamic one fades these in.
         ("Canvas/TouchControls/MovementArea/Analog", None, [0.2, 0.21, 0.24, 1]),
         ("Canvas/TouchControls/MovementArea/Analog/Knob", at([0.5, 0.5], [0, 0], [100, 100]),
@@ -1448,6 +1455,18 @@ def level_controls_layout():
 
 def centred_panel(path, size, colour, *children):
     return [(path, at([0.5, 0.5], [0, 0], size), colour)] + [(f"{path}/{child}", *rest) for child, *rest in children]
+
+
+# The panels in the middle of a level are drawn above its controls: on a 4:3
+# screen the bottom right columns reach under them.
+LEVEL_PANEL_ORDER = 1
+
+
+def raise_level_panels(objects):
+    for path in ("Canvas/PauseMenu", "Canvas/OverMenu", "Canvas/LevelMenu"):
+        obj = find(objects, path)
+        obj["components"] = [c for c in obj.get("components", []) if c["kind"] != "Canvas"] + [
+            {"kind": "Canvas", "fields": {"sortingOrder": LEVEL_PANEL_ORDER}}]
 
 
 def level_panels_layout():

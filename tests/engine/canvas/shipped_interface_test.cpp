@@ -13,6 +13,7 @@
 
 #include "engine/canvas/interface_layout.h"
 #include "engine/canvas/interface_picture.h"
+#include "engine/ui/pointer_input.h"
 #include "game/frontend/frontend_fixture.h"
 #include "game/platform/character.h"
 #include "game/platform/scene_object.h"
@@ -262,6 +263,44 @@ TEST_F(ShippedInterfaceTest, ALevelsButtonsStayApartAndOnNarrowAndWideScreens) {
                            box.bottom <= second.top || second.bottom <= box.top;
         EXPECT_TRUE(apart) << name << " overlaps " << other;
       }
+    }
+  }
+}
+
+TEST_F(ShippedInterfaceTest, ALevelsPanelsInTheMiddleAreDrawnAboveTheButtonsTheyMeetAt4By3) {
+  load("Level1");
+  const glm::vec2 narrow(1440, 1080);
+  const auto overlap = [](const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  for (const char* path :
+       {"Canvas/PauseMenu/PauseMenuPanel", "Canvas/OverMenu", "Canvas/LevelMenu"}) {
+    SCOPED_TRACE(path);
+    const bool pause = std::string(path).find("Pause") != std::string::npos;
+    if (pause) {
+      PauseManager::Status(runtime(), true);
+      runtime().frame(1.0f / 60.0f);
+    } else {
+      object("Canvas")->findPath(std::string(path).substr(7))->setActive(true);
+    }
+    const SceneObject& panel = *object(path);
+    const Box area = boxOf(panel, narrow);
+    int met = 0;
+    runtime().forEachObject([&](SceneObject& candidate) {
+      if (candidate.activeInHierarchy() && candidate.getComponent<Button>() &&
+          !candidate.path().starts_with(std::string(path) + "/") &&
+          overlap(area, boxOf(candidate, narrow))) {
+        ++met;
+        EXPECT_EQ(drawnOrder(panel, candidate), DrawnOrder::Above) << candidate.path();
+      }
+      return true;
+    });
+    EXPECT_GT(met, 0) << "no button reaches under the panel";
+    if (pause) {
+      PauseManager::Status(runtime(), false);
+      runtime().frame(1.0f / 60.0f);
+    } else {
+      object(path)->setActive(false);
     }
   }
 }
