@@ -183,7 +183,9 @@ void* Component::operator new(std::size_t bytes, std::align_val_t alignment) {
 
 void Component::operator delete(void* block, std::size_t bytes) noexcept {
 #if defined(TERVANEL_COMPONENTS_FROM_HEAP)
-  ::operator delete(block, bytes);
+  // The unsized forms: clang does not offer sized deallocation by default.
+  (void)bytes;
+  ::operator delete(block);
 #else
   componentPool().deallocate(block, bytes, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 #endif
@@ -192,7 +194,8 @@ void Component::operator delete(void* block, std::size_t bytes) noexcept {
 void Component::operator delete(void* block, std::size_t bytes,
                                 std::align_val_t alignment) noexcept {
 #if defined(TERVANEL_COMPONENTS_FROM_HEAP)
-  ::operator delete(block, bytes, alignment);
+  (void)bytes;
+  ::operator delete(block, alignment);
 #else
   componentPool().deallocate(block, bytes, static_cast<std::size_t>(alignment));
 #endif
