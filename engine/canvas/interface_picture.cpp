@@ -99,19 +99,27 @@ InterfaceFonts::~InterfaceFonts() {
 // --- the picture --------------------------------------------------------------
 
 struct InterfacePicture::Impl {
-  SDL_Surface* surface = nullptr;
+  SDL_Surface* surface = nullptr;  // null when drawing on a caller's renderer
   SDL_Renderer* renderer = nullptr;
+  bool ownsRenderer = true;
 
   ~Impl() {
-    if (renderer) SDL_DestroyRenderer(renderer);
+    if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+  }
+
+  SDL_Point size() const {
+    if (surface) return {surface->w, surface->h};
+    SDL_Point out{0, 0};
+    SDL_GetRendererOutputSize(renderer, &out.x, &out.y);
+    return out;
   }
 
   bool hidesEverythingBelow(const InterfaceItem& item, float scale) const {
     if (item.kind != InterfaceItem::Kind::Fill || channel(item.color.a) != 255) return false;
     const SDL_Rect rect = pixelRect(item, scale);
-    return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= surface->w &&
-           rect.y + rect.h >= surface->h;
+    const SDL_Point whole = size();
+    return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= whole.x && rect.y + rect.h >= whole.y;
   }
 
   void fill(const InterfaceItem& item, float scale) {
@@ -194,11 +202,18 @@ std::unique_ptr<InterfacePicture> InterfacePicture::create(int width, int height
   return std::unique_ptr<InterfacePicture>(new InterfacePicture(std::move(impl)));
 }
 
+std::unique_ptr<InterfacePicture> InterfacePicture::onRenderer(void* renderer) {
+  auto impl = std::make_unique<Impl>();
+  impl->renderer = static_cast<SDL_Renderer*>(renderer);
+  impl->ownsRenderer = false;
+  return std::unique_ptr<InterfacePicture>(new InterfacePicture(std::move(impl)));
+}
+
 int InterfacePicture::width() const {
-  return impl_->surface->w;
+  return impl_->size().x;
 }
 int InterfacePicture::height() const {
-  return impl_->surface->h;
+  return impl_->size().y;
 }
 
 void InterfacePicture::draw(const std::vector<InterfaceItem>& items, float scale,
@@ -226,16 +241,31 @@ void InterfacePicture::draw(const std::vector<InterfaceItem>& items, float scale
 }
 
 InterfacePicture::Pixel InterfacePicture::pixel(int x, int y) const {
+  const SDL_Point size = impl_->size();
+  if (x < 0 || y < 0 || x >= size.x || y >= size.y) return {};
+  Pixel pixel;
   SDL_Surface* surface = impl_->surface;
-  if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {};
+  if (!surface) {
+    std::uint32_t value = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    if (SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, &value, 4) != 0) {
+      return {};
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    return Pixel{bytes[0], bytes[1], bytes[2], bytes[3]};
+  }
   const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
   const Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
-  Pixel pixel;
   SDL_GetRGBA(value, surface->format, &pixel.r, &pixel.g, &pixel.b, &pixel.a);
   return pixel;
 }
 
 bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& error) const {
+  // On a caller's renderer the picture is the caller's to save.
+  if (!impl_->surface) {
+    error = "a picture drawn on a window's renderer is saved through the window";
+    return false;
+  }
   std::filesystem::path partial = file;
   partial += ".part";
   if (IMG_SavePNG(impl_->surface, partial.c_str()) != 0) {
