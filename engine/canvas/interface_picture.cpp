@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <tuple>
 
 #include "engine/canvas/text_script.h"
 
@@ -104,6 +105,7 @@ struct InterfacePicture::Impl {
   bool ownsRenderer = true;
 
   ~Impl() {
+    for (auto& [key, shaped] : shapedTexts) SDL_DestroyTexture(shaped.texture);
     if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
@@ -132,10 +134,70 @@ struct InterfacePicture::Impl {
     SDL_RenderFillRect(renderer, &rect);
   }
 
+  // A text shaped once, white, and drawn again while it stays on the screen
+  // at the same size: a window draws the interface every frame.
+  struct ShapedText {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool used = false;  // by the draw under way
+  };
+  using TextKey = std::tuple<TTF_Font*, int, std::string>;
+  std::map<TextKey, ShapedText> shapedTexts;
+
+  // The text's shaped texture, from the ones kept or shaped now; nullptr with
+  // a problem added when it cannot be.
+  ShapedText* shape(TTF_Font* font, int pixels, const TextScript& script, const std::string& text,
+                    std::set<std::string>& problems) {
+    TextKey key{font, pixels, text};
+    const auto kept = shapedTexts.find(key);
+    if (kept != shapedTexts.end()) return &kept->second;
+    if (TTF_SetFontSize(font, pixels) != 0 ||
+        TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
+            0 ||
+        TTF_SetFontScriptName(font, script.tag) != 0) {
+      problems.insert(sdlError("texts cannot be shaped"));
+      return nullptr;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (!shaped) {
+      problems.insert(sdlError("a text cannot be drawn"));
+      return nullptr;
+    }
+    ShapedText made{SDL_CreateTextureFromSurface(renderer, shaped), shaped->w, shaped->h, false};
+    SDL_FreeSurface(shaped);
+    if (!made.texture) {
+      problems.insert(sdlError("a text cannot be drawn"));
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    return &shapedTexts.emplace(std::move(key), made).first->second;
+  }
+
+  // Texts no longer drawn let go of their textures.
+  void dropUnusedTexts() {
+    for (auto it = shapedTexts.begin(); it != shapedTexts.end();) {
+      if (it->second.used) {
+        it->second.used = false;
+        ++it;
+      } else {
+        SDL_DestroyTexture(it->second.texture);
+        it = shapedTexts.erase(it);
+      }
+    }
+  }
+
   // The text on one line, vertically centred, from the rectangle's left edge
   // or, right to left, from its right edge; clipped to the rectangle.
   void text(const InterfaceItem& item, float scale, InterfaceFonts& fonts,
             std::set<std::string>& problems) {
+    const SDL_Rect rect = pixelRect(item, scale);
+    const SDL_Point whole = size();
+    if (rect.x >= whole.x || rect.y >= whole.y || rect.x + rect.w <= 0 || rect.y + rect.h <= 0) {
+      return;  // off the picture
+    }
+    const float pixels = std::min(kTextPixels * scale, rect.h * kTextShareOfHeight);
+    if (pixels < 1.0f) return;
     const TextScript script = scriptOf(item.text);
     const bool arabic = std::string_view(script.tag) == "Arab";
     std::string error;
@@ -145,38 +207,17 @@ struct InterfacePicture::Impl {
       problems.insert(error);
       return;
     }
-    const SDL_Rect rect = pixelRect(item, scale);
-    const float pixels = std::min(kTextPixels * scale, rect.h * kTextShareOfHeight);
-    if (pixels < 1.0f) return;
-    if (TTF_SetFontSize(font, static_cast<int>(pixels)) != 0 ||
-        TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
-            0 ||
-        TTF_SetFontScriptName(font, script.tag) != 0) {
-      problems.insert(sdlError("texts cannot be shaped"));
-      return;
-    }
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, item.text.c_str(), white);
-    if (!shaped) {
-      problems.insert(sdlError("a text cannot be drawn"));
-      return;
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, shaped);
-    if (texture) {
-      SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g),
-                             channel(item.color.b));
-      SDL_SetTextureAlphaMod(texture, channel(item.color.a));
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-      const int x = script.rightToLeft ? rect.x + rect.w - shaped->w : rect.x;
-      const SDL_Rect where{x, rect.y + (rect.h - shaped->h) / 2, shaped->w, shaped->h};
-      SDL_RenderSetClipRect(renderer, &rect);
-      SDL_RenderCopy(renderer, texture, nullptr, &where);
-      SDL_RenderSetClipRect(renderer, nullptr);
-      SDL_DestroyTexture(texture);
-    } else {
-      problems.insert(sdlError("a text cannot be drawn"));
-    }
-    SDL_FreeSurface(shaped);
+    ShapedText* shaped = shape(font, static_cast<int>(pixels), script, item.text, problems);
+    if (!shaped) return;
+    shaped->used = true;
+    SDL_SetTextureColorMod(shaped->texture, channel(item.color.r), channel(item.color.g),
+                           channel(item.color.b));
+    SDL_SetTextureAlphaMod(shaped->texture, channel(item.color.a));
+    const int x = script.rightToLeft ? rect.x + rect.w - shaped->width : rect.x;
+    const SDL_Rect where{x, rect.y + (rect.h - shaped->height) / 2, shaped->width, shaped->height};
+    SDL_RenderSetClipRect(renderer, &rect);
+    SDL_RenderCopy(renderer, shaped->texture, nullptr, &where);
+    SDL_RenderSetClipRect(renderer, nullptr);
   }
 };
 
@@ -236,6 +277,7 @@ void InterfacePicture::draw(const std::vector<InterfaceItem>& items, float scale
       impl_->text(item, scale, fonts, seen);
     }
   }
+  impl_->dropUnusedTexts();
   SDL_RenderFlush(impl_->renderer);
   problems.insert(problems.end(), seen.begin(), seen.end());
 }

@@ -59,5 +59,45 @@ TEST(InterfacePictureOnRenderer, DrawsScaledItemsOverWhatTheRendererHolds) {
   EXPECT_LE(distance(target->pixel(2, 2), Color{255, 255, 255, 255}), 3);
 }
 
+// A window draws the same texts every frame: one drawn again takes its new
+// colour and place, and the target shows only what this draw put there.
+TEST(InterfacePictureOnRenderer, ATextDrawnAgainTakesItsNewColourAndPlace) {
+  std::string error;
+  auto target = PaintTarget::picture(240, 80, error);
+  ASSERT_TRUE(target) << error;
+  auto picture = InterfacePicture::onRenderer(target->renderer());
+  InterfaceFonts fonts;
+  InterfaceItem label;
+  label.kind = InterfaceItem::Kind::Text;
+  label.text = "HHHH";
+  label.size = {100.0f, 40.0f};
+  // How many pixels of the left or right half are near the colour.
+  auto count = [&](Color colour, bool right) {
+    int n = 0;
+    for (int y = 0; y < 80; ++y) {
+      for (int x = right ? 120 : 0; x < (right ? 240 : 120); ++x) {
+        if (distance(target->pixel(x, y), colour) < 60) ++n;
+      }
+    }
+    return n;
+  };
+  const Color white{255, 255, 255, 255}, red{255, 0, 0, 255};
+  std::vector<std::string> problems;
+  target->clear(Color{0, 0, 0, 255});
+  picture->draw({label}, 1.0f, fonts, problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  const int first = count(white, false);
+  EXPECT_GT(first, 50);
+
+  label.color = {1.0f, 0.0f, 0.0f, 1.0f};
+  label.topLeft = {130.0f, 20.0f};
+  target->clear(Color{0, 0, 0, 255});
+  picture->draw({label}, 1.0f, fonts, problems);
+  EXPECT_EQ(count(white, false), 0);
+  EXPECT_EQ(count(red, false), 0);
+  EXPECT_NEAR(count(red, true), first, first / 10);
+  EXPECT_EQ(count(white, true), 0);
+}
+
 }  // namespace
 }  // namespace tervanel
