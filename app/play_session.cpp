@@ -7,6 +7,7 @@
 #include "engine/character/hero_walk.h"
 #include "engine/device/application_requests.h"
 #include "engine/store/save_container.h"
+#include "engine/window/interface_overlay.h"
 #include "engine/window/sound_player.h"
 #include "engine/worldview/world_painter.h"
 #include "game/register_components.h"
@@ -49,6 +50,7 @@ std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::
   HeroWalk::of(runtime);
   play->controls_ = std::make_unique<PlayControls>(runtime, play->session_->input());
   play->sounds_ = SoundPlayer::open(options.content / "sounds", runtime);
+  play->interface_ = std::make_unique<InterfaceOverlay>();
   if (!options.fixedFrameSeconds) play->pacer_.emplace(60);
   runtime.scenes().loadScene(kFirstScene);
   return play;
@@ -92,6 +94,7 @@ void PlaySession::draw() {
   PaintTarget& paint = window_->paint();
   const WorldPicture picture = gatherWorld(session_->runtime());
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
+  interface_->draw(session_->runtime(), paint);
 }
 
 bool PlaySession::quit() {

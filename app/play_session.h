@@ -21,6 +21,7 @@
 
 namespace tervanel {
 
+class InterfaceOverlay;
 class SoundPlayer;
 
 struct PlayOptions {
@@ -59,7 +60,8 @@ class PlaySession {
   // shown. False once the game is over (the window closed, the game asked to
   // quit, a stop signal).
   bool step();
-  // Draws the current picture into the window without showing it.
+  // Draws the current picture into the window without showing it: the world
+  // view, and the interface over it scaled to the window.
   void draw();
   // Ends the game in order; true when nothing was left unsaved.
   bool quit();
@@ -81,6 +83,7 @@ class PlaySession {
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<PlayControls> controls_;
   std::unique_ptr<SoundPlayer> sounds_;
+  std::unique_ptr<InterfaceOverlay> interface_;
   std::optional<FramePacer> pacer_;
   bool over_ = false;
   bool quitDone_ = false;

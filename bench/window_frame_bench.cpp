@@ -1,6 +1,8 @@
-// One frame of the window edition on the full benchmark level at 1280 x 720:
-// the game's frame (logic, navigation, physics), gathering the world view and
-// drawing it with SDL's software renderer, each timed on its own.
+// One frame of the window edition at 1280 x 720: the game's frame (logic,
+// navigation, physics), gathering the world view, drawing it and drawing the
+// interface over it with SDL's software renderer, each timed on its own. On
+// the full benchmark level, and on the shipped "Level1" and "Menu" for their
+// interface (the HUD; the menu's buttons and texts).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include "bench/bench_world.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/window/interface_overlay.h"
 #include "engine/worldview/world_painter.h"
 
 namespace tervanel::bench {
@@ -30,15 +33,15 @@ double micros(Clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
 }
 
-void BM_WindowFrameFullLevel(benchmark::State& state) {
-  const std::string name = "FullLevel100";
+// `benchLevel`: a level of bench/data added to the shipped content.
+void windowFrames(benchmark::State& state, const std::string& scene, bool benchLevel) {
   ContentLibrary content(TERVANEL_CONTENT_DIR);
-  content.addScene(name, readLevel(name));
+  if (benchLevel) content.addScene(scene, readLevel(scene));
   BenchWorld world(content);
   Runtime& runtime = *world.runtime;
   NavigationSystem::of(runtime);
   PhysicsSystem::of(runtime);
-  runtime.scenes().loadScene(name);
+  runtime.scenes().loadScene(scene);
   for (int i = 0; i < 60 * 12; ++i) runtime.frame(1.0f / 60.0f);
 
   std::string error;
@@ -47,7 +50,8 @@ void BM_WindowFrameFullLevel(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  Clock::duration logic{}, gather{}, draw{};
+  InterfaceOverlay overlay;
+  Clock::duration logic{}, gather{}, draw{}, interface {};
   std::int64_t frames = 0;
   std::size_t shapes = 0;
   for (auto _ : state) {
@@ -58,20 +62,40 @@ void BM_WindowFrameFullLevel(benchmark::State& state) {
     const auto t2 = Clock::now();
     paintWorld(*target, picture, WorldCamera::following(picture, target->height()));
     const auto t3 = Clock::now();
+    overlay.draw(runtime, *target);
+    const auto t4 = Clock::now();
     logic += t1 - t0;
     gather += t2 - t1;
     draw += t3 - t2;
+    interface += t4 - t3;
     shapes = picture.shapes.size();
     ++frames;
   }
   const auto n = static_cast<double>(frames);
-  state.counters["frame_us"] = (micros(logic) + micros(gather) + micros(draw)) / n;
+  state.counters["frame_us"] =
+      (micros(logic) + micros(gather) + micros(draw) + micros(interface)) / n;
   state.counters["logic_us"] = micros(logic) / n;
   state.counters["gather_us"] = micros(gather) / n;
   state.counters["draw_us"] = micros(draw) / n;
+  state.counters["interface_us"] = micros(interface) / n;
   state.counters["shapes"] = static_cast<double>(shapes);
+  state.counters["items"] = static_cast<double>(overlay.lastItems());
+}
+
+void BM_WindowFrameFullLevel(benchmark::State& state) {
+  windowFrames(state, "FullLevel100", true);
 }
 BENCHMARK(BM_WindowFrameFullLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_WindowFrameLevel1(benchmark::State& state) {
+  windowFrames(state, "Level1", false);
+}
+BENCHMARK(BM_WindowFrameLevel1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_WindowFrameMenu(benchmark::State& state) {
+  windowFrames(state, "Menu", false);
+}
+BENCHMARK(BM_WindowFrameMenu)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace tervanel::bench

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <tuple>
 
 #include "engine/canvas/text_script.h"
 
@@ -99,19 +100,28 @@ InterfaceFonts::~InterfaceFonts() {
 // --- the picture --------------------------------------------------------------
 
 struct InterfacePicture::Impl {
-  SDL_Surface* surface = nullptr;
+  SDL_Surface* surface = nullptr;  // null when drawing on a caller's renderer
   SDL_Renderer* renderer = nullptr;
+  bool ownsRenderer = true;
 
   ~Impl() {
-    if (renderer) SDL_DestroyRenderer(renderer);
+    for (auto& [key, shaped] : shapedTexts) SDL_DestroyTexture(shaped.texture);
+    if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+  }
+
+  SDL_Point size() const {
+    if (surface) return {surface->w, surface->h};
+    SDL_Point out{0, 0};
+    SDL_GetRendererOutputSize(renderer, &out.x, &out.y);
+    return out;
   }
 
   bool hidesEverythingBelow(const InterfaceItem& item, float scale) const {
     if (item.kind != InterfaceItem::Kind::Fill || channel(item.color.a) != 255) return false;
     const SDL_Rect rect = pixelRect(item, scale);
-    return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= surface->w &&
-           rect.y + rect.h >= surface->h;
+    const SDL_Point whole = size();
+    return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= whole.x && rect.y + rect.h >= whole.y;
   }
 
   void fill(const InterfaceItem& item, float scale) {
@@ -124,10 +134,70 @@ struct InterfacePicture::Impl {
     SDL_RenderFillRect(renderer, &rect);
   }
 
+  // A text shaped once, white, and drawn again while it stays on the screen
+  // at the same size: a window draws the interface every frame.
+  struct ShapedText {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    bool used = false;  // by the draw under way
+  };
+  using TextKey = std::tuple<TTF_Font*, int, std::string>;
+  std::map<TextKey, ShapedText> shapedTexts;
+
+  // The text's shaped texture, from the ones kept or shaped now; nullptr with
+  // a problem added when it cannot be.
+  ShapedText* shape(TTF_Font* font, int pixels, const TextScript& script, const std::string& text,
+                    std::set<std::string>& problems) {
+    TextKey key{font, pixels, text};
+    const auto kept = shapedTexts.find(key);
+    if (kept != shapedTexts.end()) return &kept->second;
+    if (TTF_SetFontSize(font, pixels) != 0 ||
+        TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
+            0 ||
+        TTF_SetFontScriptName(font, script.tag) != 0) {
+      problems.insert(sdlError("texts cannot be shaped"));
+      return nullptr;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    if (!shaped) {
+      problems.insert(sdlError("a text cannot be drawn"));
+      return nullptr;
+    }
+    ShapedText made{SDL_CreateTextureFromSurface(renderer, shaped), shaped->w, shaped->h, false};
+    SDL_FreeSurface(shaped);
+    if (!made.texture) {
+      problems.insert(sdlError("a text cannot be drawn"));
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    return &shapedTexts.emplace(std::move(key), made).first->second;
+  }
+
+  // Texts no longer drawn let go of their textures.
+  void dropUnusedTexts() {
+    for (auto it = shapedTexts.begin(); it != shapedTexts.end();) {
+      if (it->second.used) {
+        it->second.used = false;
+        ++it;
+      } else {
+        SDL_DestroyTexture(it->second.texture);
+        it = shapedTexts.erase(it);
+      }
+    }
+  }
+
   // The text on one line, vertically centred, from the rectangle's left edge
   // or, right to left, from its right edge; clipped to the rectangle.
   void text(const InterfaceItem& item, float scale, InterfaceFonts& fonts,
             std::set<std::string>& problems) {
+    const SDL_Rect rect = pixelRect(item, scale);
+    const SDL_Point whole = size();
+    if (rect.x >= whole.x || rect.y >= whole.y || rect.x + rect.w <= 0 || rect.y + rect.h <= 0) {
+      return;  // off the picture
+    }
+    const float pixels = std::min(kTextPixels * scale, rect.h * kTextShareOfHeight);
+    if (pixels < 1.0f) return;
     const TextScript script = scriptOf(item.text);
     const bool arabic = std::string_view(script.tag) == "Arab";
     std::string error;
@@ -137,38 +207,17 @@ struct InterfacePicture::Impl {
       problems.insert(error);
       return;
     }
-    const SDL_Rect rect = pixelRect(item, scale);
-    const float pixels = std::min(kTextPixels * scale, rect.h * kTextShareOfHeight);
-    if (pixels < 1.0f) return;
-    if (TTF_SetFontSize(font, static_cast<int>(pixels)) != 0 ||
-        TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
-            0 ||
-        TTF_SetFontScriptName(font, script.tag) != 0) {
-      problems.insert(sdlError("texts cannot be shaped"));
-      return;
-    }
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, item.text.c_str(), white);
-    if (!shaped) {
-      problems.insert(sdlError("a text cannot be drawn"));
-      return;
-    }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, shaped);
-    if (texture) {
-      SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g),
-                             channel(item.color.b));
-      SDL_SetTextureAlphaMod(texture, channel(item.color.a));
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-      const int x = script.rightToLeft ? rect.x + rect.w - shaped->w : rect.x;
-      const SDL_Rect where{x, rect.y + (rect.h - shaped->h) / 2, shaped->w, shaped->h};
-      SDL_RenderSetClipRect(renderer, &rect);
-      SDL_RenderCopy(renderer, texture, nullptr, &where);
-      SDL_RenderSetClipRect(renderer, nullptr);
-      SDL_DestroyTexture(texture);
-    } else {
-      problems.insert(sdlError("a text cannot be drawn"));
-    }
-    SDL_FreeSurface(shaped);
+    ShapedText* shaped = shape(font, static_cast<int>(pixels), script, item.text, problems);
+    if (!shaped) return;
+    shaped->used = true;
+    SDL_SetTextureColorMod(shaped->texture, channel(item.color.r), channel(item.color.g),
+                           channel(item.color.b));
+    SDL_SetTextureAlphaMod(shaped->texture, channel(item.color.a));
+    const int x = script.rightToLeft ? rect.x + rect.w - shaped->width : rect.x;
+    const SDL_Rect where{x, rect.y + (rect.h - shaped->height) / 2, shaped->width, shaped->height};
+    SDL_RenderSetClipRect(renderer, &rect);
+    SDL_RenderCopy(renderer, shaped->texture, nullptr, &where);
+    SDL_RenderSetClipRect(renderer, nullptr);
   }
 };
 
@@ -194,11 +243,18 @@ std::unique_ptr<InterfacePicture> InterfacePicture::create(int width, int height
   return std::unique_ptr<InterfacePicture>(new InterfacePicture(std::move(impl)));
 }
 
+std::unique_ptr<InterfacePicture> InterfacePicture::onRenderer(void* renderer) {
+  auto impl = std::make_unique<Impl>();
+  impl->renderer = static_cast<SDL_Renderer*>(renderer);
+  impl->ownsRenderer = false;
+  return std::unique_ptr<InterfacePicture>(new InterfacePicture(std::move(impl)));
+}
+
 int InterfacePicture::width() const {
-  return impl_->surface->w;
+  return impl_->size().x;
 }
 int InterfacePicture::height() const {
-  return impl_->surface->h;
+  return impl_->size().y;
 }
 
 void InterfacePicture::draw(const std::vector<InterfaceItem>& items, float scale,
@@ -221,21 +277,37 @@ void InterfacePicture::draw(const std::vector<InterfaceItem>& items, float scale
       impl_->text(item, scale, fonts, seen);
     }
   }
+  impl_->dropUnusedTexts();
   SDL_RenderFlush(impl_->renderer);
   problems.insert(problems.end(), seen.begin(), seen.end());
 }
 
 InterfacePicture::Pixel InterfacePicture::pixel(int x, int y) const {
+  const SDL_Point size = impl_->size();
+  if (x < 0 || y < 0 || x >= size.x || y >= size.y) return {};
+  Pixel pixel;
   SDL_Surface* surface = impl_->surface;
-  if (x < 0 || y < 0 || x >= surface->w || y >= surface->h) return {};
+  if (!surface) {
+    std::uint32_t value = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    if (SDL_RenderReadPixels(impl_->renderer, &one, SDL_PIXELFORMAT_RGBA32, &value, 4) != 0) {
+      return {};
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+    return Pixel{bytes[0], bytes[1], bytes[2], bytes[3]};
+  }
   const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
   const Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
-  Pixel pixel;
   SDL_GetRGBA(value, surface->format, &pixel.r, &pixel.g, &pixel.b, &pixel.a);
   return pixel;
 }
 
 bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& error) const {
+  // On a caller's renderer the picture is the caller's to save.
+  if (!impl_->surface) {
+    error = "a picture drawn on a window's renderer is saved through the window";
+    return false;
+  }
   std::filesystem::path partial = file;
   partial += ".part";
   if (IMG_SavePNG(impl_->surface, partial.c_str()) != 0) {

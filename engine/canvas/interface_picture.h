@@ -1,7 +1,8 @@
 #pragma once
 // A picture of the interface drawn in memory by a software renderer (no
-// display needed) and written as a PNG file. Texts are shaped (Arabic and
-// Urdu joined and right to left) with fonts of the system's font packages.
+// display needed) and written as a PNG file, or drawn over what a window's
+// renderer already shows. Texts are shaped (Arabic and Urdu joined and right
+// to left) with fonts of the system's font packages.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,10 @@ class InterfacePicture {
   // A picture of width x height pixels, black; nullptr with `error` set when
   // the renderer cannot be made.
   static std::unique_ptr<InterfacePicture> create(int width, int height, std::string& error);
+  // Draws through an existing renderer (a window's, see PaintTarget::renderer),
+  // over what it holds; the renderer stays the caller's and must outlive the
+  // picture. Its size follows the renderer's output size.
+  static std::unique_ptr<InterfacePicture> onRenderer(void* renderer);
   ~InterfacePicture();
   InterfacePicture(const InterfacePicture&) = delete;
   InterfacePicture& operator=(const InterfacePicture&) = delete;
@@ -58,7 +63,8 @@ class InterfacePicture {
   Pixel pixel(int x, int y) const;
 
   // Writes the picture as PNG: to a file beside `file` first, then in its
-  // place, so that a failed write leaves any earlier file whole.
+  // place, so that a failed write leaves any earlier file whole. A picture
+  // drawn on a caller's renderer refuses (its owner saves what it shows).
   bool savePng(const std::filesystem::path& file, std::string& error) const;
 
  private:

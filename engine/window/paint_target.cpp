@@ -64,6 +64,10 @@ std::unique_ptr<PaintTarget> PaintTarget::onRenderer(void* renderer) {
   return std::unique_ptr<PaintTarget>(new PaintTarget(std::move(impl)));
 }
 
+void* PaintTarget::renderer() const {
+  return impl_->renderer;
+}
+
 int PaintTarget::width() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(impl_->renderer, &w, &h);

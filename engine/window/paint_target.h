@@ -30,6 +30,10 @@ class PaintTarget {
   PaintTarget(const PaintTarget&) = delete;
   PaintTarget& operator=(const PaintTarget&) = delete;
 
+  // The library's renderer handle, for other drawing code of the engine that
+  // draws on the same target (the interface picture).
+  void* renderer() const;
+
   // The drawing area in pixels (a window's follows its size).
   int width() const;
   int height() const;

@@ -1,8 +1,8 @@
 // The window edition under SDL's dummy video driver (no display, no GL), driven by injected
 // events: from the splash to the menu, a tap on the level button into
 // "Level1", the hero walking by the keys, a frame checked where the hero
-// stands, and the window closed in order. Frames advance by a fixed time, so
-// the run is the same whatever the machine's speed.
+// stands, the interface drawn over the view, and the window closed in order. Frames advance by a
+// fixed time, so the run is the same whatever the machine's speed.
 
 #include "app/play_session.h"
 
@@ -16,6 +16,7 @@
 #include "engine/ui/interface_hit.h"
 #include "engine/worldview/world_painter.h"
 #include "game/platform/scene_object.h"
+#include "game/platform/widgets.h"
 #include "support/temp_dir.h"
 
 namespace tervanel {
@@ -69,6 +70,36 @@ class PlaySessionTest : public ::testing::Test {
     play->window().inject({WindowEvent::Kind::PointerUp, {}, at, 0});
   }
 
+  // The window pixel a few units inside the element's top left corner (clear
+  // of a label centred in it), and the colour its Image is drawn in.
+  glm::ivec2 insideTopLeftOf(std::string_view path) {
+    const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(play->window().size()));
+    SceneObject* object = play->runtime().findActiveObject(path).get();
+    EXPECT_NE(object, nullptr) << path;
+    if (!object) return {};
+    const RectTransform::Rect rect = screenRectOf(*object, scale.layoutSize);
+    const glm::vec2 units{rect.min.x + 6.0f, scale.layoutSize.y - rect.max.y + 6.0f};
+    return glm::ivec2(units * scale.pixelsPerUnit);
+  }
+  Color imageColour(std::string_view path) {
+    SceneObject* object = play->runtime().findActiveObject(path).get();
+    const Image* image = object ? object->getComponent<Image>().get() : nullptr;
+    EXPECT_NE(image, nullptr) << path;
+    if (!image) return {};
+    auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); };
+    return {channel(image->color.r), channel(image->color.g), channel(image->color.b), 255};
+  }
+  static int distance(Color a, Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  }
+
+  // The shipped levels' mount button has no RectTransform yet, so it fills
+  // the screen and hides the view below it; hidden here while that is so.
+  void hideMountButtonWithoutRectangle() {
+    SceneObject* mount = play->runtime().findActiveObject("Canvas/Controls/MountButton").get();
+    if (mount && !mount->getComponent<RectTransform>()) mount->setActive(false);
+  }
+
   glm::vec3 heroPosition() {
     SceneObject* hero = play->runtime().findActiveObject("Hero").get();
     EXPECT_NE(hero, nullptr);
@@ -105,8 +136,13 @@ TEST_F(PlaySessionTest, FromTheSplashThroughTheMenuIntoALevelAndWalking) {
   frames(10);
   EXPECT_NEAR((heroPosition() - start).x, walked.x, 1e-4f) << "the hero stops with the key";
 
-  // The view follows the hero: its colour at the window's centre.
+  // The view follows the hero: its colour at the window's centre, with the
+  // interface (drawn over the view) hidden.
+  SceneObject* canvas = play->runtime().findActiveObject("Canvas").get();
+  ASSERT_NE(canvas, nullptr);
+  canvas->setActive(false);
   play->draw();
+  canvas->setActive(true);
   const glm::ivec2 size = play->window().size();
   const Color centre = play->window().paint().pixel(size.x / 2, size.y / 2 + 5);
   const Color hero = worldColor(WorldKind::Hero);
@@ -117,6 +153,35 @@ TEST_F(PlaySessionTest, FromTheSplashThroughTheMenuIntoALevelAndWalking) {
   play->window().inject({WindowEvent::Kind::KeyDown, "escape", {}, 0});
   frames(1);
   EXPECT_EQ(play->runtime().timeScale(), 0.0f);
+}
+
+// Each played frame draws the interface over the world view, at the window's
+// scale: the menu's reward button and the level's health bar in their colours
+// where the layout puts them, on a window of another shape as well.
+TEST_F(PlaySessionTest, TheInterfaceIsDrawnOverTheWorldViewInTheWindow) {
+  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
+  frames(2);
+  const Color reward = imageColour("Canvas/RewardButton");
+  const glm::ivec2 onReward = insideTopLeftOf("Canvas/RewardButton");
+  EXPECT_LE(distance(play->window().paint().pixel(onReward.x, onReward.y), reward), 12);
+
+  play->window().inject({WindowEvent::Kind::Resized, {}, {900.0f, 900.0f}, 0});
+  frames(2);
+  ASSERT_EQ(play->window().size(), glm::ivec2(900, 900));
+  const glm::ivec2 resized = insideTopLeftOf("Canvas/RewardButton");
+  EXPECT_NE(resized, onReward);
+  EXPECT_LE(distance(play->window().paint().pixel(resized.x, resized.y), reward), 12);
+  // Beside the button's left edge the menu's own colours are not the button's.
+  EXPECT_GT(distance(play->window().paint().pixel(resized.x - 12, resized.y), reward), 12);
+
+  play->window().inject({WindowEvent::Kind::Resized, {}, {1280.0f, 720.0f}, 0});
+  tap(centreOf("Canvas/LevelSelect/Level1"));
+  ASSERT_TRUE(runUntilScene("Level1", 3.0f));
+  hideMountButtonWithoutRectangle();
+  frames(90);  // the overlay fades out
+  const Color health = imageColour("Canvas/HUD/HealthBar");
+  const glm::ivec2 onBar = insideTopLeftOf("Canvas/HUD/HealthBar");
+  EXPECT_LE(distance(play->window().paint().pixel(onBar.x, onBar.y), health), 12);
 }
 
 TEST_F(PlaySessionTest, ClosingTheWindowEndsTheGameInOrder) {

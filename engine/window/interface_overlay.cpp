@@ -1,0 +1,33 @@
+#include "engine/window/interface_overlay.h"
+
+#include <vector>
+
+#include "engine/canvas/interface_layout.h"
+#include "engine/canvas/interface_picture.h"
+#include "engine/core/runtime.h"
+#include "engine/window/play_controls.h"
+#include "game/platform/log.h"
+
+namespace tervanel {
+
+InterfaceOverlay::InterfaceOverlay() : fonts_(std::make_unique<InterfaceFonts>()) {}
+
+InterfaceOverlay::~InterfaceOverlay() = default;
+
+void InterfaceOverlay::draw(Runtime& runtime, PaintTarget& target) {
+  if (!picture_ || pictureRenderer_ != target.renderer()) {
+    picture_ = InterfacePicture::onRenderer(target.renderer());
+    pictureRenderer_ = target.renderer();
+  }
+  const glm::vec2 pixels(static_cast<float>(target.width()), static_cast<float>(target.height()));
+  const InterfaceScale scale = InterfaceScale::forWindow(pixels);
+  const std::vector<InterfaceItem> items = layOutInterface(runtime, scale.layoutSize);
+  lastItems_ = items.size();
+  std::vector<std::string> problems;
+  picture_->draw(items, scale.pixelsPerUnit, *fonts_, problems);
+  for (const std::string& problem : problems) {
+    if (logged_.insert(problem).second) runtime.log().error("Window: " + problem + ".");
+  }
+}
+
+}  // namespace tervanel
