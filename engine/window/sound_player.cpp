@@ -72,13 +72,13 @@ struct SoundPlayer::Impl {
   }
 
   bool load(const std::filesystem::path& file) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length)) return false;
+    if (!SDL_LoadWAV(file.string().c_str(), &wavFormat, &data, &length)) return false;
     SDL_AudioCVT cvt;
-    const int built =
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kRate);
+    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                        AUDIO_S16SYS, 1, kRate);
     std::vector<std::int16_t> samples;
     if (built >= 0) {
       std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
