@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -21,12 +22,16 @@
 #include <system_error>
 #include <vector>
 
+#include "app/scenario_runner.h"
+#include "app/script.h"
+#include "app/timeline.h"
+#include "engine/scenes/content.h"
 #include "game/equipment/silah.h"
 #include "game/platform/ads.h"
 #include "game/platform/analytics.h"
 #include "game/platform/character.h"
-#include "game/platform/items.h"
 #include "game/platform/device.h"
+#include "game/platform/items.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/riding.h"
@@ -88,8 +93,8 @@ class Probe : public Component {
     const tervanel::Device& device = world().device();
     char aspect[16];
     std::snprintf(aspect, sizeof aspect, "%.3f", device.mainCameraAspect());
-    world().log().debug("device " + std::string(systemLanguageName(device.systemLanguage())) +
-                        " " + std::to_string(device.systemMemorySize()) + " " + aspect);
+    world().log().debug("device " + std::string(systemLanguageName(device.systemLanguage())) + " " +
+                        std::to_string(device.systemMemorySize()) + " " + aspect);
   }
   void Banner() { world().ads().ShowBanner(); }
   void Unbanner() { world().ads().HideBanner(); }
@@ -112,6 +117,33 @@ class Probe : public Component {
     if (HeroController* hero = world().findFirst<HeroController>().get()) hero->setEnabled(false);
   }
 };
+
+// A script's run: what it reported and its timeline's lines.
+struct ScriptOutcome {
+  RunResult result;
+  std::vector<std::string> timeline;
+  bool has(std::string_view line) const {
+    return std::any_of(timeline.begin(), timeline.end(),
+                       [&](const std::string& l) { return l.ends_with(line); });
+  }
+};
+
+// Runs `text` after "load SCENE" and one frame, on the save folder `saves`;
+// a script that does not parse fails the test.
+inline ScriptOutcome runAfterLoading(const Registry& registry, const ContentLibrary& content,
+                                     const std::filesystem::path& saves, std::string_view origin,
+                                     std::string_view scene, const std::string& text) {
+  std::vector<std::string> errors;
+  const auto script = parseScript(origin, "load " + std::string(scene) + "\nframe\n" + text,
+                                  ScriptContext{registry, content}, errors);
+  EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0]);
+  if (!script) return {};
+  Timeline timeline;
+  ScenarioRunner runner(registry, content, timeline, RunSettings{saves, 0, {}, {}});
+  ScriptOutcome outcome{runner.run(*script), {}};
+  outcome.timeline = timeline.lines();
+  return outcome;
+}
 
 inline void registerProbe(Registry& registry) {
   registry.kind<Probe>("Probe")

@@ -46,27 +46,9 @@ class FrontendVerbsTest : public ::testing::Test {
     content.addScene("Panel", std::string(kPanel));
   }
 
-  struct Outcome {
-    RunResult result;
-    std::vector<std::string> timeline;
-    bool has(const std::string& line) const {
-      for (const std::string& l : timeline) {
-        if (l.ends_with(line)) return true;
-      }
-      return false;
-    }
-  };
+  using Outcome = app_test::ScriptOutcome;
   Outcome run(const std::string& text) {
-    std::vector<std::string> errors;
-    const auto script = parseScript("f.txt", "load Panel\nframe\n" + text,
-                                    ScriptContext{registry, content}, errors);
-    EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0]);
-    if (!script) return {};
-    Timeline timeline;
-    ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}, {}});
-    Outcome outcome{runner.run(*script), {}};
-    outcome.timeline = timeline.lines();
-    return outcome;
+    return app_test::runAfterLoading(registry, content, saves.path(), "f.txt", "Panel", text);
   }
 
   Registry registry;

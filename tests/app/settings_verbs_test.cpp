@@ -34,21 +34,9 @@ class SettingsVerbsTest : public ::testing::Test {
     content.addScene("Viewer", std::string(kViewer));
   }
 
-  struct Outcome {
-    RunResult result;
-    std::vector<std::string> timeline;
-  };
+  using Outcome = app_test::ScriptOutcome;
   Outcome run(const std::string& text) {
-    std::vector<std::string> errors;
-    const auto script = parseScript("s.txt", "load Viewer\nframe\n" + text,
-                                    ScriptContext{registry, content}, errors);
-    EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0]);
-    if (!script) return {};
-    Timeline timeline;
-    ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}, {}});
-    Outcome outcome{runner.run(*script), {}};
-    outcome.timeline = timeline.lines();
-    return outcome;
+    return app_test::runAfterLoading(registry, content, saves.path(), "s.txt", "Viewer", text);
   }
 
   Registry registry;

@@ -33,25 +33,9 @@ class UtilityVerbsTest : public ::testing::Test {
     content.addScene("Screen", std::string(kScreen));
   }
 
-  struct Outcome {
-    RunResult result;
-    std::vector<std::string> timeline;
-    bool has(std::string_view line) const {
-      return std::any_of(timeline.begin(), timeline.end(),
-                         [&](const std::string& l) { return l.ends_with(line); });
-    }
-  };
+  using Outcome = app_test::ScriptOutcome;
   Outcome run(const std::string& text) {
-    std::vector<std::string> errors;
-    const auto script = parseScript("u.txt", "load Screen\nframe\n" + text,
-                                    ScriptContext{registry, content}, errors);
-    EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0]);
-    if (!script) return {};
-    Timeline timeline;
-    ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}, {}});
-    Outcome outcome{runner.run(*script), {}};
-    outcome.timeline = timeline.lines();
-    return outcome;
+    return app_test::runAfterLoading(registry, content, saves.path(), "u.txt", "Screen", text);
   }
 
   Registry registry;

@@ -42,21 +42,9 @@ class WorldVerbsTest : public ::testing::Test {
     content.addScene("Field", std::string(kField));
   }
 
-  struct Outcome {
-    RunResult result;
-    std::vector<std::string> timeline;
-  };
+  using Outcome = app_test::ScriptOutcome;
   Outcome run(const std::string& text) {
-    std::vector<std::string> errors;
-    const auto script = parseScript("w.txt", "load Field\nframe\n" + text,
-                                    ScriptContext{registry, content}, errors);
-    EXPECT_TRUE(script) << (errors.empty() ? "" : errors[0]);
-    if (!script) return {};
-    Timeline timeline;
-    ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}, {}});
-    Outcome outcome{runner.run(*script), {}};
-    outcome.timeline = timeline.lines();
-    return outcome;
+    return app_test::runAfterLoading(registry, content, saves.path(), "w.txt", "Field", text);
   }
 
   Registry registry;
