@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/bench_world.h"
+#include "bench/level_timing.h"
 #include "engine/character/enemy_controller.h"
 #include "engine/device/headless_input.h"
 #include "engine/navigation/navigation_system.h"
@@ -21,29 +22,6 @@
 
 namespace tervanel::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-struct SystemsStart final : EngineSystem {
-  Clock::time_point started;
-  void afterPhysicsStep(double) override { started = Clock::now(); }
-  void afterFrameSteps(float) override { started = Clock::now(); }
-};
-
-struct SystemsStop final : EngineSystem {
-  explicit SystemsStop(const SystemsStart& start) : start(start) {}
-  const SystemsStart& start;
-  Clock::duration total{};
-  void afterPhysicsStep(double) override { total += Clock::now() - start.started; }
-  void afterFrameSteps(float) override { total += Clock::now() - start.started; }
-};
-
-std::string readLevel(const std::string& name) {
-  std::ifstream in(std::string(TERVANEL_BENCH_DATA_DIR) + "/" + name + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The hero's stick goes round once every `period` seconds.
 void steer(HeadlessInput& input, double time, double period) {

@@ -16,36 +16,12 @@
 #include <string>
 
 #include "bench/bench_world.h"
+#include "bench/level_timing.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
 
 namespace tervanel::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Starts the clock before the engine's systems run their part of a step.
-struct SystemsStart final : EngineSystem {
-  Clock::time_point started;
-  void afterPhysicsStep(double) override { started = Clock::now(); }
-  void afterFrameSteps(float) override { started = Clock::now(); }
-};
-
-// Stops it after them, adding up the time the systems took.
-struct SystemsStop final : EngineSystem {
-  explicit SystemsStop(const SystemsStart& start) : start(start) {}
-  const SystemsStart& start;
-  Clock::duration total{};
-  void afterPhysicsStep(double) override { total += Clock::now() - start.started; }
-  void afterFrameSteps(float) override { total += Clock::now() - start.started; }
-};
-
-std::string readLevel(const std::string& name) {
-  std::ifstream in(std::string(TERVANEL_BENCH_DATA_DIR) + "/" + name + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Arg: the share of the full level's actors, in percent.
 void BM_FullLevelFrame(benchmark::State& state) {

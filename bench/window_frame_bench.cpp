@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/bench_world.h"
+#include "bench/level_timing.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/window/interface_overlay.h"
@@ -19,15 +20,6 @@
 
 namespace tervanel::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-std::string readLevel(const std::string& name) {
-  std::ifstream in(std::string(TERVANEL_BENCH_DATA_DIR) + "/" + name + ".json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 double micros(Clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
