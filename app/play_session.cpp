@@ -8,6 +8,7 @@
 #include "engine/device/application_requests.h"
 #include "engine/store/save_container.h"
 #include "engine/window/interface_overlay.h"
+#include "engine/window/joystick_painter.h"
 #include "engine/window/sound_player.h"
 #include "engine/worldview/world_painter.h"
 #include "game/register_components.h"
@@ -79,6 +80,7 @@ bool PlaySession::step() {
   if (over_) return false;
   const float dt = options_.fixedFrameSeconds ? *options_.fixedFrameSeconds : pacer_->next();
   Runtime& runtime = session_->runtime();
+  controls_->beforeFrame();
   runtime.frame(dt);
   if (QuitRequest::of(runtime).requested) {
     over_ = true;
@@ -95,6 +97,7 @@ void PlaySession::draw() {
   const WorldPicture picture = gatherWorld(session_->runtime());
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
   interface_->draw(session_->runtime(), paint);
+  paintJoystick(session_->runtime(), paint);
 }
 
 bool PlaySession::quit() {

@@ -1,10 +1,11 @@
 #include "engine/window/play_controls.h"
 
 #include "engine/character/hero_walk.h"
-#include "engine/input/keyboard_state.h"
 #include "engine/core/runtime.h"
 #include "engine/device/headless_input.h"
+#include "engine/input/keyboard_state.h"
 #include "engine/ui/interface_hit.h"
+#include "game/platform/joystick.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 
@@ -37,7 +38,7 @@ glm::vec2 InterfaceScale::toLayout(glm::vec2 windowPixel) const {
 }
 
 PlayControls::PlayControls(Runtime& runtime, HeadlessInput& input)
-    : runtime_(runtime), input_(input) {}
+    : runtime_(runtime), input_(input), touches_(runtime) {}
 
 const std::vector<KeyBinding>& PlayControls::keyBindings() {
   static const std::vector<KeyBinding> bindings{
@@ -63,7 +64,7 @@ std::string PlayControls::helpLine() {
     line += std::string(binding.keys) + " " + std::string(binding.action);
     first = false;
   }
-  return line + "; mouse or touch taps the buttons";
+  return line + "; mouse or touch taps the buttons, holds the attack and steers the joystick";
 }
 
 void PlayControls::handle(const WindowEvent& event, glm::vec2 windowPixels) {
@@ -74,13 +75,45 @@ void PlayControls::handle(const WindowEvent& event, glm::vec2 windowPixels) {
     case WindowEvent::Kind::KeyUp:
       keyUp(event.key);
       break;
-    case WindowEvent::Kind::PointerDown: {
-      const InterfaceScale scale = InterfaceScale::forWindow(windowPixels);
-      lastTapReached_ = tapAt(runtime_, scale.toLayout(event.position), scale.layoutSize);
+    case WindowEvent::Kind::PointerDown:
+    case WindowEvent::Kind::PointerMove:
+    case WindowEvent::Kind::PointerUp:
+      pointer(event, windowPixels);
       break;
-    }
     default:
       break;
+  }
+}
+
+void PlayControls::beforeFrame() {
+  // The window draws the joystick round (joystick_painter.h), not its images.
+  if (Joystick* joystick = runtime_.findFirst<Joystick>().get()) joystick->drawApart();
+  touches_.beforeFrame();
+  updateAxes();
+  updateAttackButton();
+}
+
+void PlayControls::pointer(const WindowEvent& event, glm::vec2 windowPixels) {
+  const InterfaceScale scale = InterfaceScale::forWindow(windowPixels);
+  const glm::vec2 point = scale.toLayout(event.position);
+  if (event.kind == WindowEvent::Kind::PointerDown) {
+    lastTapReached_ = touches_.down(event.pointer, point, scale.layoutSize);
+  } else if (event.kind == WindowEvent::Kind::PointerMove) {
+    touches_.move(event.pointer, point, scale.layoutSize);
+  } else {
+    touches_.up(event.pointer);
+  }
+  updateAxes();
+  updateAttackButton();
+}
+
+void PlayControls::updateAttackButton() {
+  const bool down = held_.contains("space") || held_.contains("f") || touches_.attackHeld();
+  if (down == input_.IsButtonDown(kAttackButton)) return;
+  if (down) {
+    input_.SetButtonDown(kAttackButton);
+  } else {
+    input_.SetButtonUp(kAttackButton);
   }
 }
 
@@ -115,7 +148,7 @@ void PlayControls::keyDown(const std::string& key) {
 void PlayControls::keyUp(const std::string& key) {
   if (held_.erase(key) == 0) return;
   if (key == "space" || key == "f") {
-    if (!held_.contains("space") && !held_.contains("f")) input_.SetButtonUp(kAttackButton);
+    updateAttackButton();
   } else if (key == "g") {
     input_.SetButtonUp(kFireButton);
   } else if (key == "q") {
@@ -131,8 +164,10 @@ void PlayControls::updateAxes() {
   };
   const float horizontal = (down("d", "right") ? 1.0f : 0.0f) - (down("a", "left") ? 1.0f : 0.0f);
   const float vertical = (down("w", "up") ? 1.0f : 0.0f) - (down("s", "down") ? 1.0f : 0.0f);
-  input_.SetAxis("Horizontal", horizontal);
-  input_.SetAxis("Vertical", vertical);
+  // The joystick adds to the keys; SetAxis holds each sum to -1 … 1.
+  const glm::vec2 stick = touches_.stick();
+  input_.SetAxis("Horizontal", horizontal + stick.x);
+  input_.SetAxis("Vertical", vertical + stick.y);
 }
 
 bool PlayControls::tapButton(std::string_view path) {

@@ -2,16 +2,20 @@
 // A player's keys, mouse and touches, turned into the game's input: the
 // joystick axes from WASD and the arrow keys, the virtual buttons from their
 // keys (each key taps the on-screen button that does the same, so a covered
-// or disabled button does nothing here either), and taps on the interface
-// through its pointer path.
+// or disabled button does nothing here either), and the fingers and the
+// mouse through PlayTouches: taps and held attack buttons on the interface,
+// the on-screen joystick elsewhere. The keys' and the joystick's axes add
+// up, each axis held to -1 … 1.
 
 #include <glm/vec2.hpp>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/window/game_window.h"
+#include "engine/window/play_touches.h"
 
 namespace tervanel {
 
@@ -48,6 +52,9 @@ class PlayControls {
   void handle(const WindowEvent& event, glm::vec2 windowPixels);
   // Whether the last pointer press reached a control.
   bool lastTapReached() const { return lastTapReached_; }
+  // Once a frame, before the game's: what the held fingers do.
+  void beforeFrame();
+  const PlayTouches& touches() const { return touches_; }
 
  private:
   void keyDown(const std::string& key);
@@ -55,9 +62,12 @@ class PlayControls {
   void updateAxes();
   bool tapButton(std::string_view path);
   void attack(std::string_view operation);
+  void pointer(const WindowEvent& event, glm::vec2 windowPixels);
+  void updateAttackButton();
 
   Runtime& runtime_;
   HeadlessInput& input_;
+  PlayTouches touches_;
   std::set<std::string, std::less<>> held_;
   bool lastTapReached_ = false;
 };

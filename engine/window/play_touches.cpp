@@ -1,0 +1,117 @@
+#include "engine/window/play_touches.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/runtime.h"
+#include "engine/ui/interface_hit.h"
+#include "game/platform/character.h"
+#include "game/platform/joystick.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/widgets.h"
+
+namespace tervanel {
+
+namespace {
+
+// The level's attack buttons, by path: a finger held on one keeps swinging.
+constexpr std::array<std::string_view, 2> kAttackButtons{
+    "Canvas/Controls/Buttons/AttackButton",
+    "Canvas/Controls/SwordUi/SwordAttack",
+};
+
+bool isAttackButton(const SceneObject& object) {
+  const std::string path = object.path();
+  for (std::string_view attack : kAttackButtons) {
+    if (path == attack) return true;
+  }
+  return false;
+}
+
+bool holds(const RectTransform::Rect& rect, glm::vec2 point) {
+  return point.x >= rect.min.x && point.x < rect.max.x && point.y >= rect.min.y &&
+         point.y < rect.max.y;
+}
+
+}  // namespace
+
+PlayTouches::PlayTouches(Runtime& runtime) : runtime_(runtime) {}
+
+bool PlayTouches::down(std::int64_t pointer, glm::vec2 point, glm::vec2 screen) {
+  // A finger that is already down (a lost lift) starts over.
+  up(pointer);
+  const ObjectHandle control = controlAt(runtime_, point, screen);
+  if (control) {
+    const bool reached = tapAt(runtime_, point, screen);
+    SceneObject* object = control.get();
+    if (reached && object && object->activeInHierarchy() && isAttackButton(*object)) {
+      fingers_[pointer].button = control;
+    }
+    return reached;
+  }
+  if (Joystick* joystick = runtime_.findFirst<Joystick>().get()) {
+    if (joystick->touchBegin(point, screen)) fingers_[pointer].joystick = joystick->ref<Joystick>();
+  }
+  return false;
+}
+
+void PlayTouches::move(std::int64_t pointer, glm::vec2 point, glm::vec2 screen) {
+  const auto it = fingers_.find(pointer);
+  if (it == fingers_.end()) return;
+  Finger& finger = it->second;
+  if (Joystick* joystick = finger.joystick.get()) joystick->touchMove(point);
+  if (SceneObject* button = finger.button.get()) {
+    if (!holds(screenRectOf(*button, screen), point)) finger.button = {};
+  }
+  if (!finger.joystick && !finger.button) fingers_.erase(it);
+}
+
+void PlayTouches::up(std::int64_t pointer) {
+  const auto it = fingers_.find(pointer);
+  if (it == fingers_.end()) return;
+  if (Joystick* joystick = it->second.joystick.get()) joystick->touchEnd();
+  fingers_.erase(it);
+}
+
+void PlayTouches::beforeFrame() {
+  for (auto it = fingers_.begin(); it != fingers_.end();) {
+    Finger& finger = it->second;
+    // The scene changed, or the joystick was hidden: the touch is over.
+    if (finger.joystick && !(finger.joystick.get() && finger.joystick->held())) {
+      finger.joystick = {};
+    }
+    SceneObject* object = finger.button.get();
+    if (!(object && object->activeInHierarchy())) finger.button = {};
+    if (!finger.joystick && !finger.button) {
+      it = fingers_.erase(it);
+      continue;
+    }
+    ++it;
+  }
+  // A held attack button swings again once the last swing has struck; not
+  // while the game stands still.
+  if (runtime_.timeScale() == 0.0f) return;
+  const MeleeInput* melee = runtime_.findFirst<MeleeInput>().get();
+  if (!melee || melee->swinging()) return;
+  for (auto& [pointer, finger] : fingers_) {
+    SceneObject* object = finger.button.get();
+    Button* button = object ? object->getComponent<Button>().get() : nullptr;
+    if (button && button->click()) break;
+  }
+}
+
+glm::vec2 PlayTouches::stick() const {
+  for (const auto& [pointer, finger] : fingers_) {
+    if (const Joystick* joystick = finger.joystick.get()) return joystick->axes();
+  }
+  return glm::vec2(0.0f);
+}
+
+bool PlayTouches::attackHeld() const {
+  for (const auto& [pointer, finger] : fingers_) {
+    if (finger.button) return true;
+  }
+  return false;
+}
+
+}  // namespace tervanel
