@@ -27,6 +27,8 @@ struct PaintTarget::Impl {
   }
 
   void geometry(const std::vector<SDL_Vertex>& vertices) {
+    // Shapes take the draw blend mode; the last fill may have left it off.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        nullptr, 0);
   }
