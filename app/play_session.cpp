@@ -65,6 +65,7 @@ bool PlaySession::step() {
       break;
     }
     controls_->handle(event, pixels);
+    heldPointers_.handle(event);
     if (!sounds_) continue;
     if (event.kind == WindowEvent::Kind::PointerDown && controls_->lastTapReached()) {
       sounds_->playEffect("click");
@@ -94,7 +95,7 @@ void PlaySession::draw() {
   PaintTarget& paint = window_->paint();
   const WorldPicture picture = gatherWorld(session_->runtime());
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
-  interface_->draw(session_->runtime(), paint);
+  interface_->draw(session_->runtime(), paint, heldPointers_.positions());
 }
 
 bool PlaySession::quit() {

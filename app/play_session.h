@@ -16,6 +16,7 @@
 #include "app/timeline.h"
 #include "engine/scenes/content.h"
 #include "engine/window/game_window.h"
+#include "engine/window/held_pointers.h"
 #include "engine/window/play_controls.h"
 #include "game/platform/registry.h"
 
@@ -84,6 +85,7 @@ class PlaySession {
   std::unique_ptr<PlayControls> controls_;
   std::unique_ptr<SoundPlayer> sounds_;
   std::unique_ptr<InterfaceOverlay> interface_;
+  HeldPointers heldPointers_;
   std::optional<FramePacer> pacer_;
   bool over_ = false;
   bool quitDone_ = false;

@@ -13,14 +13,17 @@
 #include <tuple>
 
 #include "engine/canvas/text_script.h"
+#include "engine/scenes/content.h"
 
 namespace tervanel {
 
 namespace {
 
-// A text's size in screen pixels, smaller when its rectangle is lower.
-constexpr float kTextPixels = 24.0f;
-constexpr float kTextShareOfHeight = 0.8f;
+// A text's size follows its rectangle's height, up to a largest size (in
+// screen units), and shrinks until the text fits the rectangle's width.
+constexpr float kTextShareOfHeight = 0.6f;
+constexpr float kLargestText = 36.0f;
+constexpr float kFontOpenPixels = 24.0f;
 
 std::uint8_t channel(float value) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -57,7 +60,7 @@ struct InterfaceFonts::Impl {
       if (found != open.end()) return found->second;
       std::error_code ec;
       if (!std::filesystem::is_regular_file(path, ec)) continue;
-      if (TTF_Font* font = TTF_OpenFont(path.c_str(), static_cast<int>(kTextPixels))) {
+      if (TTF_Font* font = TTF_OpenFont(path.c_str(), static_cast<int>(kFontOpenPixels))) {
         open.emplace(path, font);
         return font;
       }
@@ -97,6 +100,68 @@ InterfaceFonts::~InterfaceFonts() {
   if (impl_->ready) TTF_Quit();
 }
 
+// --- sprites ------------------------------------------------------------------
+
+struct InterfaceSprites::Impl {
+  struct Sprite {
+    SDL_Surface* surface = nullptr;  // null: the folder has no such picture
+    bool opaque = false;             // every pixel fully opaque
+  };
+  std::map<std::string, Sprite, std::less<>> sprites;
+
+  ~Impl() {
+    for (auto& [name, sprite] : sprites) {
+      if (sprite.surface) SDL_FreeSurface(sprite.surface);
+    }
+  }
+
+  // The sprite of that name, read now if it was not yet; nullptr, said once
+  // in `problems`, when there is none.
+  const Sprite* find(const std::filesystem::path& folder, const std::string& name,
+                     std::set<std::string>& problems) {
+    auto found = sprites.find(name);
+    if (found == sprites.end()) {
+      found = sprites.emplace(name, read(folder, name, problems)).first;
+    }
+    return found->second.surface ? &found->second : nullptr;
+  }
+
+ private:
+  static Sprite read(const std::filesystem::path& folder, const std::string& name,
+                     std::set<std::string>& problems) {
+    const std::filesystem::path file = folder / (name + ".png");
+    const auto missing = [&](const std::string& why) {
+      problems.insert("no sprite \"" + name + "\" (" + why + "): drawn in its colour");
+      return Sprite{};
+    };
+    if (!ContentLibrary::isValidName(name)) return missing("not a sprite name");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return missing("no file " + file.string());
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return missing(sdlError((file.string() + " does not decode").c_str()));
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) return missing(sdlError("cannot convert it"));
+    Sprite sprite{surface, true};
+    for (int y = 0; y < surface->h && sprite.opaque; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(
+          static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        if ((row[x] >> 24) != 0xFF) {
+          sprite.opaque = false;
+          break;
+        }
+      }
+    }
+    return sprite;
+  }
+};
+
+InterfaceSprites::InterfaceSprites(std::filesystem::path folder)
+    : folder_(std::move(folder)), impl_(std::make_unique<Impl>()) {}
+
+InterfaceSprites::~InterfaceSprites() = default;
+
 // --- the picture --------------------------------------------------------------
 
 struct InterfacePicture::Impl {
@@ -104,8 +169,13 @@ struct InterfacePicture::Impl {
   SDL_Renderer* renderer = nullptr;
   bool ownsRenderer = true;
 
+  // The sprites drawn from, and their textures on this renderer.
+  InterfaceSprites* sprites = nullptr;
+  std::map<std::string, SDL_Texture*, std::less<>> spriteTextures;
+
   ~Impl() {
     for (auto& [key, shaped] : shapedTexts) SDL_DestroyTexture(shaped.texture);
+    dropSpriteTextures();
     if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
@@ -117,11 +187,60 @@ struct InterfacePicture::Impl {
     return out;
   }
 
-  bool hidesEverythingBelow(const InterfaceItem& item, float scale) const {
+  void dropSpriteTextures() {
+    for (auto& [name, texture] : spriteTextures) SDL_DestroyTexture(texture);
+    spriteTextures.clear();
+  }
+
+  // The item's sprite, or nullptr when it is drawn flat.
+  const InterfaceSprites::Impl::Sprite* spriteOf(const InterfaceItem& item,
+                                                 std::set<std::string>& problems) {
+    if (!sprites || item.sprite.empty()) return nullptr;
+    return sprites->impl().find(sprites->folder(), item.sprite, problems);
+  }
+
+  bool hidesEverythingBelow(const InterfaceItem& item, float scale,
+                            std::set<std::string>& problems) {
     if (item.kind != InterfaceItem::Kind::Fill || channel(item.color.a) != 255) return false;
     const SDL_Rect rect = pixelRect(item, scale);
     const SDL_Point whole = size();
-    return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= whole.x && rect.y + rect.h >= whole.y;
+    if (!(rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= whole.x && rect.y + rect.h >= whole.y)) {
+      return false;
+    }
+    const auto* sprite = spriteOf(item, problems);
+    return !sprite || (sprite->opaque && !item.preserveAspect);
+  }
+
+  // The sprite stretched over the rectangle, or fitted inside it keeping its
+  // shape, tinted by the item's colour.
+  void picture(const InterfaceItem& item, const InterfaceSprites::Impl::Sprite& sprite,
+               float scale) {
+    SDL_Rect rect = pixelRect(item, scale);
+    if (item.preserveAspect && sprite.surface->w > 0 && sprite.surface->h > 0) {
+      const float shape = static_cast<float>(sprite.surface->w) / sprite.surface->h;
+      const int width = std::min(rect.w, static_cast<int>(std::lround(rect.h * shape)));
+      const int height = std::min(rect.h, static_cast<int>(std::lround(rect.w / shape)));
+      rect = SDL_Rect{rect.x + (rect.w - width) / 2, rect.y + (rect.h - height) / 2, width, height};
+    }
+    const SDL_Point whole = size();
+    if (rect.w <= 0 || rect.h <= 0 || rect.x >= whole.x || rect.y >= whole.y ||
+        rect.x + rect.w <= 0 || rect.y + rect.h <= 0) {
+      return;
+    }
+    auto kept = spriteTextures.find(item.sprite);
+    if (kept == spriteTextures.end()) {
+      SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, sprite.surface);
+      if (!made) return fill(item, scale);
+      kept = spriteTextures.emplace(item.sprite, made).first;
+    }
+    SDL_Texture* texture = kept->second;
+    const std::uint8_t alpha = channel(item.color.a);
+    SDL_SetTextureBlendMode(
+        texture, sprite.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g),
+                           channel(item.color.b));
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_RenderCopy(renderer, texture, nullptr, &rect);
   }
 
   void fill(const InterfaceItem& item, float scale) {
@@ -141,14 +260,16 @@ struct InterfacePicture::Impl {
     int width = 0, height = 0;
     bool used = false;  // by the draw under way
   };
-  using TextKey = std::tuple<TTF_Font*, int, std::string>;
+  // The font, the size from the rectangle's height, the width it must fit.
+  using TextKey = std::tuple<TTF_Font*, int, int, std::string>;
   std::map<TextKey, ShapedText> shapedTexts;
 
-  // The text's shaped texture, from the ones kept or shaped now; nullptr with
-  // a problem added when it cannot be.
-  ShapedText* shape(TTF_Font* font, int pixels, const TextScript& script, const std::string& text,
-                    std::set<std::string>& problems) {
-    TextKey key{font, pixels, text};
+  // The text's shaped texture, from the ones kept or shaped now: at `pixels`,
+  // or smaller so that it is no wider than `width`; nullptr with a problem
+  // added when it cannot be.
+  ShapedText* shape(TTF_Font* font, int pixels, int width, const TextScript& script,
+                    const std::string& text, std::set<std::string>& problems) {
+    TextKey key{font, pixels, width, text};
     const auto kept = shapedTexts.find(key);
     if (kept != shapedTexts.end()) return &kept->second;
     if (TTF_SetFontSize(font, pixels) != 0 ||
@@ -157,6 +278,14 @@ struct InterfacePicture::Impl {
         TTF_SetFontScriptName(font, script.tag) != 0) {
       problems.insert(sdlError("texts cannot be shaped"));
       return nullptr;
+    }
+    int wide = 0, high = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &wide, &high) == 0 && wide > width && wide > 0) {
+      const int fitted = std::max(1, pixels * width / wide);
+      if (TTF_SetFontSize(font, fitted) != 0) {
+        problems.insert(sdlError("texts cannot be shaped"));
+        return nullptr;
+      }
     }
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, text.c_str(), white);
@@ -196,7 +325,7 @@ struct InterfacePicture::Impl {
     if (rect.x >= whole.x || rect.y >= whole.y || rect.x + rect.w <= 0 || rect.y + rect.h <= 0) {
       return;  // off the picture
     }
-    const float pixels = std::min(kTextPixels * scale, rect.h * kTextShareOfHeight);
+    const float pixels = std::min(kLargestText * scale, rect.h * kTextShareOfHeight);
     if (pixels < 1.0f) return;
     const TextScript script = scriptOf(item.text);
     const bool arabic = std::string_view(script.tag) == "Arab";
@@ -207,7 +336,7 @@ struct InterfacePicture::Impl {
       problems.insert(error);
       return;
     }
-    ShapedText* shaped = shape(font, static_cast<int>(pixels), script, item.text, problems);
+    ShapedText* shaped = shape(font, static_cast<int>(pixels), rect.w, script, item.text, problems);
     if (!shaped) return;
     shaped->used = true;
     SDL_SetTextureColorMod(shaped->texture, channel(item.color.r), channel(item.color.g),
@@ -258,21 +387,30 @@ int InterfacePicture::height() const {
 }
 
 void InterfacePicture::draw(const std::vector<InterfaceItem>& items, float scale,
-                            InterfaceFonts& fonts, std::vector<std::string>& problems) {
+                            InterfaceFonts& fonts, InterfaceSprites* sprites,
+                            std::vector<std::string>& problems) {
+  if (sprites != impl_->sprites) {
+    impl_->dropSpriteTextures();
+    impl_->sprites = sprites;
+  }
+  std::set<std::string> seen;
   // Whatever lies below the topmost opaque fill of the whole picture is
   // hidden by it: drawing starts there.
   std::size_t first = 0;
   for (std::size_t i = items.size(); i-- > 0;) {
-    if (impl_->hidesEverythingBelow(items[i], scale)) {
+    if (impl_->hidesEverythingBelow(items[i], scale, seen)) {
       first = i;
       break;
     }
   }
-  std::set<std::string> seen;
   for (std::size_t i = first; i < items.size(); ++i) {
     const InterfaceItem& item = items[i];
     if (item.kind == InterfaceItem::Kind::Fill) {
-      impl_->fill(item, scale);
+      if (const auto* sprite = impl_->spriteOf(item, seen)) {
+        impl_->picture(item, *sprite, scale);
+      } else {
+        impl_->fill(item, scale);
+      }
     } else {
       impl_->text(item, scale, fonts, seen);
     }
