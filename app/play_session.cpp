@@ -85,6 +85,7 @@ bool PlaySession::step() {
     over_ = true;
     return false;
   }
+  blood_.update(runtime);
   if (sounds_) sounds_->afterFrame(runtime, HeroWalk::of(runtime).walking());
   draw();
   window_->present();
@@ -93,7 +94,8 @@ bool PlaySession::step() {
 
 void PlaySession::draw() {
   PaintTarget& paint = window_->paint();
-  const WorldPicture picture = gatherWorld(session_->runtime());
+  WorldPicture picture = gatherWorld(session_->runtime());
+  blood_.addTo(picture, session_->runtime().gameTime());
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
   interface_->draw(session_->runtime(), paint, heldPointers_.positions());
 }

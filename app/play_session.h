@@ -18,6 +18,7 @@
 #include "engine/window/game_window.h"
 #include "engine/window/held_pointers.h"
 #include "engine/window/play_controls.h"
+#include "engine/worldview/blood_splashes.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {
@@ -86,6 +87,7 @@ class PlaySession {
   std::unique_ptr<SoundPlayer> sounds_;
   std::unique_ptr<InterfaceOverlay> interface_;
   HeldPointers heldPointers_;
+  BloodSplashes blood_;
   std::optional<FramePacer> pacer_;
   bool over_ = false;
   bool quitDone_ = false;

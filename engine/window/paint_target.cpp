@@ -26,7 +26,12 @@ struct PaintTarget::Impl {
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
   }
 
+  // Shapes of triangles blend by their vertices' alpha: the renderer's draw
+  // blend mode is what applies to them, so it is set here as for rectangles.
   void geometry(const std::vector<SDL_Vertex>& vertices) {
+    const bool opaque = std::all_of(vertices.begin(), vertices.end(),
+                                    [](const SDL_Vertex& v) { return v.color.a == 255; });
+    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        nullptr, 0);
   }
