@@ -64,11 +64,12 @@ bool PlaySession::step() {
       over_ = true;
       break;
     }
+    const std::uint64_t cuesBefore = sounds_ ? sounds_->cuesHeard() : 0;
     controls_->handle(event, pixels);
     heldPointers_.handle(event);
     if (!sounds_) continue;
-    if (event.kind == WindowEvent::Kind::PointerDown && controls_->lastTapReached()) {
-      sounds_->playEffect("click");
+    if (event.kind == WindowEvent::Kind::PointerDown) {
+      sounds_->tapped(controls_->lastTapReached(), cuesBefore);
     }
     const bool attackKey = event.key == "space" || event.key == "f";
     if (event.kind == WindowEvent::Kind::KeyDown && attackKey &&
