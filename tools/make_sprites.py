@@ -207,15 +207,16 @@ def potion(p):
 
 
 def padlock():
-    """The lock picture: a dim tile with a padlock on it, so that it reads as
-    locked over a level button (in the button's colour) and veils a shop item
-    (in black) with the padlock darker than the veil."""
+    """The lock picture: a dim tile with a padlock on its right, so that it
+    reads as locked over a level button (in the button's colour, beside its
+    number) and veils a shop item (in black) with the padlock darker than the
+    veil."""
     p = Picture()
-    p.paint(rect(0, 0, 1, 1), 1.0, 0.55)
-    p.paint(ring(0.5, 0.4, 0.11, 0.18), 1.0)
-    p.paint(rect(0.32, 0.42, 0.68, 0.78), 1.0)
-    p.paint(disc(0.5, 0.56, 0.05), 0.35)
-    p.paint(rect(0.48, 0.58, 0.52, 0.68), 0.35)
+    p.paint(rect(0, 0, 1, 1), 1.0, 0.35)
+    p.paint(ring(0.64, 0.5, 0.1, 0.16), 1.0)
+    p.paint(rect(0.46, 0.52, 0.82, 0.86), 1.0)
+    p.paint(disc(0.64, 0.64, 0.045), 0.35)
+    p.paint(rect(0.62, 0.66, 0.66, 0.76), 0.35)
     return p
 
 
