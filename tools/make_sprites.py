@@ -77,7 +77,9 @@ def arc(cx, cy, r0, r1, start, end):
 class Picture:
     def __init__(self, width=SIZE, height=SIZE):
         self.w, self.h = width, height
-        self.px = [[(0.0, 0.0, 0.0, 0.0)] * width for _ in range(height)]
+        # Clear pixels are white, so that a picture smoothly enlarged has no
+        # dark fringe where its edge meets them.
+        self.px = [[(1.0, 1.0, 1.0, 0.0)] * width for _ in range(height)]
 
     def paint(self, shape, shade=1.0, alpha=1.0):
         """Lays a shape over what is there, in a grey `shade` at `alpha`."""

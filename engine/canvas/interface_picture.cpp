@@ -37,6 +37,24 @@ SDL_Rect pixelRect(const InterfaceItem& item, float scale) {
   return SDL_Rect{left, top, right - left, bottom - top};
 }
 
+// A format with alpha laid out as the target's, so that a sprite is copied
+// onto it without a conversion of each pixel.
+std::uint32_t spriteFormatFor(std::uint32_t target) {
+  switch (target) {
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_XBGR8888:
+      return SDL_PIXELFORMAT_ABGR8888;
+    case SDL_PIXELFORMAT_RGBA8888:
+    case SDL_PIXELFORMAT_RGBX8888:
+      return SDL_PIXELFORMAT_RGBA8888;
+    case SDL_PIXELFORMAT_BGRA8888:
+    case SDL_PIXELFORMAT_BGRX8888:
+      return SDL_PIXELFORMAT_BGRA8888;
+    default:
+      return SDL_PIXELFORMAT_ARGB8888;
+  }
+}
+
 std::string sdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
@@ -169,9 +187,25 @@ struct InterfacePicture::Impl {
   SDL_Renderer* renderer = nullptr;
   bool ownsRenderer = true;
 
-  // The sprites drawn from, and their textures on this renderer.
+  // The sprites drawn from, and their pictures made for this renderer: each
+  // sprite stretched to the size it is drawn at and tinted by its item's
+  // colour and opacity once, then drawn again while it stays on the screen
+  // so (the software renderer stretches, tints and fades each pixel slowly).
   InterfaceSprites* sprites = nullptr;
-  std::map<std::string, SDL_Texture*, std::less<>> spriteTextures;
+  // A made sprite is drawn in blocks: its opaque runs copied, the runs with
+  // partly clear pixels blended, the clear ones skipped (blending is the
+  // software renderer's slowest step).
+  struct MadeSprite {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Rect> opaque;  // in the sprite's own pixels
+    std::vector<SDL_Rect> blended;
+    bool used = false;  // by the draw under way
+  };
+  static constexpr int kBlock = 32;
+  // The format sprites are made in: the target's own, with alpha.
+  std::uint32_t spriteFormat = SDL_PIXELFORMAT_ARGB8888;
+  using SpriteKey = std::tuple<std::string, int, int, std::uint32_t>;  // name, size, RGBA tint
+  std::map<SpriteKey, MadeSprite> madeSprites;
 
   ~Impl() {
     for (auto& [key, shaped] : shapedTexts) SDL_DestroyTexture(shaped.texture);
@@ -188,8 +222,91 @@ struct InterfacePicture::Impl {
   }
 
   void dropSpriteTextures() {
-    for (auto& [name, texture] : spriteTextures) SDL_DestroyTexture(texture);
-    spriteTextures.clear();
+    for (auto& [key, made] : madeSprites) SDL_DestroyTexture(made.texture);
+    madeSprites.clear();
+  }
+
+  // Sprites no longer drawn at that size and tint let go of their textures.
+  void dropUnusedSprites() {
+    for (auto it = madeSprites.begin(); it != madeSprites.end();) {
+      if (it->second.used) {
+        it->second.used = false;
+        ++it;
+      } else {
+        SDL_DestroyTexture(it->second.texture);
+        it = madeSprites.erase(it);
+      }
+    }
+  }
+
+  // The sprite stretched to width x height (smoothly) and multiplied by the
+  // tint and its alpha, as a texture of this renderer with its blocks sorted;
+  // no texture when it cannot be made.
+  MadeSprite makeSprite(const SDL_Surface& sprite, int width, int height, SDL_Color tint) {
+    MadeSprite made;
+    SDL_Surface* sized =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!sized) return made;
+    if (SDL_SoftStretchLinear(const_cast<SDL_Surface*>(&sprite), nullptr, sized, nullptr) != 0) {
+      SDL_FreeSurface(sized);
+      return made;
+    }
+    const auto rowOf = [&](int y) {
+      return reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(sized->pixels) +
+                                       y * sized->pitch);
+    };
+    for (int y = 0; y < height; ++y) {
+      Uint32* row = rowOf(y);
+      for (int x = 0; x < width; ++x) {
+        const Uint32 p = row[x];
+        const Uint32 r = ((p >> 16) & 0xFF) * tint.r / 255;
+        const Uint32 g = ((p >> 8) & 0xFF) * tint.g / 255;
+        const Uint32 b = (p & 0xFF) * tint.b / 255;
+        const Uint32 a = (p >> 24) * tint.a / 255;
+        row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      }
+    }
+    // Each block is clear (0), opaque (1) or mixed (2); a row of blocks
+    // becomes runs of its opaque and of its mixed ones.
+    for (int top = 0; top < height; top += kBlock) {
+      const int bottom = std::min(height, top + kBlock);
+      int runStart = 0;
+      int runKind = -1;
+      const auto endRun = [&](int at) {
+        const SDL_Rect run{runStart, top, at - runStart, bottom - top};
+        if (runKind == 1) made.opaque.push_back(run);
+        if (runKind == 2) made.blended.push_back(run);
+      };
+      for (int left = 0; left < width; left += kBlock) {
+        const int right = std::min(width, left + kBlock);
+        bool anyClear = false, anySeen = false;
+        for (int y = top; y < bottom; ++y) {
+          const Uint32* row = rowOf(y);
+          for (int x = left; x < right; ++x) {
+            const Uint32 a = row[x] >> 24;
+            if (a != 0xFF) anyClear = true;
+            if (a != 0) anySeen = true;
+          }
+        }
+        const int kind = !anySeen ? 0 : !anyClear ? 1 : 2;
+        if (kind != runKind) {
+          endRun(left);
+          runStart = left;
+          runKind = kind;
+        }
+      }
+      endRun(width);
+    }
+    if (spriteFormat != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(sized, spriteFormat, 0);
+      if (converted) {
+        SDL_FreeSurface(sized);
+        sized = converted;
+      }
+    }
+    made.texture = SDL_CreateTextureFromSurface(renderer, sized);
+    SDL_FreeSurface(sized);
+    return made;
   }
 
   // The item's sprite, or nullptr when it is drawn flat.
@@ -227,20 +344,36 @@ struct InterfacePicture::Impl {
         rect.x + rect.w <= 0 || rect.y + rect.h <= 0) {
       return;
     }
-    auto kept = spriteTextures.find(item.sprite);
-    if (kept == spriteTextures.end()) {
-      SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, sprite.surface);
-      if (!made) return fill(item, scale);
-      kept = spriteTextures.emplace(item.sprite, made).first;
+    // A picture far larger than the screen would make a texture to match:
+    // such an item is drawn flat.
+    if (static_cast<long long>(rect.w) * rect.h > 4LL * whole.x * whole.y) return fill(item, scale);
+    const SDL_Color tint{channel(item.color.r), channel(item.color.g), channel(item.color.b),
+                         channel(item.color.a)};
+    SpriteKey key{item.sprite, rect.w, rect.h,
+                  (static_cast<std::uint32_t>(tint.r) << 24) |
+                      (static_cast<std::uint32_t>(tint.g) << 16) |
+                      (static_cast<std::uint32_t>(tint.b) << 8) | tint.a};
+    auto kept = madeSprites.find(key);
+    if (kept == madeSprites.end()) {
+      MadeSprite made = makeSprite(*sprite.surface, rect.w, rect.h, tint);
+      if (!made.texture) return fill(item, scale);
+      kept = madeSprites.emplace(std::move(key), std::move(made)).first;
     }
-    SDL_Texture* texture = kept->second;
-    const std::uint8_t alpha = channel(item.color.a);
-    SDL_SetTextureBlendMode(
-        texture, sprite.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g),
-                           channel(item.color.b));
-    SDL_SetTextureAlphaMod(texture, alpha);
-    SDL_RenderCopy(renderer, texture, nullptr, &rect);
+    MadeSprite& made = kept->second;
+    made.used = true;
+    const auto copy = [&](const std::vector<SDL_Rect>& runs, SDL_BlendMode mode) {
+      SDL_SetTextureBlendMode(made.texture, mode);
+      for (const SDL_Rect& run : runs) {
+        const SDL_Rect onPicture{rect.x + run.x, rect.y + run.y, run.w, run.h};
+        if (onPicture.x >= whole.x || onPicture.y >= whole.y || onPicture.x + run.w <= 0 ||
+            onPicture.y + run.h <= 0) {
+          continue;
+        }
+        SDL_RenderCopy(renderer, made.texture, &run, &onPicture);
+      }
+    };
+    copy(made.opaque, SDL_BLENDMODE_NONE);
+    copy(made.blended, SDL_BLENDMODE_BLEND);
   }
 
   void fill(const InterfaceItem& item, float scale) {
@@ -372,10 +505,12 @@ std::unique_ptr<InterfacePicture> InterfacePicture::create(int width, int height
   return std::unique_ptr<InterfacePicture>(new InterfacePicture(std::move(impl)));
 }
 
-std::unique_ptr<InterfacePicture> InterfacePicture::onRenderer(void* renderer) {
+std::unique_ptr<InterfacePicture> InterfacePicture::onRenderer(void* renderer,
+                                                               std::uint32_t pixelFormat) {
   auto impl = std::make_unique<Impl>();
   impl->renderer = static_cast<SDL_Renderer*>(renderer);
   impl->ownsRenderer = false;
+  impl->spriteFormat = spriteFormatFor(pixelFormat);
   return std::unique_ptr<InterfacePicture>(new InterfacePicture(std::move(impl)));
 }
 
@@ -416,6 +551,7 @@ void InterfacePicture::draw(const std::vector<InterfaceItem>& items, float scale
     }
   }
   impl_->dropUnusedTexts();
+  impl_->dropUnusedSprites();
   SDL_RenderFlush(impl_->renderer);
   problems.insert(problems.end(), seen.begin(), seen.end());
 }

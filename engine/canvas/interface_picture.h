@@ -61,8 +61,11 @@ class InterfacePicture {
   static std::unique_ptr<InterfacePicture> create(int width, int height, std::string& error);
   // Draws through an existing renderer (a window's, see PaintTarget::renderer),
   // over what it holds; the renderer stays the caller's and must outlive the
-  // picture. Its size follows the renderer's output size.
-  static std::unique_ptr<InterfacePicture> onRenderer(void* renderer);
+  // picture. Its size follows the renderer's output size. `pixelFormat` is
+  // the library's format of what the renderer draws on (0 when unknown):
+  // sprites are made in it, so that they are copied on without conversion.
+  static std::unique_ptr<InterfacePicture> onRenderer(void* renderer,
+                                                      std::uint32_t pixelFormat = 0);
   ~InterfacePicture();
   InterfacePicture(const InterfacePicture&) = delete;
   InterfacePicture& operator=(const InterfacePicture&) = delete;

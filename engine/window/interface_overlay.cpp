@@ -17,7 +17,7 @@ InterfaceOverlay::~InterfaceOverlay() = default;
 void InterfaceOverlay::draw(Runtime& runtime, PaintTarget& target,
                             const std::vector<glm::vec2>& heldPointers) {
   if (!picture_ || pictureRenderer_ != target.renderer()) {
-    picture_ = InterfacePicture::onRenderer(target.renderer());
+    picture_ = InterfacePicture::onRenderer(target.renderer(), target.pixelFormat());
     pictureRenderer_ = target.renderer();
   }
   if (!sprites_ && !runtime.content().root().empty()) {

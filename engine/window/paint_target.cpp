@@ -73,6 +73,12 @@ void* PaintTarget::renderer() const {
   return impl_->renderer;
 }
 
+std::uint32_t PaintTarget::pixelFormat() const {
+  if (impl_->surface) return impl_->surface->format->format;
+  SDL_Window* window = SDL_RenderGetWindow(impl_->renderer);
+  return window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+}
+
 int PaintTarget::width() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
