@@ -76,7 +76,8 @@ void* PaintTarget::renderer() const {
 std::uint32_t PaintTarget::pixelFormat() const {
   if (impl_->surface) return impl_->surface->format->format;
   SDL_Window* window = SDL_RenderGetWindow(impl_->renderer);
-  return window ? SDL_GetWindowPixelFormat(window) : SDL_PIXELFORMAT_UNKNOWN;
+  return window ? SDL_GetWindowPixelFormat(window)
+                : static_cast<std::uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
 }
 
 int PaintTarget::width() const {
