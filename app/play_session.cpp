@@ -65,10 +65,12 @@ bool PlaySession::step() {
       over_ = true;
       break;
     }
+    const std::uint64_t cuesBefore = sounds_ ? sounds_->cuesHeard() : 0;
     controls_->handle(event, pixels);
+    heldPointers_.handle(event);
     if (!sounds_) continue;
-    if (event.kind == WindowEvent::Kind::PointerDown && controls_->lastTapReached()) {
-      sounds_->playEffect("click");
+    if (event.kind == WindowEvent::Kind::PointerDown) {
+      sounds_->tapped(controls_->lastTapReached(), cuesBefore);
     }
     const bool attackKey = event.key == "space" || event.key == "f";
     if (event.kind == WindowEvent::Kind::KeyDown && attackKey &&
@@ -86,6 +88,7 @@ bool PlaySession::step() {
     over_ = true;
     return false;
   }
+  blood_.update(runtime);
   if (sounds_) sounds_->afterFrame(runtime, HeroWalk::of(runtime).walking());
   draw();
   window_->present();
@@ -94,9 +97,10 @@ bool PlaySession::step() {
 
 void PlaySession::draw() {
   PaintTarget& paint = window_->paint();
-  const WorldPicture picture = gatherWorld(session_->runtime());
+  WorldPicture picture = gatherWorld(session_->runtime());
+  blood_.addTo(picture, session_->runtime().gameTime());
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
-  interface_->draw(session_->runtime(), paint);
+  interface_->draw(session_->runtime(), paint, heldPointers_.positions());
   paintJoystick(session_->runtime(), paint);
 }
 

@@ -1,5 +1,6 @@
 // One frame of the window edition at 1280 x 720: the game's frame (logic,
-// navigation, physics), gathering the world view, drawing it and drawing the
+// navigation, physics), gathering the world view (with the blood splashes'
+// look at every character's health), drawing it and drawing the
 // interface over it with SDL's software renderer, each timed on its own. On
 // the full benchmark level, and on the shipped "Level1" and "Menu" for their
 // interface (the HUD; the menu's buttons and texts).
@@ -16,6 +17,7 @@
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/window/interface_overlay.h"
+#include "engine/worldview/blood_splashes.h"
 #include "engine/worldview/world_painter.h"
 
 namespace tervanel::bench {
@@ -43,6 +45,7 @@ void windowFrames(benchmark::State& state, const std::string& scene, bool benchL
     return;
   }
   InterfaceOverlay overlay;
+  BloodSplashes blood;
   Clock::duration logic{}, gather{}, draw{}, interface {};
   std::int64_t frames = 0;
   std::size_t shapes = 0;
@@ -50,7 +53,9 @@ void windowFrames(benchmark::State& state, const std::string& scene, bool benchL
     const auto t0 = Clock::now();
     runtime.frame(1.0f / 60.0f);
     const auto t1 = Clock::now();
-    const WorldPicture picture = gatherWorld(runtime);
+    blood.update(runtime);
+    WorldPicture picture = gatherWorld(runtime);
+    blood.addTo(picture, runtime.gameTime());
     const auto t2 = Clock::now();
     paintWorld(*target, picture, WorldCamera::following(picture, target->height()));
     const auto t3 = Clock::now();

@@ -1141,6 +1141,8 @@ def full_level(percent):
     # Nor does the hero's death: the enemies that see it fight it for as long.
     component(find(objects, "Hero"), "HeroController")["fields"].update(
         {"startingHealth": 1000000000, "maxHealth": 1000000000})
+    # Its interface is laid out as the shipped levels' is, so it is drawn as theirs.
+    add_interface_layout(f"Level{LEVELS}", objects)
     path = BENCH_DATA / f"FullLevel{percent}.json"
     path.write_text(json.dumps({"objects": objects}, separators=(",", ":")) + "\n")
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Synthesises the game's small sound files into content/sounds/: the menu
-music loop, the button click, the sword swing, the hit and the footstep.
+music loop, the button click (the clip the buttons' own sounds name), the
+sword swing, the hit and the footstep.
 Mono, 16-bit, 22050 Hz. Deterministic (a fixed noise seed), so the output is
 committed; run from the project root after changing a sound."""
 
@@ -82,7 +83,7 @@ def footstep(rng):
 def main():
     rng = random.Random(7)
     write("menu_music", menu_music())
-    write("click", click())
+    write("button_click", click())
     write("sword_swing", noise_sweep(0.25, 500, 3500, 1.2, rng))
     write("hit", hit(rng))
     write("footstep", footstep(rng))

@@ -12,7 +12,8 @@ namespace tervanel {
 class World;
 
 struct AudioCue {
-  enum class Kind { Play, OneShot, Stop };
+  // Volume: the source's volume changed to `volume` (what it plays follows).
+  enum class Kind { Play, OneShot, Stop, Volume };
   Kind kind = Kind::Play;
   std::uintptr_t source = 0;  // which source: a Stop ends what its Play started
   std::string clip;

@@ -83,6 +83,8 @@ void AudioSource::setVolume(float v) {
   if (v == volume) return;
   volume = v;
   world().report("audio " + sceneObject().name() + " volume " + shortest(v));
+  AudioOutput::of(world()).cue(
+      {AudioCue::Kind::Volume, reinterpret_cast<std::uintptr_t>(this), {}, v, false});
 }
 
 AudioOutput& AudioOutput::of(World& world) {

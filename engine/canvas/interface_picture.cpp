@@ -13,14 +13,17 @@
 #include <tuple>
 
 #include "engine/canvas/text_script.h"
+#include "engine/scenes/content.h"
 
 namespace tervanel {
 
 namespace {
 
-// A text's size in screen pixels, smaller when its rectangle is lower.
-constexpr float kTextPixels = 24.0f;
-constexpr float kTextShareOfHeight = 0.8f;
+// A text's size follows its rectangle's height, up to a largest size (in
+// screen units), and shrinks until the text fits the rectangle's width.
+constexpr float kTextShareOfHeight = 0.6f;
+constexpr float kLargestText = 36.0f;
+constexpr float kFontOpenPixels = 24.0f;
 
 std::uint8_t channel(float value) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -32,6 +35,24 @@ SDL_Rect pixelRect(const InterfaceItem& item, float scale) {
   const int right = static_cast<int>(std::lround((item.topLeft.x + item.size.x) * scale));
   const int bottom = static_cast<int>(std::lround((item.topLeft.y + item.size.y) * scale));
   return SDL_Rect{left, top, right - left, bottom - top};
+}
+
+// A format with alpha laid out as the target's, so that a sprite is copied
+// onto it without a conversion of each pixel.
+std::uint32_t spriteFormatFor(std::uint32_t target) {
+  switch (target) {
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_XBGR8888:
+      return SDL_PIXELFORMAT_ABGR8888;
+    case SDL_PIXELFORMAT_RGBA8888:
+    case SDL_PIXELFORMAT_RGBX8888:
+      return SDL_PIXELFORMAT_RGBA8888;
+    case SDL_PIXELFORMAT_BGRA8888:
+    case SDL_PIXELFORMAT_BGRX8888:
+      return SDL_PIXELFORMAT_BGRA8888;
+    default:
+      return SDL_PIXELFORMAT_ARGB8888;
+  }
 }
 
 std::string sdlError(const char* what) {
@@ -57,7 +78,7 @@ struct InterfaceFonts::Impl {
       if (found != open.end()) return found->second;
       std::error_code ec;
       if (!std::filesystem::is_regular_file(path, ec)) continue;
-      if (TTF_Font* font = TTF_OpenFont(path.c_str(), static_cast<int>(kTextPixels))) {
+      if (TTF_Font* font = TTF_OpenFont(path.c_str(), static_cast<int>(kFontOpenPixels))) {
         open.emplace(path, font);
         return font;
       }
@@ -97,6 +118,68 @@ InterfaceFonts::~InterfaceFonts() {
   if (impl_->ready) TTF_Quit();
 }
 
+// --- sprites ------------------------------------------------------------------
+
+struct InterfaceSprites::Impl {
+  struct Sprite {
+    SDL_Surface* surface = nullptr;  // null: the folder has no such picture
+    bool opaque = false;             // every pixel fully opaque
+  };
+  std::map<std::string, Sprite, std::less<>> sprites;
+
+  ~Impl() {
+    for (auto& [name, sprite] : sprites) {
+      if (sprite.surface) SDL_FreeSurface(sprite.surface);
+    }
+  }
+
+  // The sprite of that name, read now if it was not yet; nullptr, said once
+  // in `problems`, when there is none.
+  const Sprite* find(const std::filesystem::path& folder, const std::string& name,
+                     std::set<std::string>& problems) {
+    auto found = sprites.find(name);
+    if (found == sprites.end()) {
+      found = sprites.emplace(name, read(folder, name, problems)).first;
+    }
+    return found->second.surface ? &found->second : nullptr;
+  }
+
+ private:
+  static Sprite read(const std::filesystem::path& folder, const std::string& name,
+                     std::set<std::string>& problems) {
+    const std::filesystem::path file = folder / (name + ".png");
+    const auto missing = [&](const std::string& why) {
+      problems.insert("no sprite \"" + name + "\" (" + why + "): drawn in its colour");
+      return Sprite{};
+    };
+    if (!ContentLibrary::isValidName(name)) return missing("not a sprite name");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return missing("no file " + file.string());
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return missing(sdlError((file.string() + " does not decode").c_str()));
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) return missing(sdlError("cannot convert it"));
+    Sprite sprite{surface, true};
+    for (int y = 0; y < surface->h && sprite.opaque; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(
+          static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        if ((row[x] >> 24) != 0xFF) {
+          sprite.opaque = false;
+          break;
+        }
+      }
+    }
+    return sprite;
+  }
+};
+
+InterfaceSprites::InterfaceSprites(std::filesystem::path folder)
+    : folder_(std::move(folder)), impl_(std::make_unique<Impl>()) {}
+
+InterfaceSprites::~InterfaceSprites() = default;
+
 // --- the picture --------------------------------------------------------------
 
 struct InterfacePicture::Impl {
@@ -104,8 +187,29 @@ struct InterfacePicture::Impl {
   SDL_Renderer* renderer = nullptr;
   bool ownsRenderer = true;
 
+  // The sprites drawn from, and their pictures made for this renderer: each
+  // sprite stretched to the size it is drawn at and tinted by its item's
+  // colour and opacity once, then drawn again while it stays on the screen
+  // so (the software renderer stretches, tints and fades each pixel slowly).
+  InterfaceSprites* sprites = nullptr;
+  // A made sprite is drawn in blocks: its opaque runs copied, the runs with
+  // partly clear pixels blended, the clear ones skipped (blending is the
+  // software renderer's slowest step).
+  struct MadeSprite {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Rect> opaque;  // in the sprite's own pixels
+    std::vector<SDL_Rect> blended;
+    bool used = false;  // by the draw under way
+  };
+  static constexpr int kBlock = 32;
+  // The format sprites are made in: the target's own, with alpha.
+  std::uint32_t spriteFormat = SDL_PIXELFORMAT_ARGB8888;
+  using SpriteKey = std::tuple<std::string, int, int, std::uint32_t>;  // name, size, RGBA tint
+  std::map<SpriteKey, MadeSprite> madeSprites;
+
   ~Impl() {
     for (auto& [key, shaped] : shapedTexts) SDL_DestroyTexture(shaped.texture);
+    dropSpriteTextures();
     if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
@@ -117,11 +221,159 @@ struct InterfacePicture::Impl {
     return out;
   }
 
-  bool hidesEverythingBelow(const InterfaceItem& item, float scale) const {
+  void dropSpriteTextures() {
+    for (auto& [key, made] : madeSprites) SDL_DestroyTexture(made.texture);
+    madeSprites.clear();
+  }
+
+  // Sprites no longer drawn at that size and tint let go of their textures.
+  void dropUnusedSprites() {
+    for (auto it = madeSprites.begin(); it != madeSprites.end();) {
+      if (it->second.used) {
+        it->second.used = false;
+        ++it;
+      } else {
+        SDL_DestroyTexture(it->second.texture);
+        it = madeSprites.erase(it);
+      }
+    }
+  }
+
+  // The sprite stretched to width x height (smoothly) and multiplied by the
+  // tint and its alpha, as a texture of this renderer with its blocks sorted;
+  // no texture when it cannot be made.
+  MadeSprite makeSprite(const SDL_Surface& sprite, int width, int height, SDL_Color tint) {
+    MadeSprite made;
+    SDL_Surface* sized =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!sized) return made;
+    if (SDL_SoftStretchLinear(const_cast<SDL_Surface*>(&sprite), nullptr, sized, nullptr) != 0) {
+      SDL_FreeSurface(sized);
+      return made;
+    }
+    const auto rowOf = [&](int y) {
+      return reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(sized->pixels) +
+                                       y * sized->pitch);
+    };
+    for (int y = 0; y < height; ++y) {
+      Uint32* row = rowOf(y);
+      for (int x = 0; x < width; ++x) {
+        const Uint32 p = row[x];
+        const Uint32 r = ((p >> 16) & 0xFF) * tint.r / 255;
+        const Uint32 g = ((p >> 8) & 0xFF) * tint.g / 255;
+        const Uint32 b = (p & 0xFF) * tint.b / 255;
+        const Uint32 a = (p >> 24) * tint.a / 255;
+        row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      }
+    }
+    // Each block is clear (0), opaque (1) or mixed (2); a row of blocks
+    // becomes runs of its opaque and of its mixed ones.
+    for (int top = 0; top < height; top += kBlock) {
+      const int bottom = std::min(height, top + kBlock);
+      int runStart = 0;
+      int runKind = -1;
+      const auto endRun = [&](int at) {
+        const SDL_Rect run{runStart, top, at - runStart, bottom - top};
+        if (runKind == 1) made.opaque.push_back(run);
+        if (runKind == 2) made.blended.push_back(run);
+      };
+      for (int left = 0; left < width; left += kBlock) {
+        const int right = std::min(width, left + kBlock);
+        bool anyClear = false, anySeen = false;
+        for (int y = top; y < bottom; ++y) {
+          const Uint32* row = rowOf(y);
+          for (int x = left; x < right; ++x) {
+            const Uint32 a = row[x] >> 24;
+            if (a != 0xFF) anyClear = true;
+            if (a != 0) anySeen = true;
+          }
+        }
+        const int kind = !anySeen ? 0 : !anyClear ? 1 : 2;
+        if (kind != runKind) {
+          endRun(left);
+          runStart = left;
+          runKind = kind;
+        }
+      }
+      endRun(width);
+    }
+    if (spriteFormat != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(sized, spriteFormat, 0);
+      if (converted) {
+        SDL_FreeSurface(sized);
+        sized = converted;
+      }
+    }
+    made.texture = SDL_CreateTextureFromSurface(renderer, sized);
+    SDL_FreeSurface(sized);
+    return made;
+  }
+
+  // The item's sprite, or nullptr when it is drawn flat.
+  const InterfaceSprites::Impl::Sprite* spriteOf(const InterfaceItem& item,
+                                                 std::set<std::string>& problems) {
+    if (!sprites || item.sprite.empty()) return nullptr;
+    return sprites->impl().find(sprites->folder(), item.sprite, problems);
+  }
+
+  bool hidesEverythingBelow(const InterfaceItem& item, float scale,
+                            std::set<std::string>& problems) {
     if (item.kind != InterfaceItem::Kind::Fill || channel(item.color.a) != 255) return false;
     const SDL_Rect rect = pixelRect(item, scale);
     const SDL_Point whole = size();
-    return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= whole.x && rect.y + rect.h >= whole.y;
+    if (!(rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= whole.x && rect.y + rect.h >= whole.y)) {
+      return false;
+    }
+    const auto* sprite = spriteOf(item, problems);
+    return !sprite || (sprite->opaque && !item.preserveAspect);
+  }
+
+  // The sprite stretched over the rectangle, or fitted inside it keeping its
+  // shape, tinted by the item's colour.
+  void picture(const InterfaceItem& item, const InterfaceSprites::Impl::Sprite& sprite,
+               float scale) {
+    SDL_Rect rect = pixelRect(item, scale);
+    if (item.preserveAspect && sprite.surface->w > 0 && sprite.surface->h > 0) {
+      const float shape = static_cast<float>(sprite.surface->w) / sprite.surface->h;
+      const int width = std::min(rect.w, static_cast<int>(std::lround(rect.h * shape)));
+      const int height = std::min(rect.h, static_cast<int>(std::lround(rect.w / shape)));
+      rect = SDL_Rect{rect.x + (rect.w - width) / 2, rect.y + (rect.h - height) / 2, width, height};
+    }
+    const SDL_Point whole = size();
+    if (rect.w <= 0 || rect.h <= 0 || rect.x >= whole.x || rect.y >= whole.y ||
+        rect.x + rect.w <= 0 || rect.y + rect.h <= 0) {
+      return;
+    }
+    // A picture far larger than the screen would make a texture to match:
+    // such an item is drawn flat.
+    if (static_cast<long long>(rect.w) * rect.h > 4LL * whole.x * whole.y) return fill(item, scale);
+    const SDL_Color tint{channel(item.color.r), channel(item.color.g), channel(item.color.b),
+                         channel(item.color.a)};
+    SpriteKey key{item.sprite, rect.w, rect.h,
+                  (static_cast<std::uint32_t>(tint.r) << 24) |
+                      (static_cast<std::uint32_t>(tint.g) << 16) |
+                      (static_cast<std::uint32_t>(tint.b) << 8) | tint.a};
+    auto kept = madeSprites.find(key);
+    if (kept == madeSprites.end()) {
+      MadeSprite made = makeSprite(*sprite.surface, rect.w, rect.h, tint);
+      if (!made.texture) return fill(item, scale);
+      kept = madeSprites.emplace(std::move(key), std::move(made)).first;
+    }
+    MadeSprite& made = kept->second;
+    made.used = true;
+    const auto copy = [&](const std::vector<SDL_Rect>& runs, SDL_BlendMode mode) {
+      SDL_SetTextureBlendMode(made.texture, mode);
+      for (const SDL_Rect& run : runs) {
+        const SDL_Rect onPicture{rect.x + run.x, rect.y + run.y, run.w, run.h};
+        if (onPicture.x >= whole.x || onPicture.y >= whole.y || onPicture.x + run.w <= 0 ||
+            onPicture.y + run.h <= 0) {
+          continue;
+        }
+        SDL_RenderCopy(renderer, made.texture, &run, &onPicture);
+      }
+    };
+    copy(made.opaque, SDL_BLENDMODE_NONE);
+    copy(made.blended, SDL_BLENDMODE_BLEND);
   }
 
   void fill(const InterfaceItem& item, float scale) {
@@ -141,14 +393,16 @@ struct InterfacePicture::Impl {
     int width = 0, height = 0;
     bool used = false;  // by the draw under way
   };
-  using TextKey = std::tuple<TTF_Font*, int, std::string>;
+  // The font, the size from the rectangle's height, the width it must fit.
+  using TextKey = std::tuple<TTF_Font*, int, int, std::string>;
   std::map<TextKey, ShapedText> shapedTexts;
 
-  // The text's shaped texture, from the ones kept or shaped now; nullptr with
-  // a problem added when it cannot be.
-  ShapedText* shape(TTF_Font* font, int pixels, const TextScript& script, const std::string& text,
-                    std::set<std::string>& problems) {
-    TextKey key{font, pixels, text};
+  // The text's shaped texture, from the ones kept or shaped now: at `pixels`,
+  // or smaller so that it is no wider than `width`; nullptr with a problem
+  // added when it cannot be.
+  ShapedText* shape(TTF_Font* font, int pixels, int width, const TextScript& script,
+                    const std::string& text, std::set<std::string>& problems) {
+    TextKey key{font, pixels, width, text};
     const auto kept = shapedTexts.find(key);
     if (kept != shapedTexts.end()) return &kept->second;
     if (TTF_SetFontSize(font, pixels) != 0 ||
@@ -157,6 +411,14 @@ struct InterfacePicture::Impl {
         TTF_SetFontScriptName(font, script.tag) != 0) {
       problems.insert(sdlError("texts cannot be shaped"));
       return nullptr;
+    }
+    int wide = 0, high = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &wide, &high) == 0 && wide > width && wide > 0) {
+      const int fitted = std::max(1, pixels * width / wide);
+      if (TTF_SetFontSize(font, fitted) != 0) {
+        problems.insert(sdlError("texts cannot be shaped"));
+        return nullptr;
+      }
     }
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, text.c_str(), white);
@@ -196,7 +458,7 @@ struct InterfacePicture::Impl {
     if (rect.x >= whole.x || rect.y >= whole.y || rect.x + rect.w <= 0 || rect.y + rect.h <= 0) {
       return;  // off the picture
     }
-    const float pixels = std::min(kTextPixels * scale, rect.h * kTextShareOfHeight);
+    const float pixels = std::min(kLargestText * scale, rect.h * kTextShareOfHeight);
     if (pixels < 1.0f) return;
     const TextScript script = scriptOf(item.text);
     const bool arabic = std::string_view(script.tag) == "Arab";
@@ -207,7 +469,7 @@ struct InterfacePicture::Impl {
       problems.insert(error);
       return;
     }
-    ShapedText* shaped = shape(font, static_cast<int>(pixels), script, item.text, problems);
+    ShapedText* shaped = shape(font, static_cast<int>(pixels), rect.w, script, item.text, problems);
     if (!shaped) return;
     shaped->used = true;
     SDL_SetTextureColorMod(shaped->texture, channel(item.color.r), channel(item.color.g),
@@ -243,10 +505,12 @@ std::unique_ptr<InterfacePicture> InterfacePicture::create(int width, int height
   return std::unique_ptr<InterfacePicture>(new InterfacePicture(std::move(impl)));
 }
 
-std::unique_ptr<InterfacePicture> InterfacePicture::onRenderer(void* renderer) {
+std::unique_ptr<InterfacePicture> InterfacePicture::onRenderer(void* renderer,
+                                                               std::uint32_t pixelFormat) {
   auto impl = std::make_unique<Impl>();
   impl->renderer = static_cast<SDL_Renderer*>(renderer);
   impl->ownsRenderer = false;
+  impl->spriteFormat = spriteFormatFor(pixelFormat);
   return std::unique_ptr<InterfacePicture>(new InterfacePicture(std::move(impl)));
 }
 
@@ -258,26 +522,36 @@ int InterfacePicture::height() const {
 }
 
 void InterfacePicture::draw(const std::vector<InterfaceItem>& items, float scale,
-                            InterfaceFonts& fonts, std::vector<std::string>& problems) {
+                            InterfaceFonts& fonts, InterfaceSprites* sprites,
+                            std::vector<std::string>& problems) {
+  if (sprites != impl_->sprites) {
+    impl_->dropSpriteTextures();
+    impl_->sprites = sprites;
+  }
+  std::set<std::string> seen;
   // Whatever lies below the topmost opaque fill of the whole picture is
   // hidden by it: drawing starts there.
   std::size_t first = 0;
   for (std::size_t i = items.size(); i-- > 0;) {
-    if (impl_->hidesEverythingBelow(items[i], scale)) {
+    if (impl_->hidesEverythingBelow(items[i], scale, seen)) {
       first = i;
       break;
     }
   }
-  std::set<std::string> seen;
   for (std::size_t i = first; i < items.size(); ++i) {
     const InterfaceItem& item = items[i];
     if (item.kind == InterfaceItem::Kind::Fill) {
-      impl_->fill(item, scale);
+      if (const auto* sprite = impl_->spriteOf(item, seen)) {
+        impl_->picture(item, *sprite, scale);
+      } else {
+        impl_->fill(item, scale);
+      }
     } else {
       impl_->text(item, scale, fonts, seen);
     }
   }
   impl_->dropUnusedTexts();
+  impl_->dropUnusedSprites();
   SDL_RenderFlush(impl_->renderer);
   problems.insert(problems.end(), seen.begin(), seen.end());
 }

@@ -34,6 +34,26 @@ class InterfaceFonts {
   std::unique_ptr<Impl> impl_;
 };
 
+// The interface's sprites: PNG pictures of a folder by name ("lock" is
+// lock.png), read when first drawn and kept. A name the folder lacks is said
+// once and its item drawn as a flat fill of its colour.
+class InterfaceSprites {
+ public:
+  explicit InterfaceSprites(std::filesystem::path folder);
+  ~InterfaceSprites();
+  InterfaceSprites(const InterfaceSprites&) = delete;
+  InterfaceSprites& operator=(const InterfaceSprites&) = delete;
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<Impl> impl_;
+};
+
 class InterfacePicture {
  public:
   // A picture of width x height pixels, black; nullptr with `error` set when
@@ -41,8 +61,11 @@ class InterfacePicture {
   static std::unique_ptr<InterfacePicture> create(int width, int height, std::string& error);
   // Draws through an existing renderer (a window's, see PaintTarget::renderer),
   // over what it holds; the renderer stays the caller's and must outlive the
-  // picture. Its size follows the renderer's output size.
-  static std::unique_ptr<InterfacePicture> onRenderer(void* renderer);
+  // picture. Its size follows the renderer's output size. `pixelFormat` is
+  // the library's format of what the renderer draws on (0 when unknown):
+  // sprites are made in it, so that they are copied on without conversion.
+  static std::unique_ptr<InterfacePicture> onRenderer(void* renderer,
+                                                      std::uint32_t pixelFormat = 0);
   ~InterfacePicture();
   InterfacePicture(const InterfacePicture&) = delete;
   InterfacePicture& operator=(const InterfacePicture&) = delete;
@@ -52,9 +75,15 @@ class InterfacePicture {
 
   // Draws the items, each rectangle times `scale` (the picture's size over the
   // screen's). What cannot be drawn (no font, a text the font cannot shape)
-  // is left out and said once each in `problems`.
+  // is left out and said once each in `problems`; so is a sprite `sprites`
+  // lacks (once in the sprites' life), whose item is drawn as a flat fill.
+  // Without sprites every fill is flat.
   void draw(const std::vector<InterfaceItem>& items, float scale, InterfaceFonts& fonts,
-            std::vector<std::string>& problems);
+            InterfaceSprites* sprites, std::vector<std::string>& problems);
+  void draw(const std::vector<InterfaceItem>& items, float scale, InterfaceFonts& fonts,
+            std::vector<std::string>& problems) {
+    draw(items, scale, fonts, nullptr, problems);
+  }
 
   // Red, green, blue, alpha of one pixel, 0 … 255.
   struct Pixel {

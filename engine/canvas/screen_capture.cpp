@@ -15,9 +15,10 @@ namespace tervanel {
 
 namespace {
 
-// The fonts of one run, opened by its first capture.
+// The fonts and sprites of one run, opened by its first capture.
 struct CaptureFonts {
   std::unique_ptr<InterfaceFonts> fonts;
+  std::unique_ptr<InterfaceSprites> sprites;  // none for content held in memory
 };
 
 glm::ivec2 screenOf(World& world) {
@@ -55,9 +56,12 @@ void ScreenCapture::CaptureScreenshot(World& world, std::string_view fileName, i
   if (!picture) return refuse(error);
   CaptureFonts& fonts = world.shared<CaptureFonts>();
   if (!fonts.fonts) fonts.fonts = std::make_unique<InterfaceFonts>();
+  if (!fonts.sprites && !runtime->content().root().empty()) {
+    fonts.sprites = std::make_unique<InterfaceSprites>(runtime->content().root() / "sprites");
+  }
   std::vector<std::string> problems;
   picture->draw(layOutInterface(*runtime, glm::vec2(screen)), static_cast<float>(factor),
-                *fonts.fonts, problems);
+                *fonts.fonts, fonts.sprites.get(), problems);
   for (const std::string& problem : problems) world.log().error("ScreenCapture: " + problem + ".");
   if (!picture->savePng(folder / name, error)) return refuse(error);
   world.report("screenshot " + name + " " + std::to_string(size.x) + "x" + std::to_string(size.y));

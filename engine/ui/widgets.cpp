@@ -186,6 +186,7 @@ void registerWidgets(Registry& registry) {
   registry.kind<Image>("Image")
       .field("picture", &Image::picture)
       .field("color", &Image::color)
+      .field("preserveAspect", &Image::preserveAspect)
       .field("raycastTarget", &Image::raycastTarget);
   registry.kind<Text>("Text").field("text", &Text::text).field("color", &Text::color);
   registry.kind<Button>("Button")

@@ -26,9 +26,12 @@ struct PaintTarget::Impl {
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
   }
 
+  // Shapes of triangles blend by their vertices' alpha: the renderer's draw
+  // blend mode is what applies to them, and the last fill may have left it off.
   void geometry(const std::vector<SDL_Vertex>& vertices) {
-    // Shapes take the draw blend mode; the last fill may have left it off.
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    const bool opaque = std::all_of(vertices.begin(), vertices.end(),
+                                    [](const SDL_Vertex& v) { return v.color.a == 255; });
+    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        nullptr, 0);
   }
@@ -68,6 +71,13 @@ std::unique_ptr<PaintTarget> PaintTarget::onRenderer(void* renderer) {
 
 void* PaintTarget::renderer() const {
   return impl_->renderer;
+}
+
+std::uint32_t PaintTarget::pixelFormat() const {
+  if (impl_->surface) return impl_->surface->format->format;
+  SDL_Window* window = SDL_RenderGetWindow(impl_->renderer);
+  return window ? SDL_GetWindowPixelFormat(window)
+                : static_cast<std::uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
 }
 
 int PaintTarget::width() const {

@@ -34,6 +34,10 @@ class PaintTarget {
   // draws on the same target (the interface picture).
   void* renderer() const;
 
+  // The library's pixel format of what is drawn on (0 when unknown), so that
+  // pictures copied onto it can be made in it.
+  std::uint32_t pixelFormat() const;
+
   // The drawing area in pixels (a window's follows its size).
   int width() const;
   int height() const;

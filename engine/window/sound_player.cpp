@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <system_error>
-#include <vector>
 
 #include "engine/audio/audio_output.h"
 #include "engine/core/runtime.h"
@@ -18,8 +17,6 @@ namespace tervanel {
 namespace {
 
 constexpr int kRate = 22050;
-constexpr std::string_view kMenuScene = "Menu";
-constexpr std::string_view kMenuMusic = "menu_music";
 constexpr std::uintptr_t kOwnSounds = 0;  // the player's own voices, no source's
 
 struct Voice {
@@ -29,6 +26,9 @@ struct Voice {
   float volume = 1.0f;
   bool loop = false;
   std::uintptr_t source = kOwnSounds;
+  // A source's one-shot plays on over its clip: a Stop, a Play or a change
+  // of the source's volume leaves it alone.
+  bool oneShot = false;
 };
 
 }  // namespace
@@ -42,6 +42,8 @@ struct SoundPlayer::Impl {
   double nextStep = 0.0;
   float lastHealth = -1.0f;  // below 0: not yet seen in this scene
   std::string lastScene;
+  std::uint64_t cuesHeard = 0;
+  std::uint64_t ownEffects = 0;
 
   ~Impl() {
     if (runtime) AudioOutput::of(*runtime).setListener(nullptr);
@@ -99,26 +101,59 @@ struct SoundPlayer::Impl {
     return true;
   }
 
+  // A source's clip, or one of the player's own sounds.
   void start(std::string_view clip, float volume, bool loop, std::uintptr_t source) {
     const auto found = clips.find(clip);
     if (found == clips.end()) return;
     SDL_LockAudioDevice(device);
-    if (loop || source != kOwnSounds) {
-      // A source's Play restarts what it played; a loop plays once per source.
-      std::erase_if(voices, [&](const Voice& v) {
-        return v.loop && (source != kOwnSounds ? v.source == source : v.clip == clip);
-      });
+    if (source != kOwnSounds) {
+      // A source's Play restarts what it played.
+      std::erase_if(voices, [&](const Voice& v) { return v.source == source && !v.oneShot; });
+    } else if (loop) {
+      std::erase_if(voices, [&](const Voice& v) { return v.loop && v.clip == clip; });
     }
-    voices.push_back(Voice{&found->second, std::string(clip), 0, volume, loop, source});
+    voices.push_back(Voice{&found->second, std::string(clip), 0, volume, loop, source, false});
     SDL_UnlockAudioDevice(device);
   }
 
-  void stop(std::uintptr_t source, std::string_view clip) {
+  void oneShot(std::string_view clip, float volume, std::uintptr_t source) {
+    const auto found = clips.find(clip);
+    if (found == clips.end()) return;
     SDL_LockAudioDevice(device);
-    std::erase_if(voices, [&](const Voice& v) {
-      return v.loop && v.source == source && (clip.empty() || v.clip == clip);
-    });
+    voices.push_back(Voice{&found->second, std::string(clip), 0, volume, false, source, true});
     SDL_UnlockAudioDevice(device);
+  }
+
+  void stop(std::uintptr_t source) {
+    SDL_LockAudioDevice(device);
+    std::erase_if(voices, [&](const Voice& v) { return v.source == source && !v.oneShot; });
+    SDL_UnlockAudioDevice(device);
+  }
+
+  void setVolume(std::uintptr_t source, float volume) {
+    SDL_LockAudioDevice(device);
+    for (Voice& voice : voices) {
+      if (voice.source == source && !voice.oneShot) voice.volume = volume;
+    }
+    SDL_UnlockAudioDevice(device);
+  }
+
+  void hear(const AudioCue& cue) {
+    ++cuesHeard;
+    switch (cue.kind) {
+      case AudioCue::Kind::Play:
+        start(cue.clip, cue.volume, cue.loop, cue.source);
+        break;
+      case AudioCue::Kind::OneShot:
+        oneShot(cue.clip, cue.volume, cue.source);
+        break;
+      case AudioCue::Kind::Stop:
+        stop(cue.source);
+        break;
+      case AudioCue::Kind::Volume:
+        setVolume(cue.source, cue.volume);
+        break;
+    }
   }
 };
 
@@ -147,19 +182,7 @@ std::unique_ptr<SoundPlayer> SoundPlayer::open(const std::filesystem::path& fold
   SDL_PauseAudioDevice(impl->device, 0);
   impl->runtime = &runtime;
   Impl* self = impl.get();
-  AudioOutput::of(runtime).setListener([self](const AudioCue& cue) {
-    switch (cue.kind) {
-      case AudioCue::Kind::Play:
-        self->start(cue.clip, cue.volume, cue.loop, cue.source);
-        break;
-      case AudioCue::Kind::OneShot:
-        self->start(cue.clip, cue.volume, false, kOwnSounds);
-        break;
-      case AudioCue::Kind::Stop:
-        self->stop(cue.source, {});
-        break;
-    }
-  });
+  AudioOutput::of(runtime).setListener([self](const AudioCue& cue) { self->hear(cue); });
   return std::unique_ptr<SoundPlayer>(new SoundPlayer(std::move(impl)));
 }
 
@@ -179,15 +202,34 @@ std::size_t SoundPlayer::voices() const {
 }
 
 bool SoundPlayer::looping(std::string_view name) const {
+  return !loopVolumes(name).empty();
+}
+
+std::vector<float> SoundPlayer::loopVolumes(std::string_view name) const {
+  std::vector<float> volumes;
   SDL_LockAudioDevice(impl_->device);
-  const bool found = std::any_of(impl_->voices.begin(), impl_->voices.end(),
-                                 [&](const Voice& v) { return v.loop && v.clip == name; });
+  for (const Voice& voice : impl_->voices) {
+    if (voice.loop && voice.clip == name) volumes.push_back(voice.volume);
+  }
   SDL_UnlockAudioDevice(impl_->device);
-  return found;
+  return volumes;
+}
+
+std::uint64_t SoundPlayer::cuesHeard() const {
+  return impl_->cuesHeard;
+}
+
+std::uint64_t SoundPlayer::ownEffects() const {
+  return impl_->ownEffects;
 }
 
 void SoundPlayer::playEffect(std::string_view clip, float volume) {
+  ++impl_->ownEffects;
   impl_->start(clip, volume, false, kOwnSounds);
+}
+
+void SoundPlayer::tapped(bool reachedControl, std::uint64_t cuesBefore) {
+  if (reachedControl && impl_->cuesHeard == cuesBefore) playEffect(kClick);
 }
 
 void SoundPlayer::afterFrame(Runtime& runtime, bool heroWalking) {
@@ -196,9 +238,6 @@ void SoundPlayer::afterFrame(Runtime& runtime, bool heroWalking) {
     impl_->lastScene = scene;
     impl_->lastHealth = -1.0f;
   }
-  const bool inMenu = scene == kMenuScene;
-  if (inMenu && !looping(kMenuMusic)) impl_->start(kMenuMusic, 0.5f, true, kOwnSounds);
-  if (!inMenu && looping(kMenuMusic)) impl_->stop(kOwnSounds, kMenuMusic);
 
   if (heroWalking && runtime.gameTime() >= impl_->nextStep) {
     playEffect("footstep", 0.6f);

@@ -12,6 +12,8 @@ namespace {
 constexpr Color kBackground{24, 28, 24, 255};
 constexpr Color kFacingMark{20, 20, 20, 255};
 constexpr Color kOutline{15, 15, 15, 160};
+constexpr float kBloodAlpha = 220.0f;
+constexpr int kBloodDroplets = 6;
 
 Color darker(Color c) {
   return Color{static_cast<std::uint8_t>(c.r / 3), static_cast<std::uint8_t>(c.g / 3),
@@ -120,6 +122,24 @@ class Painter {
     target_.fillDisc(tip, 2.0f, color);
   }
 
+  // A red blot with droplets thrown around it, fading with its opacity.
+  void blood(const WorldShape& shape) {
+    const auto alpha =
+        static_cast<std::uint8_t>(std::clamp(kBloodAlpha * shape.opacity, 0.0f, 255.0f));
+    if (alpha == 0) return;
+    Color color = worldColor(WorldKind::Blood);
+    color.a = alpha;
+    const glm::vec2 centre = at(shape.centre);
+    const float radius = std::max(2.0f, 0.5f * shape.size.x * camera_.pixelsPerMetre);
+    target_.fillDisc(centre, radius * 0.55f, color);
+    for (int k = 0; k < kBloodDroplets; ++k) {
+      const float angle = shape.yaw + static_cast<float>(k) * 6.2831853f / kBloodDroplets;
+      const float reach = radius * (0.7f + 0.25f * static_cast<float>(k % 3));
+      target_.fillDisc(centre + glm::vec2(std::cos(angle), std::sin(angle)) * reach,
+                       std::max(1.5f, radius * (0.12f + 0.05f * static_cast<float>(k % 2))), color);
+    }
+  }
+
  private:
   // The picture point `pixels` from the shape's centre along a world direction.
   glm::vec2 picturePoint(glm::vec2 world, glm::vec2 direction, float pixels) const {
@@ -181,6 +201,8 @@ Color worldColor(WorldKind kind) {
       return {252, 222, 40, 255};
     case WorldKind::Arrow:
       return {245, 245, 245, 255};
+    case WorldKind::Blood:
+      return {176, 8, 12, 255};
   }
   return {255, 0, 255, 255};
 }
@@ -194,6 +216,8 @@ void paintWorld(PaintTarget& target, const WorldPicture& picture, const WorldCam
       painter.torch(shape);
     } else if (shape.kind == WorldKind::Arrow) {
       painter.arrow(shape);
+    } else if (shape.kind == WorldKind::Blood) {
+      painter.blood(shape);
     } else if (isCharacter(shape.kind)) {
       painter.character(shape, worldColor(shape.kind));
     } else {

@@ -2,7 +2,7 @@
 // Draws the world view from above: the ground and water, obstacles, doors and
 // wagons as boxes, characters as discs of their kind's colour with a mark
 // pointing where they face, torches with a glow that follows their light,
-// arrows as short strokes.
+// arrows as short strokes, blood as fading red splashes.
 
 #include <glm/vec2.hpp>
 

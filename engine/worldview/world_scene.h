@@ -31,6 +31,7 @@ enum class WorldKind : std::uint8_t {
   Hero,
   HeroMounted,
   Arrow,
+  Blood,  // a splash where a character lost health; fades with `opacity`
 };
 
 struct WorldShape {
@@ -40,6 +41,7 @@ struct WorldShape {
   float yaw = 0.0f;        // radians about the up axis; facing +z at 0
   float light = 0.0f;      // a torch's light intensity (sum of its shown lights)
   bool fallen = false;     // a character whose health is spent
+  float opacity = 1.0f;    // Blood: how much of the splash is left
 };
 
 struct WorldPicture {

@@ -24,8 +24,9 @@ class Registry;
 
 class Image : public Component {
  public:
-  std::string picture;
-  glm::vec4 color{1.0f};  // colour with opacity (alpha)
+  std::string picture;          // the sprite drawn, by name; empty: a flat fill of the colour
+  glm::vec4 color{1.0f};        // colour with opacity (alpha); tints the picture
+  bool preserveAspect = false;  // the picture keeps its shape inside the rectangle
   // Takes pointer input: while shown, a full-screen raycast target swallows
   // taps on every button drawn below it, whatever its opacity.
   bool raycastTarget = false;

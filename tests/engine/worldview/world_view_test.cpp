@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/character/arrow_flight.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/worldview/blood_splashes.h"
 #include "engine/worldview/world_painter.h"
 #include "game/game_fixture.h"
+#include "game/platform/character.h"
 #include "game/platform/horse.h"
 #include "game/platform/light.h"
 #include "game/platform/scene_object.h"
@@ -127,6 +130,82 @@ TEST_F(WorldViewTest, DrawsTheHeroAtTheCentreAndOthersWhereTheyStand) {
   const glm::vec2 ground = camera.toPicture({0.0f, -8.0f}, {1280.0f, 720.0f});
   EXPECT_TRUE(near(target->pixel(static_cast<int>(ground.x), static_cast<int>(ground.y)),
                    worldColor(WorldKind::Ground)));
+}
+
+// An arrow in flight is gathered where it flies, pointing along its
+// flight, and drawn there as a white stroke.
+TEST_F(WorldViewTest, AnArrowInFlightIsDrawnWhereItFliesAlongItsFlight) {
+  const glm::vec3 hero = object("Hero").worldPosition();
+  const ObjectHandle arrow = game.runtime().instantiateTemplate("Arrow");
+  ASSERT_TRUE(arrow);
+  arrow->setWorldPosition(hero + glm::vec3(2.0f, 1.5f, -6.0f));
+  ArrowFlight* flight = arrow->getComponent<ArrowFlight>().get();
+  ASSERT_NE(flight, nullptr);
+  flight->gravity = 0.0f;
+  flight->launch({-1.0f, 0.0f, 0.0f}, object("Hero").handle(), {});
+  game.frames(3);
+  ASSERT_TRUE(flight->flying());
+
+  const WorldPicture picture = gatherWorld(game.runtime());
+  const auto shape = std::find_if(picture.shapes.begin(), picture.shapes.end(),
+                                  [](const WorldShape& s) { return s.kind == WorldKind::Arrow; });
+  ASSERT_NE(shape, picture.shapes.end());
+  const glm::vec3 now = arrow->worldPosition();
+  EXPECT_LT(now.x, hero.x + 2.0f) << "it has flown";
+  EXPECT_EQ(shape->centre, glm::vec2(now.x, now.z));
+  EXPECT_NEAR(shape->yaw, -1.5707963f, 1e-3f) << "pointing along -x";
+
+  std::string error;
+  auto target = PaintTarget::picture(1280, 720, error);
+  ASSERT_NE(target, nullptr) << error;
+  const WorldCamera camera = WorldCamera::following(picture, target->height());
+  paintWorld(*target, picture, camera);
+  const glm::vec2 at = camera.toPicture(shape->centre, {1280.0f, 720.0f});
+  EXPECT_TRUE(near(target->pixel(static_cast<int>(at.x), static_cast<int>(at.y)),
+                   worldColor(WorldKind::Arrow), 40));
+}
+
+// A character that loses health bleeds: a red splash where it stands,
+// fading out over half a second of game time; one that does not, none.
+TEST_F(WorldViewTest, ACharacterThatLosesHealthLeavesASplashThatFades) {
+  BloodSplashes blood;
+  blood.update(game.runtime());
+  game.frames(1);
+  blood.update(game.runtime());
+  EXPECT_EQ(blood.count(), 0u) << "nothing was hurt";
+
+  SceneObject& hero = object("Hero");
+  hero.getComponent<HeroController>()->Damage(10.0f);
+  const glm::vec3 where = hero.worldPosition();
+  game.frames(1);
+  blood.update(game.runtime());
+  ASSERT_EQ(blood.count(), 1u);
+
+  std::string error;
+  auto target = PaintTarget::picture(1280, 720, error);
+  ASSERT_NE(target, nullptr) << error;
+  auto drawAndLook = [&](glm::vec2 offset) {
+    WorldPicture picture = gatherWorld(game.runtime());
+    blood.addTo(picture, game.runtime().gameTime());
+    const WorldCamera camera = WorldCamera::following(picture, target->height());
+    paintWorld(*target, picture, camera);
+    const glm::vec2 at = camera.toPicture({where.x, where.z}, {1280.0f, 720.0f}) + offset;
+    return target->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+  };
+  const Color splash = worldColor(WorldKind::Blood);
+  const Color yellow = worldColor(WorldKind::Hero);
+  EXPECT_TRUE(near(drawAndLook({0.0f, 0.0f}), splash, 40)) << "over the hero's disc";
+  game.frames(15);
+  blood.update(game.runtime());
+  const Color fading = drawAndLook({0.0f, 0.0f});
+  EXPECT_FALSE(near(fading, splash, 40)) << "half faded";
+  EXPECT_FALSE(near(fading, yellow, 40)) << "not yet gone";
+
+  // Half a second after the hit it is gone, and the hero looks as before.
+  game.frames(16);
+  blood.update(game.runtime());
+  EXPECT_EQ(blood.count(), 0u);
+  EXPECT_TRUE(near(drawAndLook({0.0f, 0.0f}), yellow));
 }
 
 }  // namespace

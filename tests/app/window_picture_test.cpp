@@ -1,0 +1,303 @@
+// What the window shows, under SDL's dummy video driver with injected
+// events and fixed 1/60 s frames: pixels at known places of the shipped
+// scenes, with tolerances. The splash fading in, the loading overlay fading
+// over the menu and off the level, the lock picture on a locked level's
+// button, a button drawn pressed while the mouse holds it, the health bar's
+// fill, the pause panel, and an Arabic label written from the right.
+//
+// TERVANEL_CAPTURE_DIR=folder keeps the pictures the tests look at, for the eye.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/play_session.h"
+#include "engine/ui/interface_hit.h"
+#include "engine/worldview/world_painter.h"
+#include "game/platform/character.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/widgets.h"
+#include "support/temp_dir.h"
+
+namespace tervanel {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+int distance(Color a, Color b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+int brightness(Color c) {
+  return c.r + c.g + c.b;
+}
+
+class WindowPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    PlayOptions options;
+    options.content = TERVANEL_CONTENT_DIR;
+    options.saveFolder = save.path();
+    options.seed = 1;
+    options.quiet = true;
+    options.fixedFrameSeconds = kFrame;
+    std::string error;
+    play = PlaySession::open(options, nullptr, error);
+    ASSERT_NE(play, nullptr) << error;
+  }
+
+  bool runUntilScene(std::string_view scene, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+      if (play->runtime().activeSceneName() == scene) return true;
+      if (!play->step()) return false;
+    }
+    return play->runtime().activeSceneName() == scene;
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(play->step());
+  }
+  void intoLevel1() {
+    ASSERT_TRUE(runUntilScene("Menu", 7.0f));
+    tap(at("Canvas/LevelSelect/Level1", {0.5f, 0.5f}));
+    ASSERT_TRUE(runUntilScene("Level1", 3.0f));
+    // The shipped levels' mount button has no rectangle yet and would fill the window.
+    SceneObject* mount = object("Canvas/Controls/MountButton");
+    if (mount && !mount->getComponent<RectTransform>()) mount->setActive(false);
+    frames(90);  // the overlay fades out
+  }
+
+  SceneObject* object(std::string_view path) {
+    return play->runtime().findActiveObject(path).get();
+  }
+  // A menu screen brought onto the window, as a switch of screens does.
+  void bringIntoView(std::string_view screen) {
+    SceneObject* found = object(screen);
+    ASSERT_NE(found, nullptr) << screen;
+    RectTransform& rect = *found->getComponent<RectTransform>();
+    rect.anchorMin = glm::vec2(0.0f);
+    rect.anchorMax = glm::vec2(1.0f);
+  }
+
+  // The window pixel at a fraction of the element's rectangle, from its top left.
+  glm::vec2 at(std::string_view path, glm::vec2 fraction) {
+    const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(play->window().size()));
+    SceneObject* found = object(path);
+    EXPECT_NE(found, nullptr) << path;
+    if (!found) return {};
+    const RectTransform::Rect rect = screenRectOf(*found, scale.layoutSize);
+    const glm::vec2 units{rect.min.x + (rect.max.x - rect.min.x) * fraction.x,
+                          rect.max.y - (rect.max.y - rect.min.y) * fraction.y};
+    return {units.x * scale.pixelsPerUnit, (scale.layoutSize.y - units.y) * scale.pixelsPerUnit};
+  }
+  Color pixel(glm::vec2 where) {
+    return play->window().paint().pixel(static_cast<int>(where.x), static_cast<int>(where.y));
+  }
+  Color imageColour(std::string_view path) {
+    SceneObject* found = object(path);
+    const Image* image = found ? found->getComponent<Image>().get() : nullptr;
+    EXPECT_NE(image, nullptr) << path;
+    if (!image) return {};
+    auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); };
+    return {channel(image->color.r), channel(image->color.g), channel(image->color.b), 255};
+  }
+
+  void press(glm::vec2 where) {
+    play->window().inject({WindowEvent::Kind::PointerDown, {}, where, 0});
+  }
+  void release(glm::vec2 where) {
+    play->window().inject({WindowEvent::Kind::PointerUp, {}, where, 0});
+  }
+  void tap(glm::vec2 where) {
+    press(where);
+    release(where);
+  }
+
+  void keep(const std::string& name) {
+    const char* folder = std::getenv("TERVANEL_CAPTURE_DIR");
+    if (!folder) return;
+    std::string error;
+    EXPECT_TRUE(
+        play->window().paint().savePng(std::filesystem::path(folder) / (name + ".png"), error))
+        << error;
+  }
+
+  test_support::TempDir save{"tervanel-window-picture"};
+  std::unique_ptr<PlaySession> play;
+};
+
+TEST_F(WindowPictureTest, TheSplashFadesInOverItsFirstSecondAndAHalf) {
+  // Near the picture's corner, clear of its emblem: the world's dark
+  // background below, the splash's colour over it as its opacity rises.
+  const glm::vec2 corner{40.0f, 40.0f};
+  frames(1);
+  const Color below = pixel(corner);
+  const Image& splash = *object("Canvas/SplashImage")->getComponent<Image>();
+  const Color full = imageColour("Canvas/SplashImage");
+  ASSERT_GT(full.r - below.r, 10) << "the splash must differ from what is below it";
+  float last = -1.0f;
+  for (const int frame : {1, 30, 60, 89}) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (frame > 1) frames(frame == 89 ? 29 : 30);
+    const float alpha = splash.visibleAlpha();
+    EXPECT_GT(alpha, last);
+    last = alpha;
+    const float expected = static_cast<float>(below.r) + (full.r - below.r) * alpha;
+    EXPECT_NEAR(pixel(corner).r, expected, 2.0f);
+  }
+  EXPECT_GT(last, 0.95f) << "fully shown at 1.5 s";
+  keep("splash");
+}
+
+TEST_F(WindowPictureTest, TheLoadingOverlayDarkensTheMenuAndClearsOffTheLevel) {
+  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
+  frames(2);
+  const glm::vec2 onWeb = at("Canvas/Utility/WebButton", {0.9f, 0.3f});
+  const int menu = brightness(pixel(onWeb));
+  tap(at("Canvas/LevelSelect/Level1", {0.5f, 0.5f}));
+  // The black panel fades in at 1.25 a second: about half after 0.4 s.
+  frames(24);
+  const int half = brightness(pixel(onWeb));
+  EXPECT_NEAR(half, menu / 2, menu / 8);
+  keep("loading_half");
+  ASSERT_TRUE(runUntilScene("Level1", 1.0f));
+  frames(1);
+  EXPECT_LT(brightness(pixel(onWeb)), menu / 8) << "opaque when the level comes in";
+
+  // Then it fades out over the level: the health bar shows again.
+  const glm::vec2 onBar = at("Canvas/HUD/HealthBar", {0.3f, 0.5f});
+  const Color bar = imageColour("Canvas/HUD/HealthBar");
+  EXPECT_GT(distance(pixel(onBar), bar), 200);
+  frames(30);
+  const int clearing = distance(pixel(onBar), bar);
+  frames(60);
+  EXPECT_LT(distance(pixel(onBar), bar), clearing);
+  EXPECT_LE(distance(pixel(onBar), bar), 24);
+}
+
+TEST_F(WindowPictureTest, ALockedLevelsButtonShowsTheLockPicture) {
+  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
+  bringIntoView("Canvas/LevelSelect");
+  frames(1);
+  keep("level_select");
+  // A fresh save opens level 1 only. Near a corner the lock picture is a
+  // dim veil of the button's colour; on its padlock's body (right of the
+  // level's number), the full colour.
+  const Color colour = imageColour("Canvas/LevelSelect/Level2");
+  const Color openCorner = pixel(at("Canvas/LevelSelect/Level1", {0.06f, 0.06f}));
+  const Color lockedCorner = pixel(at("Canvas/LevelSelect/Level2", {0.06f, 0.06f}));
+  const Color padlock = pixel(at("Canvas/LevelSelect/Level2", {0.75f, 0.8f}));
+  EXPECT_LE(distance(openCorner, colour), 12);
+  EXPECT_LT(brightness(lockedCorner) + 40, brightness(openCorner));
+  EXPECT_LE(distance(padlock, colour), 12);
+  // The same place on the open button has no padlock: its tile is a shade darker there.
+  const Color openThere = pixel(at("Canvas/LevelSelect/Level1", {0.75f, 0.8f}));
+  EXPECT_LE(distance(openThere, colour), 30);
+  EXPECT_LT(brightness(openThere), brightness(padlock));
+  // The last level is locked too.
+  EXPECT_LT(brightness(pixel(at("Canvas/LevelSelect/Level70", {0.06f, 0.06f}))) + 40,
+            brightness(openCorner));
+}
+
+TEST_F(WindowPictureTest, AButtonIsDrawnPressedWhileTheMouseHoldsItAndDimmedWhenDisabled) {
+  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
+  bringIntoView("Canvas/LevelSelect");
+  frames(1);
+  // A locked level's button held down: a tap on it only logs.
+  const glm::vec2 corner = at("Canvas/LevelSelect/Level5", {0.06f, 0.06f});
+  const Color up = pixel(corner);
+  press(at("Canvas/LevelSelect/Level5", {0.5f, 0.5f}));
+  frames(1);
+  const Color held = pixel(corner);
+  EXPECT_LT(brightness(held) + 20, brightness(up));
+  EXPECT_GT(distance(held, pixel(at("Canvas/LevelSelect/Level6", {0.06f, 0.06f}))), 20)
+      << "its neighbour is not pressed";
+  release(at("Canvas/LevelSelect/Level5", {0.5f, 0.5f}));
+  frames(1);
+  EXPECT_LE(distance(pixel(corner), up), 3);
+
+  // Not interactable: drawn dimmed, halfway to grey.
+  object("Canvas/LevelSelect/Level1")->getComponent<Button>()->interactable = false;
+  const glm::vec2 open = at("Canvas/LevelSelect/Level1", {0.06f, 0.06f});
+  const Color before = imageColour("Canvas/LevelSelect/Level1");
+  frames(1);
+  EXPECT_GT(distance(pixel(open), before), 30);
+}
+
+TEST_F(WindowPictureTest, TheHealthBarsFillFollowsTheHerosHealth) {
+  intoLevel1();
+  const Color fill = imageColour("Canvas/HUD/HealthBar");
+  const glm::vec2 quarter = at("Canvas/HUD/HealthBar", {0.25f, 0.5f});
+  const glm::vec2 threeQuarters = at("Canvas/HUD/HealthBar", {0.75f, 0.5f});
+  EXPECT_LE(distance(pixel(quarter), fill), 12);
+  EXPECT_LE(distance(pixel(threeQuarters), fill), 12);
+
+  object("Hero")->getComponent<HeroController>()->Damage(50.0f);
+  frames(2);
+  keep("half_health");
+  EXPECT_LE(distance(pixel(quarter), fill), 12);
+  EXPECT_GT(distance(pixel(threeQuarters), fill), 100) << "the bar's right half is empty";
+}
+
+TEST_F(WindowPictureTest, ThePausePanelShowsInTheMiddleWhilePaused) {
+  intoLevel1();
+  const glm::vec2 middle{640.0f, 300.0f};
+  const Color playing = pixel(middle);
+  play->window().inject({WindowEvent::Kind::KeyDown, "escape", {}, 0});
+  frames(1);
+  keep("paused");
+  ASSERT_NE(object("Canvas/PauseMenu/PauseMenuPanel"), nullptr);
+  const Color panel = imageColour("Canvas/PauseMenu/PauseMenuPanel");
+  const Color shown = pixel(at("Canvas/PauseMenu/PauseMenuPanel", {0.12f, 0.5f}));
+  EXPECT_LE(distance(shown, panel), 40);
+  EXPECT_GT(distance(pixel(middle), playing), 20);
+
+  play->window().inject({WindowEvent::Kind::KeyUp, "escape", {}, 0});
+  play->window().inject({WindowEvent::Kind::KeyDown, "escape", {}, 0});
+  frames(1);
+  EXPECT_EQ(object("Canvas/PauseMenu/PauseMenuPanel"), nullptr);
+  EXPECT_LE(distance(pixel(middle), playing), 24);
+}
+
+// The first and last columns with bright ink inside an element's rectangle.
+struct InkSpan {
+  int first = -1, last = -1, left = 0, right = 0;
+};
+
+TEST_F(WindowPictureTest, AnArabicLabelIsWrittenFromTheRightOfItsRectangle) {
+  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
+  bringIntoView("Canvas/LanguageScreen");
+  frames(1);
+  keep("languages");
+  auto inkOf = [&](std::string_view label) {
+    const glm::vec2 topLeft = at(label, {0.0f, 0.0f});
+    const glm::vec2 bottomRight = at(label, {1.0f, 1.0f});
+    InkSpan span{-1, -1, static_cast<int>(topLeft.x), static_cast<int>(bottomRight.x)};
+    for (int x = span.left; x < span.right; ++x) {
+      for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(bottomRight.y); ++y) {
+        const Color c = pixel({static_cast<float>(x), static_cast<float>(y)});
+        if (c.r > 170 && c.g > 170 && c.b > 170) {
+          if (span.first < 0) span.first = x;
+          span.last = x;
+          break;
+        }
+      }
+    }
+    return span;
+  };
+  const InkSpan arabic = inkOf("Canvas/LanguageScreen/Buttons/ArapcaButton/Label");
+  const InkSpan latin = inkOf("Canvas/LanguageScreen/Buttons/TurkceButton/Label");
+  ASSERT_GE(arabic.first, 0) << "no ink";
+  ASSERT_GE(latin.first, 0) << "no ink";
+  const int width = arabic.right - arabic.left;
+  EXPECT_GE(arabic.last, arabic.right - 6) << "it ends at the right edge";
+  EXPECT_GT(arabic.first, arabic.left + width / 5) << "and does not reach the left";
+  EXPECT_LE(latin.first, latin.left + 6) << "a Latin label starts at the left";
+}
+
+}  // namespace
+}  // namespace tervanel

@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""Draws the interface's small pictures into content/sprites/ as PNG files
+(RGBA, 8 bits a channel): button tiles, round control buttons, bars, panels,
+the lock picture, the shop's item pictures, the pause button's two states,
+the joystick, and the parts of sliders, toggles and dropdowns.
+
+The pictures are white where the widget's colour should show: the game
+tints each picture by its Image's colour (multiplies), so one tile serves
+every button colour, and darker shades draw details (icons, bevels). Only
+the standard library; deterministic, so the output is committed. Run from
+the project root after changing a picture."""
+
+import math
+import struct
+import zlib
+from pathlib import Path
+
+OUT = Path("content/sprites")
+SIZE = 64
+SAMPLES = 3  # per pixel and axis, for smooth edges
+
+ICON = 0.32  # the shade of icons drawn on a white tile
+BEVEL = 0.72  # the shade of a tile's lower edge
+
+
+# --- shapes: coverage tests in the unit square, y downwards -------------------
+
+def rect(x0, y0, x1, y1):
+    return (lambda x, y: x0 <= x <= x1 and y0 <= y <= y1), (x0, y0, x1, y1)
+
+
+def disc(cx, cy, r):
+    return (lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r), (cx - r, cy - r, cx + r, cy + r)
+
+
+def ring(cx, cy, r0, r1):
+    def inside(x, y):
+        d = (x - cx) ** 2 + (y - cy) ** 2
+        return r0 * r0 <= d <= r1 * r1
+    return inside, (cx - r1, cy - r1, cx + r1, cy + r1)
+
+
+def polygon(points):
+    def inside(x, y):
+        hit = False
+        n = len(points)
+        for i in range(n):
+            (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                hit = not hit
+        return hit
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return inside, (min(xs), min(ys), max(xs), max(ys))
+
+
+def stroke(ax, ay, bx, by, width):
+    # A thick segment as a quad.
+    length = math.hypot(bx - ax, by - ay) or 1.0
+    nx, ny = -(by - ay) / length * width / 2, (bx - ax) / length * width / 2
+    return polygon([(ax + nx, ay + ny), (bx + nx, by + ny), (bx - nx, by - ny), (ax - nx, ay - ny)])
+
+
+def arc(cx, cy, r0, r1, start, end):
+    # A band of a ring between two angles (radians, 0 to the right, clockwise on screen).
+    def inside(x, y):
+        d = (x - cx) ** 2 + (y - cy) ** 2
+        if not r0 * r0 <= d <= r1 * r1:
+            return False
+        a = math.atan2(y - cy, x - cx) % (2 * math.pi)
+        return (start <= a <= end) if start <= end else (a >= start or a <= end)
+    return inside, (cx - r1, cy - r1, cx + r1, cy + r1)
+
+
+# --- pictures -------------------------------------------------------------------
+
+class Picture:
+    def __init__(self, width=SIZE, height=SIZE):
+        self.w, self.h = width, height
+        # Clear pixels are white, so that a picture smoothly enlarged has no
+        # dark fringe where its edge meets them.
+        self.px = [[(1.0, 1.0, 1.0, 0.0)] * width for _ in range(height)]
+
+    def paint(self, shape, shade=1.0, alpha=1.0):
+        """Lays a shape over what is there, in a grey `shade` at `alpha`."""
+        inside, (x0, y0, x1, y1) = shape
+        left, right = max(0, int(x0 * self.w) - 1), min(self.w, int(x1 * self.w) + 2)
+        top, bottom = max(0, int(y0 * self.h) - 1), min(self.h, int(y1 * self.h) + 2)
+        step = 1.0 / SAMPLES
+        for j in range(top, bottom):
+            for i in range(left, right):
+                hits = 0
+                for sj in range(SAMPLES):
+                    y = (j + (sj + 0.5) * step) / self.h
+                    for si in range(SAMPLES):
+                        if inside((i + (si + 0.5) * step) / self.w, y):
+                            hits += 1
+                if hits == 0:
+                    continue
+                a = alpha * hits / (SAMPLES * SAMPLES)
+                r, g, b, da = self.px[j][i]
+                out = a + da * (1 - a)
+                mix = (lambda s, d: (s * a + d * da * (1 - a)) / out) if out > 0 else (lambda s, d: 0.0)
+                self.px[j][i] = (mix(shade, r), mix(shade, g), mix(shade, b), out)
+        return self
+
+    def write(self, name):
+        OUT.mkdir(parents=True, exist_ok=True)
+        raw = bytearray()
+        for row in self.px:
+            raw.append(0)  # no filter
+            for r, g, b, a in row:
+                raw += bytes(int(round(max(0.0, min(1.0, c)) * 255)) for c in (r, g, b, a))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+        (OUT / f"{name}.png").write_bytes(png + chunk(b"IEND", b""))
+
+
+def tile():
+    """A button's face: white, a touch darker towards its raised lower edge."""
+    p = Picture()
+    for j in range(p.h):
+        y = (j + 0.5) / p.h
+        shade = 1.0 - 0.1 * y / 0.88 if y < 0.88 else BEVEL
+        p.px[j] = [(shade, shade, shade, 1.0)] * p.w
+    return p
+
+
+def round_button():
+    """A round control: a white disc with a darker rim."""
+    p = Picture()
+    p.paint(disc(0.5, 0.5, 0.5), BEVEL)
+    return p.paint(disc(0.5, 0.5, 0.43), 1.0)
+
+
+def panel():
+    """A panel: white with a darker frame."""
+    p = Picture()
+    p.paint(rect(0, 0, 1, 1), 0.8)
+    return p.paint(rect(0.03, 0.03, 0.97, 0.97), 1.0)
+
+
+def bar():
+    """A bar's fill: white, its lowest rows a little darker."""
+    p = Picture(SIZE, 16)
+    p.paint(rect(0, 0, 1, 1), 1.0)
+    return p.paint(rect(0, 0.85, 1, 1), 0.8)
+
+
+def sword(p, length=0.62, width=0.09, guard=0.34, pommel=True):
+    tip_y = 0.5 - length / 2
+    hilt_y = tip_y + length
+    p.paint(polygon([(0.5, tip_y), (0.5 + width / 2, tip_y + 0.1), (0.5 + width / 2, hilt_y),
+                     (0.5 - width / 2, hilt_y), (0.5 - width / 2, tip_y + 0.1)]), ICON)
+    p.paint(rect(0.5 - guard / 2, hilt_y, 0.5 + guard / 2, hilt_y + 0.05), ICON)
+    p.paint(rect(0.47, hilt_y + 0.05, 0.53, hilt_y + 0.17), ICON)
+    if pommel:
+        p.paint(disc(0.5, hilt_y + 0.19, 0.04), ICON)
+    return p
+
+
+def shield(p, kind):
+    if kind == "round":
+        p.paint(disc(0.5, 0.5, 0.3), ICON)
+        p.paint(disc(0.5, 0.5, 0.08), 0.6)
+    elif kind == "kite":
+        p.paint(polygon([(0.5, 0.16), (0.78, 0.3), (0.7, 0.62), (0.5, 0.86), (0.3, 0.62), (0.22, 0.3)]), ICON)
+    else:  # heater, with a cross or a band
+        p.paint(polygon([(0.24, 0.2), (0.76, 0.2), (0.76, 0.5), (0.5, 0.84), (0.24, 0.5)]), ICON)
+        if kind == "cross":
+            p.paint(rect(0.46, 0.24, 0.54, 0.72), 0.6)
+            p.paint(rect(0.3, 0.36, 0.7, 0.44), 0.6)
+        elif kind == "band":
+            p.paint(rect(0.26, 0.4, 0.74, 0.48), 0.6)
+    return p
+
+
+def bow(p):
+    p.paint(arc(0.3, 0.5, 0.3, 0.36, math.radians(295), math.radians(65)), ICON)
+    p.paint(stroke(0.44, 0.2, 0.44, 0.8, 0.025), ICON)
+    return p
+
+
+def arrow(p, x):
+    p.paint(stroke(x, 0.8, x, 0.3, 0.04), ICON)
+    p.paint(polygon([(x, 0.18), (x + 0.06, 0.32), (x - 0.06, 0.32)]), ICON)
+    p.paint(polygon([(x - 0.06, 0.84), (x, 0.76), (x + 0.06, 0.84), (x, 0.72)]), ICON)
+    return p
+
+
+def wolf(p):
+    p.paint(polygon([(0.22, 0.2), (0.4, 0.36), (0.6, 0.36), (0.78, 0.2), (0.74, 0.52), (0.5, 0.84),
+                     (0.26, 0.52)]), ICON)
+    p.paint(disc(0.4, 0.5, 0.035), 1.0)
+    p.paint(disc(0.6, 0.5, 0.035), 1.0)
+    return p
+
+
+def potion(p):
+    p.paint(rect(0.44, 0.16, 0.56, 0.36), ICON)
+    p.paint(disc(0.5, 0.6, 0.24), ICON)
+    p.paint(disc(0.44, 0.56, 0.06), 0.7)
+    return p
+
+
+def padlock():
+    """The lock picture: a dim tile with a padlock on its right, so that it
+    reads as locked over a level button (in the button's colour, beside its
+    number) and veils a shop item (in black) with the padlock darker than the
+    veil."""
+    p = Picture()
+    p.paint(rect(0, 0, 1, 1), 1.0, 0.35)
+    p.paint(ring(0.64, 0.5, 0.1, 0.16), 1.0)
+    p.paint(rect(0.46, 0.52, 0.82, 0.86), 1.0)
+    p.paint(disc(0.64, 0.64, 0.045), 0.35)
+    p.paint(rect(0.62, 0.66, 0.66, 0.76), 0.35)
+    return p
+
+
+def main():
+    for name in ["level_button", "menu_button", "next_button", "restart_button", "resume_button",
+                 "retry_button", "play_button", "buy_button", "select_button", "utility_button",
+                 "video_button", "language_button", "gold_box", "map_button", "inventory_button",
+                 "left_button", "right_button", "arrow_left", "arrow_right", "close_button",
+                 "dropdown", "toggle_box"]:
+        tile().write(name)
+    for name in ["attack_button", "aim_button", "potion_button", "jump_button", "action_button",
+                 "mount_button", "dismount_button", "bow_icon", "bow_shoot", "sword_attack",
+                 "mission_button", "mission_log_button"]:
+        round_button().write(name)
+    for name in ["panel", "mission_panel", "mission_menu", "offline_panel", "loading_background"]:
+        panel().write(name)
+    for name in ["health_bar", "experience_bar", "enemy_health_bar"]:
+        bar().write(name)
+
+    # The pause button: two bars while the game runs, a play mark while paused.
+    playing = round_button()
+    playing.paint(rect(0.36, 0.3, 0.45, 0.7), ICON).paint(rect(0.55, 0.3, 0.64, 0.7), ICON)
+    playing.write("playing")
+    round_button().paint(polygon([(0.4, 0.3), (0.7, 0.5), (0.4, 0.7)]), ICON).write("paused")
+
+    padlock().write("lock")
+
+    # The shop's items on tiles: nine swords, seven shields, the second bow,
+    # the wolf, the potion and the arrows.
+    blades = [(0.5, 0.08, 0.26), (0.54, 0.09, 0.3), (0.58, 0.1, 0.32), (0.6, 0.1, 0.36), (0.62, 0.12, 0.4),
+              (0.56, 0.07, 0.24), (0.6, 0.08, 0.3), (0.64, 0.1, 0.38), (0.66, 0.13, 0.44)]
+    for k, (length, width, guard) in enumerate(blades, start=1):
+        sword(tile(), length, width, guard, pommel=k % 2 == 1).write(f"item_klc{k}")
+    for k, kind in enumerate(["round", "heater", "kite", "cross", "band", "round", "kite"], start=1):
+        shield(tile(), kind).write(f"item_kalkan{k}")
+    bow(tile()).write("item_yay2")
+    wolf(tile()).write("item_bozkurt")
+    potion(tile()).write("item_sifa")
+    item_ok = tile()
+    for x in (0.36, 0.5, 0.64):
+        arrow(item_ok, x)
+    item_ok.write("item_ok")
+
+    # The map: a parchment with a faint grid; the inventory: rows of slots.
+    world_map = panel()
+    for k in range(1, 8):
+        world_map.paint(rect(k / 8 - 0.004, 0.05, k / 8 + 0.004, 0.95), 0.88)
+        world_map.paint(rect(0.05, k / 8 - 0.004, 0.95, k / 8 + 0.004), 0.88)
+    world_map.write("map")
+    inventory = panel()
+    for row in range(4):
+        for col in range(5):
+            x, y = 0.08 + col * 0.175, 0.1 + row * 0.21
+            inventory.paint(rect(x, y, x + 0.14, y + 0.16), 0.78)
+    inventory.write("inventory")
+
+    # The language screen's mark of the chosen language: a rounded pill.
+    mark = Picture()
+    mark.paint(rect(0.1, 0.4, 0.9, 0.6), 1.0).paint(disc(0.1, 0.5, 0.1), 1.0).paint(disc(0.9, 0.5, 0.1), 1.0)
+    mark.write("selected_mark")
+
+    # The splash: white under a darker crossed sword and shield.
+    splash = Picture()
+    splash.paint(rect(0, 0, 1, 1), 1.0)
+    shield(splash, "heater")
+    splash.paint(stroke(0.2, 0.2, 0.8, 0.8, 0.04), 0.55).paint(stroke(0.8, 0.2, 0.2, 0.8, 0.04), 0.55)
+    splash.write("splash")
+
+    # The joystick: a faint base with a ring, and its knob.
+    base = Picture()
+    base.paint(disc(0.5, 0.5, 0.5), 1.0, 0.35).paint(ring(0.5, 0.5, 0.44, 0.5), 1.0)
+    base.write("joystick_base")
+    Picture().paint(disc(0.5, 0.5, 0.5), BEVEL).paint(disc(0.5, 0.48, 0.44), 1.0).write("joystick_knob")
+
+    # The parts the interface draws for value controls.
+    Picture().paint(disc(0.5, 0.5, 0.5), BEVEL).paint(disc(0.5, 0.5, 0.4), 1.0).write("slider_handle")
+    check = Picture()
+    check.paint(stroke(0.2, 0.52, 0.42, 0.74, 0.13), 1.0).paint(stroke(0.4, 0.76, 0.82, 0.26, 0.13), 1.0)
+    check.write("toggle_mark")
+    Picture().paint(polygon([(0.2, 0.32), (0.8, 0.32), (0.5, 0.72)]), 1.0).write("dropdown_arrow")
+
+
+if __name__ == "__main__":
+    main()
