@@ -93,6 +93,10 @@ struct PhysicsSystem::Body {
   RigidBody* driver = nullptr;   // the rigid body simulating it; kinematic when null
   glm::vec3 writtenPosition{0};  // a simulated body's object pose as last written back
   glm::quat writtenRotation{1, 0, 0, 0};
+  // A kinematic body's object pose and collider centre when last placed: the
+  // same again places it where it is.
+  WorldPose placedPose;
+  glm::vec3 placedCenter{0};
 };
 
 // A collider never touches one of its own object, its ancestors or descendants.
@@ -531,17 +535,30 @@ void PhysicsSystem::placeBodies() {
       }
       addToWorld(body);
     }
-    const btTransform transform(
-        toBullet(pose.rotation),
-        toBullet(pose.position + pose.rotation * (pose.scale * collider.center)));
+    auto transform = [&] {
+      return btTransform(toBullet(pose.rotation),
+                         toBullet(pose.position + pose.rotation * (pose.scale * collider.center)));
+    };
+    const bool fresh = body.fresh;
     body.moved = body.fresh || body.driver;
     body.fresh = false;
     if (!body.driver) {
       // Bullet derives the kinematic body's velocity from where it was.
       btRigidBody& rb = *body.body;
-      if (!(transform == rb.getWorldTransform())) {
-        rb.setWorldTransform(transform);
-        body.moved = true;
+      // Only this loop places a kinematic body in the world (elsewhere it
+      // comes in fresh), so the pose it was last placed by tells where it is.
+      const bool samePlace = !fresh && pose.position == body.placedPose.position &&
+                             pose.rotation == body.placedPose.rotation &&
+                             pose.scale == body.placedPose.scale &&
+                             collider.center == body.placedCenter;
+      if (!samePlace) {
+        const btTransform placed = transform();
+        if (!(placed == rb.getWorldTransform())) {
+          rb.setWorldTransform(placed);
+          body.moved = true;
+        }
+        body.placedPose = pose;
+        body.placedCenter = collider.center;
       }
       // A body that stays where it is sleeps: Bullet then leaves its bounds
       // alone and lets it settle among the broadphase's unmoving bodies.
@@ -556,8 +573,9 @@ void PhysicsSystem::placeBodies() {
       }
     } else if (pose.position != body.writtenPosition || pose.rotation != body.writtenRotation) {
       // Moved by its transform since the last step: it goes there, keeping its velocity.
-      body.body->setWorldTransform(transform);
-      body.body->setInterpolationWorldTransform(transform);
+      const btTransform placed = transform();
+      body.body->setWorldTransform(placed);
+      body.body->setInterpolationWorldTransform(placed);
     }
   }
 }
