@@ -387,8 +387,9 @@ void NavigationSystem::followObject(NavigationAgent& agent) {
   }
   const int index = agent.crowdIndex_;
   CrowdAgentParams wanted = paramsOf(agent);
-  if (agent.hasDestination_ && !agent.arrived_ && crowd_->target(index) == CrowdTarget::Valid &&
-      crowd_->endInSight(index)) {
+  // A stopped agent stands whatever the distance (speed 0, no steering).
+  if (!wanted.idle && agent.hasDestination_ && !agent.arrived_ &&
+      crowd_->target(index) == CrowdTarget::Valid && crowd_->endInSight(index)) {
     // Brake so as to come to rest at the stopping distance. Both settings
     // grow with the distance left, so when the straight distance already
     // gives full speed and avoidance, the path (costly to follow) gives them too.
