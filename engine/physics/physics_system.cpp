@@ -510,6 +510,7 @@ void PhysicsSystem::setVelocityOf(RigidBody& rigidBody, glm::vec3 velocity) {
 
 void PhysicsSystem::afterPhysicsStep(double step) {
   overlaps_.clear();
+  stillTouching_.assign(touching_.size(), 0);
   placeBodies();
   bullet_->world.stepSimulation(static_cast<btScalar>(step), 0);
   writeBackBodies();
@@ -619,12 +620,24 @@ void PhysicsSystem::collectContacts(std::vector<Entry>& entered) {
                           [](const Found& x, const Found& y) { return x.touch == y.touch; }),
               found.end());
 
+  // The pairs touching now, in order: those found above merged with the
+  // unmoved ones still touching. Only a pair not touching before has entered.
   scratch_.clear();
   auto previous = touching_.begin();
+  auto keepUnmovedBefore = [&](const Touch& limit) {
+    for (; previous != touching_.end() && *previous < limit; ++previous) {
+      if (stillTouching_[static_cast<std::size_t>(previous - touching_.begin())]) {
+        scratch_.push_back(*previous);
+      }
+    }
+  };
   for (const Found& f : found) {
+    keepUnmovedBefore(f.touch);
     scratch_.push_back(f.touch);
-    while (previous != touching_.end() && *previous < f.touch) ++previous;
-    if (previous != touching_.end() && *previous == f.touch) continue;
+    if (previous != touching_.end() && *previous == f.touch) {
+      ++previous;
+      continue;
+    }
     Entry entry;
     for (int side = 0; side < 2; ++side) {
       const Body& body = *f.bodies[side];
@@ -635,6 +648,11 @@ void PhysicsSystem::collectContacts(std::vector<Entry>& entered) {
     entry.trigger = f.bodies[0]->trigger || f.bodies[1]->trigger;
     entered.push_back(entry);
   }
+  for (; previous != touching_.end(); ++previous) {
+    if (stillTouching_[static_cast<std::size_t>(previous - touching_.begin())]) {
+      scratch_.push_back(*previous);
+    }
+  }
   touching_.swap(scratch_);
 }
 
@@ -643,11 +661,15 @@ void PhysicsSystem::testOverlap(Body& a, Body& b) {
   Body* second = &b;
   if (first->serial > second->serial) std::swap(first, second);
   const Touch touch{first->serial, second->serial};
+  if (first->moved || second->moved) {
+    if (Bullet::touching(*first, *second)) overlaps_.push_back(Found{touch, {first, second}});
+    return;
+  }
   // Two bodies that stayed where they were touch as they did.
-  const bool touching = (first->moved || second->moved)
-                            ? Bullet::touching(*first, *second)
-                            : std::binary_search(touching_.begin(), touching_.end(), touch);
-  if (touching) overlaps_.push_back(Found{touch, {first, second}});
+  const auto before = std::lower_bound(touching_.begin(), touching_.end(), touch);
+  if (before != touching_.end() && *before == touch) {
+    stillTouching_[static_cast<std::size_t>(before - touching_.begin())] = 1;
+  }
 }
 
 bool PhysicsSystem::stillTouching(const Entry& entry) const {
