@@ -155,6 +155,13 @@ float Crowd::remainingDistance(int index) const {
                           corridor.getPathCount());
 }
 
+float Crowd::remainingDistanceAtLeast(int index) const {
+  const dtCrowdAgent* agent = crowd_->getAgent(index);
+  const float straight = dtVdist(agent->npos, agent->corridor.getTarget());
+  // The margin covers the rounding of the path's sum of segments.
+  return straight * 0.999f - 0.001f;
+}
+
 void Crowd::moveTo(int index, glm::vec3 position) {
   dtCrowdAgent* agent = crowd_->getEditableAgent(index);
   agent->corridor.movePosition(&position.x, &mesh_.detourQuery(), crowd_->getFilter(0));

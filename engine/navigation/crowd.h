@@ -73,6 +73,10 @@ class Crowd {
   bool endInSight(int index) const;
   // Distance along the path to its end.
   float remainingDistance(int index) const;
+  // A little less than the straight distance to the end, so never more than
+  // remainingDistance (a path is no shorter than the straight line): a cheap
+  // bound that settles most comparisons without following the path.
+  float remainingDistanceAtLeast(int index) const;
 
   // Moves the agent over the mesh to `position` (near where it is).
   void moveTo(int index, glm::vec3 position);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <tuple>
 #include <utility>
 
 #include "engine/navigation/nav_text.h"
@@ -70,8 +71,7 @@ std::string NavigationSystem::sceneFile() const {
 
 std::string NavigationSystem::agentLine(const NavigationAgent& agent,
                                         const std::string& what) const {
-  return sceneFile() + ": object \"" + agent.sceneObject().path() + "\": NavigationAgent " +
-         what;
+  return sceneFile() + ": object \"" + agent.sceneObject().path() + "\": NavigationAgent " + what;
 }
 
 NavGeometry NavigationSystem::collectGeometry() {
@@ -82,8 +82,8 @@ NavGeometry NavigationSystem::collectGeometry() {
       if (!component) continue;
       const SceneObject& object = component->sceneObject();
       if (std::optional<std::string> problem = navBoxProblem(component->center, component->size)) {
-        runtime_.log().error(sceneFile() + ": object \"" + object.path() + "\": " + kind +
-                             " " + *problem + "; the box is left out of the navigation mesh");
+        runtime_.log().error(sceneFile() + ": object \"" + object.path() + "\": " + kind + " " +
+                             *problem + "; the box is left out of the navigation mesh");
         continue;
       }
       boxes.push_back(
@@ -387,14 +387,24 @@ void NavigationSystem::followObject(NavigationAgent& agent) {
   }
   const int index = agent.crowdIndex_;
   CrowdAgentParams wanted = paramsOf(agent);
-  if (agent.hasDestination_ && !agent.arrived_ && crowd_->target(index) == CrowdTarget::Valid &&
-      crowd_->endInSight(index)) {
-    // Brake so as to come to rest at the stopping distance.
-    const float left = crowd_->remainingDistance(index) - usableStoppingDistance(agent);
-    wanted.avoid = left > 2.0f * wanted.radius;
-    const float braking =
-        std::sqrt(2.0f * std::max(wanted.acceleration, 0.1f) * std::max(left, 0.0f));
-    wanted.speed = std::min(wanted.speed, std::max(braking, kMinApproachSpeed));
+  // A stopped agent stands whatever the distance (speed 0, no steering).
+  if (!wanted.idle && agent.hasDestination_ && !agent.arrived_ &&
+      crowd_->target(index) == CrowdTarget::Valid && crowd_->endInSight(index)) {
+    // Brake so as to come to rest at the stopping distance. Both settings
+    // grow with the distance left, so when the straight distance already
+    // gives full speed and avoidance, the path (costly to follow) gives them too.
+    const float stopping = usableStoppingDistance(agent);
+    const float acceleration = std::max(wanted.acceleration, 0.1f);
+    auto brake = [&](float left) {
+      const float braking = std::sqrt(2.0f * acceleration * std::max(left, 0.0f));
+      return std::pair(left > 2.0f * wanted.radius,
+                       std::min(wanted.speed, std::max(braking, kMinApproachSpeed)));
+    };
+    auto settings = brake(crowd_->remainingDistanceAtLeast(index) - stopping);
+    if (!settings.first || settings.second < wanted.speed) {
+      settings = brake(crowd_->remainingDistance(index) - stopping);
+    }
+    std::tie(wanted.avoid, wanted.speed) = settings;
   }
   if (crowd_->params(index) != wanted) crowd_->setParams(index, wanted);
 }
@@ -403,7 +413,8 @@ void NavigationSystem::step(float dt) {
   const int steps =
       static_cast<int>(std::clamp(std::ceil(dt / kMaxStep), 1.0f, static_cast<float>(kMaxSteps)));
   const float h = dt / static_cast<float>(steps);
-  std::vector<std::pair<int, glm::vec3>> held;
+  std::vector<std::pair<int, glm::vec3>>& held = held_;
+  held.clear();
   for (const Ref<NavigationAgent>& ref : agents_) {
     NavigationAgent* agent = ref.get();
     if (agent && agent->crowdIndex_ >= 0 && agent->stopped_) {
@@ -433,8 +444,11 @@ void NavigationSystem::checkArrival(NavigationAgent& agent) {
     return;
   }
   if (crowd_->target(index) != CrowdTarget::Valid || !crowd_->endInSight(index)) return;
+  const float arrivedWithin = std::max(stopping, kArrivalTolerance);
+  // Farther than that in a straight line is farther along the path too.
+  if (crowd_->remainingDistanceAtLeast(index) > arrivedWithin) return;
   const float remaining = crowd_->remainingDistance(index);
-  if (remaining > std::max(stopping, kArrivalTolerance)) return;
+  if (remaining > arrivedWithin) return;
   agent.pathEnd_ = crowd_->pathEnd(index);
   if (remaining > stopping) crowd_->moveTo(index, agent.pathEnd_);
   crowd_->halt(index);

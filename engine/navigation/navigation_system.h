@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -93,6 +94,8 @@ class NavigationSystem final : public EngineSystem {
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<Crowd> crowd_;
   std::string buildError_;
+  // The stopped agents' places during a step (kept to spare an allocation a frame).
+  std::vector<std::pair<int, glm::vec3>> held_;
   bool building_ = false;
 };
 

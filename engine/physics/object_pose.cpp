@@ -4,12 +4,18 @@
 
 namespace tervanel {
 
+// One walk up the parents, composing as SceneObject::worldPosition and
+// worldRotation do (the same operations in the same order, so the same values).
 WorldPose worldPose(const SceneObject& object) {
-  glm::vec3 scale = object.transform().scale;
+  const Transform& own = object.transform();
+  WorldPose pose{own.position, own.rotation, own.scale};
   for (SceneObject* p = object.parent().get(); p; p = p->parent().get()) {
-    scale = p->transform().scale * scale;
+    const Transform& t = p->transform();
+    pose.position = t.position + t.rotation * (t.scale * pose.position);
+    pose.rotation = t.rotation * pose.rotation;
+    pose.scale = t.scale * pose.scale;
   }
-  return {object.worldPosition(), object.worldRotation(), scale};
+  return pose;
 }
 
 void setWorldPose(SceneObject& object, glm::vec3 position, glm::quat rotation) {

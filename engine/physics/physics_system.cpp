@@ -93,6 +93,10 @@ struct PhysicsSystem::Body {
   RigidBody* driver = nullptr;   // the rigid body simulating it; kinematic when null
   glm::vec3 writtenPosition{0};  // a simulated body's object pose as last written back
   glm::quat writtenRotation{1, 0, 0, 0};
+  // A kinematic body's object pose and collider centre when last placed: the
+  // same again places it where it is.
+  WorldPose placedPose;
+  glm::vec3 placedCenter{0};
 };
 
 // A collider never touches one of its own object, its ancestors or descendants.
@@ -506,6 +510,7 @@ void PhysicsSystem::setVelocityOf(RigidBody& rigidBody, glm::vec3 velocity) {
 
 void PhysicsSystem::afterPhysicsStep(double step) {
   overlaps_.clear();
+  stillTouching_.assign(touching_.size(), 0);
   placeBodies();
   bullet_->world.stepSimulation(static_cast<btScalar>(step), 0);
   writeBackBodies();
@@ -531,17 +536,30 @@ void PhysicsSystem::placeBodies() {
       }
       addToWorld(body);
     }
-    const btTransform transform(
-        toBullet(pose.rotation),
-        toBullet(pose.position + pose.rotation * (pose.scale * collider.center)));
+    auto transform = [&] {
+      return btTransform(toBullet(pose.rotation),
+                         toBullet(pose.position + pose.rotation * (pose.scale * collider.center)));
+    };
+    const bool fresh = body.fresh;
     body.moved = body.fresh || body.driver;
     body.fresh = false;
     if (!body.driver) {
       // Bullet derives the kinematic body's velocity from where it was.
       btRigidBody& rb = *body.body;
-      if (!(transform == rb.getWorldTransform())) {
-        rb.setWorldTransform(transform);
-        body.moved = true;
+      // Only this loop places a kinematic body in the world (elsewhere it
+      // comes in fresh), so the pose it was last placed by tells where it is.
+      const bool samePlace = !fresh && pose.position == body.placedPose.position &&
+                             pose.rotation == body.placedPose.rotation &&
+                             pose.scale == body.placedPose.scale &&
+                             collider.center == body.placedCenter;
+      if (!samePlace) {
+        const btTransform placed = transform();
+        if (!(placed == rb.getWorldTransform())) {
+          rb.setWorldTransform(placed);
+          body.moved = true;
+        }
+        body.placedPose = pose;
+        body.placedCenter = collider.center;
       }
       // A body that stays where it is sleeps: Bullet then leaves its bounds
       // alone and lets it settle among the broadphase's unmoving bodies.
@@ -556,8 +574,9 @@ void PhysicsSystem::placeBodies() {
       }
     } else if (pose.position != body.writtenPosition || pose.rotation != body.writtenRotation) {
       // Moved by its transform since the last step: it goes there, keeping its velocity.
-      body.body->setWorldTransform(transform);
-      body.body->setInterpolationWorldTransform(transform);
+      const btTransform placed = transform();
+      body.body->setWorldTransform(placed);
+      body.body->setInterpolationWorldTransform(placed);
     }
   }
 }
@@ -601,12 +620,24 @@ void PhysicsSystem::collectContacts(std::vector<Entry>& entered) {
                           [](const Found& x, const Found& y) { return x.touch == y.touch; }),
               found.end());
 
+  // The pairs touching now, in order: those found above merged with the
+  // unmoved ones still touching. Only a pair not touching before has entered.
   scratch_.clear();
   auto previous = touching_.begin();
+  auto keepUnmovedBefore = [&](const Touch& limit) {
+    for (; previous != touching_.end() && *previous < limit; ++previous) {
+      if (stillTouching_[static_cast<std::size_t>(previous - touching_.begin())]) {
+        scratch_.push_back(*previous);
+      }
+    }
+  };
   for (const Found& f : found) {
+    keepUnmovedBefore(f.touch);
     scratch_.push_back(f.touch);
-    while (previous != touching_.end() && *previous < f.touch) ++previous;
-    if (previous != touching_.end() && *previous == f.touch) continue;
+    if (previous != touching_.end() && *previous == f.touch) {
+      ++previous;
+      continue;
+    }
     Entry entry;
     for (int side = 0; side < 2; ++side) {
       const Body& body = *f.bodies[side];
@@ -617,6 +648,11 @@ void PhysicsSystem::collectContacts(std::vector<Entry>& entered) {
     entry.trigger = f.bodies[0]->trigger || f.bodies[1]->trigger;
     entered.push_back(entry);
   }
+  for (; previous != touching_.end(); ++previous) {
+    if (stillTouching_[static_cast<std::size_t>(previous - touching_.begin())]) {
+      scratch_.push_back(*previous);
+    }
+  }
   touching_.swap(scratch_);
 }
 
@@ -625,11 +661,15 @@ void PhysicsSystem::testOverlap(Body& a, Body& b) {
   Body* second = &b;
   if (first->serial > second->serial) std::swap(first, second);
   const Touch touch{first->serial, second->serial};
+  if (first->moved || second->moved) {
+    if (Bullet::touching(*first, *second)) overlaps_.push_back(Found{touch, {first, second}});
+    return;
+  }
   // Two bodies that stayed where they were touch as they did.
-  const bool touching = (first->moved || second->moved)
-                            ? Bullet::touching(*first, *second)
-                            : std::binary_search(touching_.begin(), touching_.end(), touch);
-  if (touching) overlaps_.push_back(Found{touch, {first, second}});
+  const auto before = std::lower_bound(touching_.begin(), touching_.end(), touch);
+  if (before != touching_.end() && *before == touch) {
+    stillTouching_[static_cast<std::size_t>(before - touching_.begin())] = 1;
+  }
 }
 
 bool PhysicsSystem::stillTouching(const Entry& entry) const {

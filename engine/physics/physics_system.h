@@ -114,7 +114,10 @@ class PhysicsSystem final : public EngineSystem {
   std::uint64_t nextSerial_ = 1;
   std::vector<Touch> touching_;  // sorted
   std::vector<Touch> scratch_;
-  std::vector<Found> overlaps_;  // touching pairs found in this step
+  // Touching pairs found in this step: those with a moved body here, those of
+  // unmoved bodies as a mark beside their entry in touching_.
+  std::vector<Found> overlaps_;
+  std::vector<std::uint8_t> stillTouching_;
   ContactColliders reporting_;
 };
 

@@ -147,6 +147,43 @@ TEST_F(ContactsTest, SimultaneousContactsAreReportedInTheOrderTheCollidersEntere
   EXPECT_EQ(first, second);
 }
 
+// Standing colliders keep their contacts from step to step without being
+// tested again, among others that move about inside the same zone: none of
+// them enters again while it stays, and one that leaves and comes back does.
+TEST_F(ContactsTest, StandingAndMovingCollidersInOneZoneEachEnterOnce) {
+  ObjectHandle pad = object("Pad", {0, 0, 0});
+  box(pad, {40, 2, 40}, true);
+  listen(pad, "pad");
+  std::vector<ObjectHandle> standing;
+  std::vector<ObjectHandle> moving;
+  for (int i = 0; i < 9; ++i) {
+    const bool moves = i % 3 == 1;  // made in between, so the pairs interleave
+    ObjectHandle ball = object((moves ? "M" : "S") + std::to_string(i), {-12.0f + 3.0f * i, 0, 0});
+    sphere(ball, 0.5f);
+    (moves ? moving : standing).push_back(ball);
+  }
+  steps(1);
+  ASSERT_EQ(contacts.size(), 9u);
+  ASSERT_EQ(physics().touchingPairs(), 9u);
+  for (int step = 0; step < 30; ++step) {
+    for (ObjectHandle& ball : moving) ball->transform().position.z = 0.2f * (step % 7);
+    steps(1);
+    ASSERT_EQ(physics().touchingPairs(), 9u) << "step " << step;
+  }
+  EXPECT_EQ(contacts.size(), 9u);
+
+  ObjectHandle leaver = standing[2];
+  const glm::vec3 home = leaver->transform().position;
+  leaver->transform().position = {100, 0, 0};
+  steps(2);
+  EXPECT_EQ(physics().touchingPairs(), 8u);
+  leaver->transform().position = home;
+  steps(3);
+  EXPECT_EQ(physics().touchingPairs(), 9u);
+  ASSERT_EQ(contacts.size(), 10u);
+  EXPECT_EQ(contacts.back(), "pad trigger " + leaver->name() + "/Untagged");
+}
+
 TEST_F(ContactsTest, EveryEnabledComponentOfTheObjectHearsInComponentOrder) {
   ObjectHandle door = object("Door", {0, 0, 0});
   listen(door, "first");
