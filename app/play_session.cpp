@@ -8,6 +8,7 @@
 #include "engine/device/application_requests.h"
 #include "engine/store/save_container.h"
 #include "engine/window/interface_overlay.h"
+#include "engine/window/menu_view.h"
 #include "engine/window/sound_player.h"
 #include "engine/worldview/world_painter.h"
 #include "game/register_components.h"
@@ -51,6 +52,7 @@ std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::
   play->controls_ = std::make_unique<PlayControls>(runtime, play->session_->input());
   play->sounds_ = SoundPlayer::open(options.content / "sounds", runtime);
   play->interface_ = std::make_unique<InterfaceOverlay>();
+  play->menuView_ = std::make_unique<MenuView>();
   if (!options.fixedFrameSeconds) play->pacer_.emplace(60);
   runtime.scenes().loadScene(kFirstScene);
   return play;
@@ -80,6 +82,7 @@ bool PlaySession::step() {
   const float dt = options_.fixedFrameSeconds ? *options_.fixedFrameSeconds : pacer_->next();
   Runtime& runtime = session_->runtime();
   runtime.frame(dt);
+  menuView_->follow(runtime, InterfaceScale::forWindow(glm::vec2(window_->size())).layoutSize);
   if (QuitRequest::of(runtime).requested) {
     over_ = true;
     return false;

@@ -22,6 +22,7 @@
 namespace tervanel {
 
 class InterfaceOverlay;
+class MenuView;
 class SoundPlayer;
 
 struct PlayOptions {
@@ -69,6 +70,8 @@ class PlaySession {
   GameWindow& window() { return *window_; }
   Runtime& runtime() { return session_->runtime(); }
   GameSession& game() { return *session_; }
+  // Which menu screen the window shows (docs/window.md, "The menu").
+  const MenuView& menuView() const { return *menuView_; }
   Timeline& timeline() { return timeline_; }
   bool over() const { return over_; }
 
@@ -84,6 +87,7 @@ class PlaySession {
   std::unique_ptr<PlayControls> controls_;
   std::unique_ptr<SoundPlayer> sounds_;
   std::unique_ptr<InterfaceOverlay> interface_;
+  std::unique_ptr<MenuView> menuView_;
   std::optional<FramePacer> pacer_;
   bool over_ = false;
   bool quitDone_ = false;
