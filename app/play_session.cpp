@@ -9,7 +9,9 @@
 #include "engine/store/save_container.h"
 #include "engine/window/interface_overlay.h"
 #include "engine/window/menu_view.h"
+#include "engine/window/model_drag.h"
 #include "engine/window/sound_player.h"
+#include "engine/window/viewer_models.h"
 #include "engine/worldview/world_painter.h"
 #include "game/register_components.h"
 
@@ -53,6 +55,7 @@ std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::
   play->sounds_ = SoundPlayer::open(options.content / "sounds", runtime);
   play->interface_ = std::make_unique<InterfaceOverlay>();
   play->menuView_ = std::make_unique<MenuView>();
+  play->modelDrag_ = std::make_unique<ModelDrag>();
   if (!options.fixedFrameSeconds) play->pacer_.emplace(60);
   runtime.scenes().loadScene(kFirstScene);
   return play;
@@ -67,6 +70,7 @@ bool PlaySession::step() {
       break;
     }
     controls_->handle(event, pixels);
+    modelDrag_->handle(session_->runtime(), event, pixels, controls_->lastTapReached());
     if (!sounds_) continue;
     if (event.kind == WindowEvent::Kind::PointerDown && controls_->lastTapReached()) {
       sounds_->playEffect("click");
@@ -82,6 +86,7 @@ bool PlaySession::step() {
   const float dt = options_.fixedFrameSeconds ? *options_.fixedFrameSeconds : pacer_->next();
   Runtime& runtime = session_->runtime();
   runtime.frame(dt);
+  modelDrag_->afterFrame();
   menuView_->follow(runtime, InterfaceScale::forWindow(glm::vec2(window_->size())).layoutSize);
   if (QuitRequest::of(runtime).requested) {
     over_ = true;
@@ -97,6 +102,8 @@ void PlaySession::draw() {
   PaintTarget& paint = window_->paint();
   const WorldPicture picture = gatherWorld(session_->runtime());
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
+  const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
+  paintViewerModels(paint, viewerModels(session_->runtime(), scale.layoutSize), scale);
   interface_->draw(session_->runtime(), paint);
 }
 

@@ -23,6 +23,7 @@ namespace tervanel {
 
 class InterfaceOverlay;
 class MenuView;
+class ModelDrag;
 class SoundPlayer;
 
 struct PlayOptions {
@@ -88,6 +89,7 @@ class PlaySession {
   std::unique_ptr<SoundPlayer> sounds_;
   std::unique_ptr<InterfaceOverlay> interface_;
   std::unique_ptr<MenuView> menuView_;
+  std::unique_ptr<ModelDrag> modelDrag_;
   std::optional<FramePacer> pacer_;
   bool over_ = false;
   bool quitDone_ = false;

@@ -1382,8 +1382,9 @@ def shop_layout():
 
 def hero_layout():
     """The hero viewer: the hero's name at the top, the arrows at the sides,
-    select and play at the bottom; Zemrin's lock before the model, which
-    stands in the middle of the same screen."""
+    select and play at the bottom; the models in the middle of the same
+    screen (a window draws them there, and a drag across one turns it), and
+    Zemrin's lock before his."""
     slot = MENU_SCREEN_SLOTS["Heroes"]
     entries = menu_screen("Heroes", *[
         (f"{hero}Text", at([0.5, 1], [0, -60], [200, 64], [0.5, 1]), None)
@@ -1392,8 +1393,13 @@ def hero_layout():
         ("LeftButton", at([0, 0.5], [60, 0], [120, 180]), BUTTON),
         ("SelectButton", at([0.5, 0], [-180, 60], [300, 100], [0.5, 0]), BUTTON),
         ("GoSceneButton", at([0.5, 0], [180, 60], [300, 100], [0.5, 0]), GO))
-    entries.append(("HeroViewer/Zemrin/Lock", rect([slot + 0.5, 0.5], [slot + 0.5, 0.5], [0.5, 0.5],
-                                                   [0, 0], [180, 180]), LOCKED))
+    # No backdrop: the models are drawn behind the interface, in the view.
+    entries[0] = (entries[0][0], entries[0][1], None)
+    entries.append(("HeroViewer", fill(), None))
+    for hero in ("Korvan", "Valdor", "Zemrin"):
+        entries.append((f"HeroViewer/{hero}", rect([slot + 0.5, 0.5], [slot + 0.5, 0.5], [0.5, 0.5],
+                                                    [0, 10], [300, 300]), None))
+    entries.append(("HeroViewer/Zemrin/Lock", at([0.5, 0.5], [0, 0], [180, 180]), LOCKED))
     return entries
 
 

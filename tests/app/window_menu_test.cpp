@@ -1,18 +1,21 @@
 // The menu in the window under SDL's dummy video driver, driven by injected
 // pointer events at fixed 1/60 s frames: the navigation buttons slide the
 // canvas from screen to screen as the menu camera glides, taps land on what
-// is drawn (a level by the level screen).
+// is drawn (a level by the level screen), and a drag that begins on a hero
+// model turns it while one beside it does not.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "app/play_session.h"
 #include "engine/ui/interface_hit.h"
 #include "engine/window/menu_view.h"
+#include "engine/window/viewer_models.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 #include "support/temp_dir.h"
@@ -199,6 +202,60 @@ TEST_F(WindowMenuTest, FromTheSplashThroughTheLevelScreenIntoLevel1ByTaps) {
   EXPECT_FALSE(play->menuView().shownSlot().has_value());
   const RectTransform::Rect hud = rectOf("Canvas/HUD");
   EXPECT_NEAR(hud.min.x, 0.0f, 1e-3f);
+}
+
+// The hero's yaw in degrees (0 faces +z).
+float yawOf(const SceneObject& object) {
+  const glm::vec3 forward = object.worldRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+  return glm::degrees(std::atan2(forward.x, forward.z));
+}
+
+// In the hero viewer, Korvan is drawn in the middle of the screen with his
+// facing mark up the window. A drag that begins on him turns him by the
+// pointer's movement (-(units x rotSpeed 2 x 0.01745329) degrees); one that
+// begins beside him, on no control, turns nobody, wherever it moves.
+TEST_F(WindowMenuTest, ADragOnAHeroModelTurnsItAndOneBesideItDoesNot) {
+  openMenu();
+  goTo("HeroesButton");
+  ASSERT_NE(shown("HeroViewer/Korvan"), nullptr);
+  SceneObject& korvan = *shown("HeroViewer/Korvan");
+  const std::vector<ViewerModel> models = viewerModels(play->runtime(), scale().layoutSize);
+  ASSERT_EQ(models.size(), 1u);
+  ASSERT_EQ(models[0].object, korvan.handle());
+  const glm::vec2 centre = toWindow(models[0].centre);
+  ASSERT_TRUE(inWindow(centre));
+  const float radius = models[0].radius * scale().pixelsPerUnit;
+  EXPECT_LE(distance(pixelAt(centre + glm::vec2(0.0f, radius * 0.6f)), viewerModelColor(models[0])),
+            12);
+  EXPECT_GT(distance(pixelAt(centre - glm::vec2(0.0f, radius * 0.6f)), viewerModelColor(models[0])),
+            60)
+      << "the facing mark points up the window";
+
+  auto drag = [&](glm::vec2 from, float stepPixels, int steps) {
+    play->window().inject({WindowEvent::Kind::PointerDown, {}, from, 0});
+    frames(1);
+    for (int i = 1; i <= steps; ++i) {
+      play->window().inject(
+          {WindowEvent::Kind::PointerMove, {}, from + glm::vec2(stepPixels * i, 0.0f), 0});
+      frames(1);
+    }
+    play->window().inject(
+        {WindowEvent::Kind::PointerUp, {}, from + glm::vec2(stepPixels * steps, 0.0f), 0});
+    frames(1);
+  };
+  EXPECT_NEAR(yawOf(korvan), 0.0f, 1e-4f);
+  // 30 frames of 10 units to the right (1 unit a pixel in a 720-pixel-tall window).
+  ASSERT_EQ(scale().pixelsPerUnit, 1.0f);
+  drag(centre, 10.0f, 30);
+  EXPECT_NEAR(yawOf(korvan), -30 * 10 * 2 * 0.01745329f, 1e-3f);
+  const float turned = yawOf(korvan);
+
+  // Beside him: between the model and the right arrow, no control there.
+  const glm::vec2 beside = centre + glm::vec2(radius + 60.0f, 0.0f);
+  ASSERT_EQ(controlAt(play->runtime(), scale().toLayout(beside), scale().layoutSize).get(),
+            nullptr);
+  drag(beside, -10.0f, 30);
+  EXPECT_NEAR(yawOf(korvan), turned, 1e-4f);
 }
 
 }  // namespace
