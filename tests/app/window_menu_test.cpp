@@ -1,8 +1,9 @@
 // The menu in the window under SDL's dummy video driver, driven by injected
 // pointer events at fixed 1/60 s frames: the navigation buttons slide the
 // canvas from screen to screen as the menu camera glides, taps land on what
-// is drawn (a level by the level screen), and a drag that begins on a hero
-// model turns it while one beside it does not.
+// is drawn (a level by the level screen, a purchase in the shop that a later
+// session reads from the save), and a drag that begins on a hero model turns
+// it while one beside it does not.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -17,6 +18,7 @@
 #include "engine/window/menu_view.h"
 #include "engine/window/viewer_models.h"
 #include "game/platform/scene_object.h"
+#include "game/platform/stores.h"
 #include "game/platform/widgets.h"
 #include "support/temp_dir.h"
 
@@ -202,6 +204,51 @@ TEST_F(WindowMenuTest, FromTheSplashThroughTheLevelScreenIntoLevel1ByTaps) {
   EXPECT_FALSE(play->menuView().shownSlot().has_value());
   const RectTransform::Rect hud = rectOf("Canvas/HUD");
   EXPECT_NEAR(hud.min.x, 0.0f, 1e-3f);
+}
+
+// Gold from the gold box, then in the shop: sword 6 (5 gold) tapped, bought,
+// tapped again and selected. After the window closes, the next session
+// reads the purchase and the choice from the save.
+TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
+  openMenu();
+  SettingsStore& plain = play->runtime().settings();
+  ProtectedSettingsStore& secure = play->runtime().protectedSettings();
+  EXPECT_EQ(secure.get("CurrentMoney"), 0);
+  tapShown("Canvas/GoldBox");
+  EXPECT_EQ(secure.get("CurrentMoney"), 10);
+
+  goTo("ShopButton");
+  EXPECT_EQ(plain.get("Kilic6Acik"), 0);
+  tapShown("Canvas/Shop/Items/Klc6");
+  EXPECT_EQ(play->runtime().findActiveObject("Canvas/Shop/SecimButton3").get(), nullptr);
+  const glm::vec2 buyAt = centreOf("Canvas/Shop/SatinAlButton3");
+  tapShown("Canvas/Shop/SatinAlButton3");
+  EXPECT_EQ(secure.get("CurrentMoney"), 5);
+  EXPECT_EQ(plain.get("Kilic6Acik"), 1);
+  EXPECT_EQ(play->runtime().findActiveObject("Canvas/Shop/Items/Klc6/Kilit13").get(), nullptr);
+  EXPECT_EQ(play->runtime().findActiveObject("Canvas/Shop/SatinAlButton3").get(), nullptr);
+  // The buy button is hidden: a tap where it was drawn buys nothing more.
+  tap(buyAt);
+  frames(1);
+  EXPECT_EQ(secure.get("CurrentMoney"), 5);
+  tapShown("Canvas/Shop/Items/Klc6");
+  tapShown("Canvas/Shop/SecimButton3");
+  EXPECT_EQ(plain.get("Kilic6"), 1);
+  EXPECT_EQ(plain.get("Kilic1"), 0);
+  EXPECT_EQ(secure.get("CurrentMoney"), 5);
+
+  play->window().inject({WindowEvent::Kind::Quit, {}, {}, 0});
+  EXPECT_FALSE(play->step());
+  ASSERT_TRUE(play->quit());
+  play.reset();
+
+  open();
+  openMenu();
+  EXPECT_EQ(play->runtime().settings().get("Kilic6Acik"), 1);
+  EXPECT_EQ(play->runtime().settings().get("Kilic6"), 1);
+  EXPECT_EQ(play->runtime().protectedSettings().get("CurrentMoney"), 5);
+  EXPECT_EQ(play->runtime().findActiveObject("Canvas/Shop/Items/Klc6/Kilit13").get(), nullptr);
+  EXPECT_NE(play->runtime().findActiveObject("Canvas/Shop/Items/Klc7/Kilit14").get(), nullptr);
 }
 
 // The hero's yaw in degrees (0 faces +z).
