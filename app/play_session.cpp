@@ -70,7 +70,7 @@ bool PlaySession::step() {
       break;
     }
     controls_->handle(event, pixels);
-    modelDrag_->handle(session_->runtime(), event, pixels, controls_->lastTapReached());
+    modelDrag_->handle(session_->runtime(), *menuView_, event, pixels, controls_->lastTapReached());
     if (!sounds_) continue;
     if (event.kind == WindowEvent::Kind::PointerDown && controls_->lastTapReached()) {
       sounds_->playEffect("click");
@@ -103,7 +103,7 @@ void PlaySession::draw() {
   const WorldPicture picture = gatherWorld(session_->runtime());
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
   const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
-  paintViewerModels(paint, viewerModels(session_->runtime(), scale.layoutSize), scale);
+  paintViewerModels(paint, menuView_->models(session_->runtime(), scale.layoutSize), scale);
   interface_->draw(session_->runtime(), paint);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <string>
 
 #include "engine/core/runtime.h"
 #include "engine/ui/interface_hit.h"
@@ -67,8 +68,19 @@ bool anyMenuScreen(const Runtime& runtime) {
 
 }  // namespace
 
+ComponentHandle MenuView::menuCamera(const Runtime& runtime) {
+  const std::string scene = runtime.activeSceneName();
+  if (scene != searchedIn_ || (foundCamera_ && !foundCamera_.get())) {
+    foundCamera_ = runtime.findFirstComponentByKindName("MenuCamControl", true);
+    searchedIn_ = scene;
+  }
+  const Component* camera = foundCamera_.get();
+  const bool shown = camera && camera->enabled() && camera->sceneObject().activeInHierarchy();
+  return shown ? foundCamera_ : ComponentHandle{};
+}
+
 void MenuView::follow(Runtime& runtime, glm::vec2 screen) {
-  const ComponentHandle camera = runtime.findFirstComponentByKindName("MenuCamControl", false);
+  const ComponentHandle camera = menuCamera(runtime);
   const Component* cameraComponent = camera.get();
   if (!cameraComponent || !anyMenuScreen(runtime)) {
     forget();
@@ -103,6 +115,11 @@ void MenuView::follow(Runtime& runtime, glm::vec2 screen) {
   shown_ = progress >= 1.0f ? to_ : from_ + (to_ - from_) * progress;
   cameraBefore_ = cameraAt;
   place(runtime, shown_);
+}
+
+std::vector<ViewerModel> MenuView::models(const Runtime& runtime, glm::vec2 screen) const {
+  if (!camera_) return {};
+  return viewerModels(runtime, screen);
 }
 
 std::optional<float> MenuView::shownSlot() const {

@@ -11,14 +11,18 @@
 // (root objects with a RectTransform of their own, not kept across scenes),
 // so that drawing, taps and screen captures all see the screen where it is
 // shown. The loading overlay, kept across scenes, stays where it is. Where no
-// menu camera or no menu screen is loaded, nothing moves.
+// menu camera or no menu screen is loaded, nothing moves. The camera is
+// looked for once each time another scene becomes active (and again should
+// the one found be removed), so a level pays next to nothing for the view.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/window/viewer_models.h"
 #include "game/platform/handles.h"
 
 namespace tervanel {
@@ -38,15 +42,22 @@ class MenuView {
   // screen to its right, -1 the one to its left); nullopt without a menu.
   std::optional<float> shownSlot() const;
 
+  // The models the shown menu draws and lets the player turn
+  // (engine/window/viewer_models.h); none without a menu.
+  std::vector<ViewerModel> models(const Runtime& runtime, glm::vec2 screen) const;
+
  private:
+  ComponentHandle menuCamera(const Runtime& runtime);
   void place(Runtime& runtime, float slot);
   void forget();
 
-  ComponentHandle camera_;      // the menu camera followed, empty without a menu
-  ObjectHandle mount_;          // the mount the current slide heads for
-  float from_ = 0.0f;           // where the slide began
-  float to_ = 0.0f;             // the slot of the mount's screen
-  float startDistance_ = 0.0f;  // the camera's distance from the mount then
+  ComponentHandle foundCamera_;  // the first MenuCamControl of the active scene
+  std::string searchedIn_;       // the scene it was looked for in
+  ComponentHandle camera_;       // the menu camera followed, empty without a menu
+  ObjectHandle mount_;           // the mount the current slide heads for
+  float from_ = 0.0f;            // where the slide began
+  float to_ = 0.0f;              // the slot of the mount's screen
+  float startDistance_ = 0.0f;   // the camera's distance from the mount then
   float shown_ = 0.0f;
   glm::vec3 cameraBefore_{0.0f};  // where the camera stood after the last frame
   // The authored horizontal anchors (min x, max x) of each moved root.

@@ -2,18 +2,19 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/pointer_drag.h"
+#include "engine/window/menu_view.h"
 #include "engine/window/play_controls.h"
 #include "engine/window/viewer_models.h"
 
 namespace tervanel {
 
-void ModelDrag::handle(Runtime& runtime, const WindowEvent& event, glm::vec2 windowPixels,
-                       bool tapReached) {
+void ModelDrag::handle(Runtime& runtime, const MenuView& view, const WindowEvent& event,
+                       glm::vec2 windowPixels, bool tapReached) {
   const InterfaceScale scale = InterfaceScale::forWindow(windowPixels);
   switch (event.kind) {
     case WindowEvent::Kind::PointerDown: {
       if (pointer_ || tapReached) return;
-      const std::vector<ViewerModel> models = viewerModels(runtime, scale.layoutSize);
+      const std::vector<ViewerModel> models = view.models(runtime, scale.layoutSize);
       if (models.empty()) return;
       PointerDrag& drag = PointerDrag::of(runtime);
       const ObjectHandle model = viewerModelAt(models, scale.toLayout(event.position));

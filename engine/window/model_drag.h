@@ -16,13 +16,16 @@
 
 namespace tervanel {
 
+class MenuView;
 class Runtime;
 
 class ModelDrag {
  public:
-  // One window event; `tapReached`: whether this press already reached a
-  // control of the interface. `windowPixels` is the window's drawing size.
-  void handle(Runtime& runtime, const WindowEvent& event, glm::vec2 windowPixels, bool tapReached);
+  // One window event; `view` tells which models are shown, `tapReached`
+  // whether this press already reached a control of the interface.
+  // `windowPixels` is the window's drawing size.
+  void handle(Runtime& runtime, const MenuView& view, const WindowEvent& event,
+              glm::vec2 windowPixels, bool tapReached);
   // After each game frame, which has read the movement.
   void afterFrame() { moved_ = glm::vec2(0.0f); }
 
