@@ -9,7 +9,10 @@
 #include "engine/store/save_container.h"
 #include "engine/window/interface_overlay.h"
 #include "engine/window/joystick_painter.h"
+#include "engine/window/menu_view.h"
+#include "engine/window/model_drag.h"
 #include "engine/window/sound_player.h"
+#include "engine/window/viewer_models.h"
 #include "engine/worldview/world_painter.h"
 #include "game/register_components.h"
 
@@ -52,6 +55,8 @@ std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::
   play->controls_ = std::make_unique<PlayControls>(runtime, play->session_->input());
   play->sounds_ = SoundPlayer::open(options.content / "sounds", runtime);
   play->interface_ = std::make_unique<InterfaceOverlay>();
+  play->menuView_ = std::make_unique<MenuView>();
+  play->modelDrag_ = std::make_unique<ModelDrag>();
   if (!options.fixedFrameSeconds) play->pacer_.emplace(60);
   runtime.scenes().loadScene(kFirstScene);
   return play;
@@ -68,6 +73,7 @@ bool PlaySession::step() {
     const std::uint64_t cuesBefore = sounds_ ? sounds_->cuesHeard() : 0;
     controls_->handle(event, pixels);
     heldPointers_.handle(event);
+    modelDrag_->handle(session_->runtime(), *menuView_, event, pixels, controls_->lastTapReached());
     if (!sounds_) continue;
     if (event.kind == WindowEvent::Kind::PointerDown) {
       sounds_->tapped(controls_->lastTapReached(), cuesBefore);
@@ -84,6 +90,8 @@ bool PlaySession::step() {
   Runtime& runtime = session_->runtime();
   controls_->beforeFrame();
   runtime.frame(dt);
+  modelDrag_->afterFrame();
+  menuView_->follow(runtime, InterfaceScale::forWindow(glm::vec2(window_->size())).layoutSize);
   if (QuitRequest::of(runtime).requested) {
     over_ = true;
     return false;
@@ -100,6 +108,8 @@ void PlaySession::draw() {
   WorldPicture picture = gatherWorld(session_->runtime());
   blood_.addTo(picture, session_->runtime().gameTime());
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
+  const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
+  paintViewerModels(paint, menuView_->models(session_->runtime(), scale.layoutSize), scale);
   interface_->draw(session_->runtime(), paint, heldPointers_.positions());
   paintJoystick(session_->runtime(), paint);
 }

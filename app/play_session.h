@@ -24,6 +24,8 @@
 namespace tervanel {
 
 class InterfaceOverlay;
+class MenuView;
+class ModelDrag;
 class SoundPlayer;
 
 struct PlayOptions {
@@ -71,6 +73,8 @@ class PlaySession {
   GameWindow& window() { return *window_; }
   Runtime& runtime() { return session_->runtime(); }
   GameSession& game() { return *session_; }
+  // Which menu screen the window shows (docs/window.md, "The menu").
+  const MenuView& menuView() const { return *menuView_; }
   Timeline& timeline() { return timeline_; }
   bool over() const { return over_; }
 
@@ -88,6 +92,8 @@ class PlaySession {
   std::unique_ptr<InterfaceOverlay> interface_;
   HeldPointers heldPointers_;
   BloodSplashes blood_;
+  std::unique_ptr<MenuView> menuView_;
+  std::unique_ptr<ModelDrag> modelDrag_;
   std::optional<FramePacer> pacer_;
   bool over_ = false;
   bool quitDone_ = false;

@@ -27,6 +27,7 @@
 #include "game/platform/joystick.h"
 #include "game/platform/light.h"
 #include "game/platform/localization.h"
+#include "game/platform/menu_screen.h"
 #include "game/platform/navigation.h"
 #include "game/platform/physics.h"
 #include "game/platform/registry.h"
@@ -77,6 +78,7 @@ void registerAllComponents(Registry& registry) {
   registerAudio(registry);
   registerLocalization(registry);
   registerJoystick(registry);
+  registerMenuScreen(registry);
   registerNavigation(registry);
   // Progress and player state.
   registerLoadScene(registry);

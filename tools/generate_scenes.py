@@ -12,6 +12,8 @@ SCENES = pathlib.Path("content/scenes")
 
 
 def write(name, objects):
+    if name == "Menu":
+        add_menu_navigation(objects)
     add_button_sounds(objects)
     add_interface_layout(name, objects)
     path = SCENES / f"{name}.json"
@@ -272,6 +274,7 @@ MENU_MOUNTS = [
     ("Shop", [-6, 1.6, -6], [0, 30, 0]),
     ("Heroes", [0, 1.4, -3], [10, 0, 0]),
     ("Settings", [0, 3, -8], [15, 0, 0]),
+    ("Languages", [-3, 2.2, -7], [5, 20, 0]),
 ]
 
 
@@ -309,6 +312,49 @@ def menu_camera():
     camera = {"name": "MenuCamera", "position": position, "rotation": rotation, "components": [
         {"kind": "MenuCamControl", "fields": {"currentMount": "CameraMounts/Main", "speedFactor": 0.1}}]}
     return [mounts, camera]
+
+
+# The menu's navigation: (screen, its camera mount, the main screen's button
+# to it, the button's text id).
+MENU_NAVIGATION = [
+    ("LevelSelect", "Levels", "LevelsButton", "menu_levels"),
+    ("Shop", "Shop", "ShopButton", "menu_shop"),
+    ("Heroes", "Heroes", "HeroesButton", "menu_heroes"),
+    ("Settings", "Settings", "SettingsButton", "menu_settings"),
+    ("LanguageScreen", "Languages", "LanguagesButton", "menu_languages"),
+]
+
+
+def add_menu_navigation(objects):
+    """Buttons that move the menu camera from mount to mount: one per screen
+    on the main screen, and a back button on each screen. Each screen names
+    its mount (MenuScreen), the main screen being the canvas itself; a window
+    shows the screen whose mount the camera is at, sliding the canvas along
+    as the camera glides."""
+    canvas = find(objects, "Canvas")
+    mount_of = lambda name: f"CameraMounts/{name}"  # noqa: E731
+    go_to = lambda name: [call("MenuCamera", "MenuCamControl", "SetMount", mount_of(name))]  # noqa: E731
+
+    def nav_button(name, text_id, mount, place):
+        tile = button(name, "menu_button", "", go_to(mount))
+        tile["components"][0]["fields"]["color"] = BUTTON
+        tile["components"].insert(0, place)
+        tile["children"][0]["components"].append({"kind": "LocalizedText", "fields": {"textId": text_id}})
+        return tile
+
+    # The canvas moves as a whole when the view slides.
+    canvas.setdefault("components", []).insert(0, fill())
+    canvas["components"].append({"kind": "MenuScreen", "fields": {"mount": mount_of("Main")}})
+    buttons = [nav_button(name, text_id, mount,
+                          at([0.5, 0], [0, 64 + 85 * (len(MENU_NAVIGATION) - 1 - row)], [320, 72], [0.5, 0]))
+               for row, (_, mount, name, text_id) in enumerate(MENU_NAVIGATION)]
+    canvas["children"].append({"name": "Navigation", "children": buttons})
+    for screen_name, mount, _, _ in MENU_NAVIGATION:
+        screen = find(objects, f"Canvas/{screen_name}")
+        screen.setdefault("components", []).append(
+            {"kind": "MenuScreen", "fields": {"mount": mount_of(mount)}})
+        screen["children"].append(
+            nav_button("BackButton", "menu_back", "Main", at([1, 1], [-24, -16], [180, 56])))
 
 
 def add_model_viewer(viewer_models):
@@ -1338,8 +1384,9 @@ def shop_layout():
 
 def hero_layout():
     """The hero viewer: the hero's name at the top, the arrows at the sides,
-    select and play at the bottom; Zemrin's lock before the model, which
-    stands in the middle of the same screen."""
+    select and play at the bottom; the models in the middle of the same
+    screen (a window draws them there, and a drag across one turns it), and
+    Zemrin's lock before his."""
     slot = MENU_SCREEN_SLOTS["Heroes"]
     entries = menu_screen("Heroes", *[
         (f"{hero}Text", at([0.5, 1], [0, -60], [200, 64], [0.5, 1]), None)
@@ -1348,8 +1395,13 @@ def hero_layout():
         ("LeftButton", at([0, 0.5], [60, 0], [120, 180]), BUTTON),
         ("SelectButton", at([0.5, 0], [-180, 60], [300, 100], [0.5, 0]), BUTTON),
         ("GoSceneButton", at([0.5, 0], [180, 60], [300, 100], [0.5, 0]), GO))
-    entries.append(("HeroViewer/Zemrin/Lock", rect([slot + 0.5, 0.5], [slot + 0.5, 0.5], [0.5, 0.5],
-                                                   [0, 0], [180, 180]), LOCKED))
+    # No backdrop: the models are drawn behind the interface, in the view.
+    entries[0] = (entries[0][0], entries[0][1], None)
+    entries.append(("HeroViewer", fill(), None))
+    for hero in ("Korvan", "Valdor", "Zemrin"):
+        entries.append((f"HeroViewer/{hero}", rect([slot + 0.5, 0.5], [slot + 0.5, 0.5], [0.5, 0.5],
+                                                    [0, 10], [300, 300]), None))
+    entries.append(("HeroViewer/Zemrin/Lock", at([0.5, 0.5], [0, 0], [180, 180]), LOCKED))
     return entries
 
 

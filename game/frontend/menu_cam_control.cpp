@@ -34,10 +34,21 @@ void MenuCamControl::onFrame() {
   camera.setWorldPose(moved, turned);
 }
 
+void MenuCamControl::SetMount(const std::string& mountPath) {
+  const ObjectHandle mount = world().findActiveObject(mountPath);
+  if (!mount) {
+    world().log().error("MenuCamControl on " + sceneObject().path() + ": no shown mount \"" +
+                        mountPath + "\"; the camera keeps its mount.");
+    return;
+  }
+  currentMount = mount;
+}
+
 void registerMenuCamControl(Registry& registry) {
   registry.kind<MenuCamControl>("MenuCamControl")
       .field("currentMount", &MenuCamControl::currentMount)
-      .field("speedFactor", &MenuCamControl::speedFactor);
+      .field("speedFactor", &MenuCamControl::speedFactor)
+      .operation("SetMount", &MenuCamControl::SetMount);
 }
 
 }  // namespace tervanel

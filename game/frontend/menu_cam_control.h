@@ -5,6 +5,8 @@
 // never overshoots. The frame time plays no part, so the glide is quicker
 // at a higher frame rate.
 
+#include <string>
+
 #include "game/platform/component.h"
 #include "game/platform/handles.h"
 
@@ -16,6 +18,11 @@ class MenuCamControl : public Component {
  public:
   ObjectHandle currentMount;  // authored: the target pose
   float speedFactor = 0.1f;   // authored: share of the remaining rotation per frame, 0 to 1
+
+  // Sends the camera to another mount, the shown object at `mountPath`
+  // (the menu's navigation buttons); a path that names none is one error
+  // line and the camera keeps its mount.
+  void SetMount(const std::string& mountPath);
 
  protected:
   void onFrame() override;

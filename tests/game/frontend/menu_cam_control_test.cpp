@@ -93,5 +93,32 @@ TEST_F(MenuCamControlTest, WithoutAMountTheCameraStaysAndSaysSoOnce) {
   EXPECT_EQ(errors(), 1u);
 }
 
+// A navigation button sends the camera to another mount by its path; the
+// glide then heads there from where the camera stands. A path that names no
+// shown object keeps the mount, with one error line.
+TEST_F(MenuCamControlTest, SetMountSendsTheCameraToTheNamedMountOnly) {
+  content.addScene("Mounts", R"({"objects": [
+    {"name": "Mounts", "children": [
+      {"name": "Main", "position": [0, 0, 0]},
+      {"name": "Shop", "position": [0, 0, -20]},
+      {"name": "Hidden", "active": false, "position": [5, 0, 0]}]},
+    {"name": "Camera", "components": [{"kind": "MenuCamControl", "fields": {
+      "currentMount": "Mounts/Main"}}]}]})");
+  start("Mounts");
+  MenuCamControl& control = on<MenuCamControl>("Camera");
+  ASSERT_TRUE(runtime().invoke(control.handle(), "SetMount", std::string("Mounts/Shop")));
+  EXPECT_EQ(control.currentMount, runtime().findObjectAnywhere("Mounts/Shop"));
+  frames(1);
+  EXPECT_NEAR(camera().worldPosition().z, -2.0f, 1e-5f);
+
+  for (const char* wrong : {"Mounts/Hidden", "Mounts/Nowhere", ""}) {
+    SCOPED_TRACE(wrong);
+    const std::size_t before = errors();
+    runtime().invoke(control.handle(), "SetMount", std::string(wrong));
+    EXPECT_EQ(control.currentMount, runtime().findObjectAnywhere("Mounts/Shop"));
+    EXPECT_EQ(errors(), before + 1);
+  }
+}
+
 }  // namespace
 }  // namespace tervanel

@@ -1,0 +1,11 @@
+#include "game/platform/menu_screen.h"
+
+#include "game/platform/registry.h"
+
+namespace tervanel {
+
+void registerMenuScreen(Registry& registry) {
+  registry.kind<MenuScreen>("MenuScreen").field("mount", &MenuScreen::mount);
+}
+
+}  // namespace tervanel
