@@ -17,7 +17,9 @@
 #include "app/play_session.h"
 #include "engine/ui/interface_hit.h"
 #include "engine/worldview/world_painter.h"
+#include "game/frontend/menu_cam_control.h"
 #include "game/platform/character.h"
+#include "game/platform/menu_screen.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 #include "support/temp_dir.h"
@@ -74,13 +76,19 @@ class WindowPictureTest : public ::testing::Test {
   SceneObject* object(std::string_view path) {
     return play->runtime().findActiveObject(path).get();
   }
-  // A menu screen brought onto the window, as a switch of screens does.
+  // A menu screen brought onto the window as its navigation button does: the
+  // menu camera sent to the screen's mount, and the view's slide waited out.
   void bringIntoView(std::string_view screen) {
     SceneObject* found = object(screen);
     ASSERT_NE(found, nullptr) << screen;
-    RectTransform& rect = *found->getComponent<RectTransform>();
-    rect.anchorMin = glm::vec2(0.0f);
-    rect.anchorMax = glm::vec2(1.0f);
+    const MenuScreen* menuScreen = found->getComponent<MenuScreen>().get();
+    ASSERT_NE(menuScreen, nullptr) << screen;
+    const SceneObject* mount = menuScreen->mount.get();
+    ASSERT_NE(mount, nullptr) << screen;
+    MenuCamControl* camera = play->runtime().findFirst<MenuCamControl>().get();
+    ASSERT_NE(camera, nullptr);
+    camera->SetMount("CameraMounts/" + mount->name());
+    frames(60);
   }
 
   // The window pixel at a fraction of the element's rectangle, from its top left.
