@@ -206,7 +206,7 @@ void Component::setEnabled(bool enabled) {
 }
 
 void Component::schedule(std::string_view operation, float delay) {
-  world().scheduleOperation(self_, operation, delay, 0.0f);
+  world().scheduleOperation(*this, operation, delay, 0.0f);
 }
 
 void Component::scheduleRepeating(std::string_view operation, float delay, float period) {
@@ -215,15 +215,15 @@ void Component::scheduleRepeating(std::string_view operation, float delay, float
                         "\" with a period that is not above 0.");
     return;
   }
-  world().scheduleOperation(self_, operation, delay, period);
+  world().scheduleOperation(*this, operation, delay, period);
 }
 
 void Component::cancelSchedules(std::string_view operation) {
-  world().cancelSchedules(self_, operation);
+  world().cancelSchedules(*this, operation);
 }
 
 bool Component::isScheduled(std::string_view operation) const {
-  return world().isScheduled(self_, operation);
+  return world().isScheduled(*this, operation);
 }
 
 void Component::startSequence(Sequence sequence) {

@@ -269,7 +269,7 @@ ComponentHandle Runtime::attach(ObjectHandle objectHandle, std::unique_ptr<Compo
   slot.kind = kind;
   slot.component = std::move(component);
   Component& c = *slot.component;
-  c.world_ = this;
+  c.kind_ = kind;
   c.owner_ = owner;
   c.object_ = objectHandle;
   c.self_ = ComponentHandle(this, index, slot.generation);
@@ -436,6 +436,7 @@ void Runtime::removeObjectNow(ObjectHandle handle) {
       if (slot.generation != component.generation() || !slot.component) continue;
       destroySequencesOf(component);
       ++slot.generation;
+      slot.component->kind_ = nullptr;
       removedComponents_.push_back(std::move(slot.component));
       slot.kind = nullptr;
       reclaimComponentSlots_.push_back(component.index());
@@ -449,6 +450,7 @@ void Runtime::removeComponentNow(ComponentHandle handle) {
   ComponentSlot& slot = components_[handle.index()];
   c->removed_ = true;
   ++slot.generation;
+  c->kind_ = nullptr;
   std::erase(c->owner_->components_, handle);
   destroySequencesOf(handle);
   removedComponents_.push_back(std::move(slot.component));
@@ -581,10 +583,8 @@ ComponentHandle Runtime::findFirstComponentByKindName(std::string_view kindName,
 
 // --- operations, schedules and sequences ---------------------------------------------
 
-const OperationInfo* Runtime::operationOf(const ComponentHandle& owner, std::string_view operation,
-                                          std::uint32_t* index) const {
-  if (!owner.get()) return nullptr;
-  const KindInfo* kind = components_[owner.index()].kind;
+const OperationInfo* Runtime::operationOf(const KindInfo* kind, std::string_view operation,
+                                          std::uint32_t* index) {
   if (!kind) return nullptr;
   for (std::uint32_t i = 0; i < kind->operations.size(); ++i) {
     if (kind->operations[i].name == operation) {
@@ -599,7 +599,7 @@ bool Runtime::invoke(ComponentHandle target, std::string_view operation, const O
   Component* c = target.get();
   if (!c) return false;
   const KindInfo* kind = components_[target.index()].kind;
-  const OperationInfo* op = operationOf(target, operation, nullptr);
+  const OperationInfo* op = operationOf(kind, operation, nullptr);
   if (!op) {
     log_.error("No operation \"" + std::string(operation) + "\" on " +
                (kind ? kind->name : std::string("an unregistered component")) + ".");
@@ -618,10 +618,10 @@ bool Runtime::invoke(ComponentHandle target, std::string_view operation, const O
   return true;
 }
 
-void Runtime::scheduleOperation(ComponentHandle owner, std::string_view operation, float delay,
+void Runtime::scheduleOperation(const Component& owner, std::string_view operation, float delay,
                                 float period) {
   std::uint32_t index = 0;
-  const OperationInfo* op = operationOf(owner, operation, &index);
+  const OperationInfo* op = operationOf(owner.kind_, operation, &index);
   if (!op || op->argType != ArgType::None) {
     log_.error("Cannot schedule \"" + std::string(operation) +
                "\": the component has no such operation without arguments.");
@@ -629,19 +629,19 @@ void Runtime::scheduleOperation(ComponentHandle owner, std::string_view operatio
   }
   ScheduledCall call;
   call.kind = ScheduledCall::Kind::Operation;
-  call.owner = owner;
+  call.owner = owner.self_;
   call.operation = index;
   scheduler_.schedule(gameTime_ + std::max(0.0f, delay), period, call);
 }
 
-void Runtime::cancelSchedules(ComponentHandle owner, std::string_view operation) {
+void Runtime::cancelSchedules(const Component& owner, std::string_view operation) {
   std::uint32_t index = 0;
-  if (operationOf(owner, operation, &index)) scheduler_.cancel(owner, index);
+  if (operationOf(owner.kind_, operation, &index)) scheduler_.cancel(owner.self_, index);
 }
 
-bool Runtime::isScheduled(ComponentHandle owner, std::string_view operation) const {
+bool Runtime::isScheduled(const Component& owner, std::string_view operation) const {
   std::uint32_t index = 0;
-  return operationOf(owner, operation, &index) && scheduler_.isScheduled(owner, index);
+  return operationOf(owner.kind_, operation, &index) && scheduler_.isScheduled(owner.self_, index);
 }
 
 void Runtime::startSequence(ComponentHandle owner, std::coroutine_handle<> sequence) {

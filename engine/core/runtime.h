@@ -151,10 +151,10 @@ class Runtime final : public World, private SceneManager {
   bool invoke(ComponentHandle target, std::string_view operation, const OpArg& arg = {}) override;
   SceneObject* resolveObject(std::uint32_t index, std::uint32_t generation) const override;
   Component* resolveComponent(std::uint32_t index, std::uint32_t generation) const override;
-  void scheduleOperation(ComponentHandle owner, std::string_view operation, float delay,
+  void scheduleOperation(const Component& owner, std::string_view operation, float delay,
                          float period) override;
-  void cancelSchedules(ComponentHandle owner, std::string_view operation) override;
-  bool isScheduled(ComponentHandle owner, std::string_view operation) const override;
+  void cancelSchedules(const Component& owner, std::string_view operation) override;
+  bool isScheduled(const Component& owner, std::string_view operation) const override;
   void startSequence(ComponentHandle owner, std::coroutine_handle<> sequence) override;
   void resumeAfter(ComponentHandle owner, std::coroutine_handle<> sequence, float seconds) override;
   void resumeAtEndOfFrame(ComponentHandle owner, std::coroutine_handle<> sequence) override;
@@ -217,8 +217,8 @@ class Runtime final : public World, private SceneManager {
   void resume(std::coroutine_handle<> handle);
   std::shared_ptr<SceneDescription> prepare(std::string_view kind, std::string_view name,
                                             bool isTemplate);
-  const OperationInfo* operationOf(const ComponentHandle& owner, std::string_view operation,
-                                   std::uint32_t* index) const;
+  static const OperationInfo* operationOf(const KindInfo* kind, std::string_view operation,
+                                          std::uint32_t* index);
   void forEachLiveObject(const std::function<bool(SceneObject&)>& visit) const;
 
   const Registry& registry_;

@@ -24,6 +24,7 @@
 namespace tervanel {
 
 class Runtime;
+struct KindInfo;
 
 class Component {
  public:
@@ -40,8 +41,8 @@ class Component {
   static void operator delete(void* block, std::size_t bytes, std::align_val_t alignment) noexcept;
 
   World& world() const {
-    assert(world_ && "component used before it was attached");
-    return *world_;
+    assert(self_.world() && "component used before it was attached");
+    return *self_.world();
   }
   ObjectHandle object() const { return object_; }
   SceneObject& sceneObject() const {
@@ -91,7 +92,10 @@ class Component {
   bool removed_ = false;
   bool noFrameStep_ = false;    // onFrame is the default: nothing to call
   bool noPhysicsStep_ = false;  // the same for onPhysicsStep
-  World* world_ = nullptr;
+  // The kind's registration while the component's handle resolves (null once
+  // it is removed, or for a kind not registered), so that a component's
+  // calls by operation name need not resolve its own handle.
+  const KindInfo* kind_ = nullptr;
   SceneObject* owner_ = nullptr;  // valid while the component exists
   ObjectHandle object_;
   ComponentHandle self_;

@@ -27,6 +27,7 @@ class ObjectHandle {
   }
   SceneObject& operator*() const { return *operator->(); }
 
+  World* world() const { return world_; }
   std::uint32_t index() const { return index_; }
   std::uint32_t generation() const { return generation_; }
   friend bool operator==(const ObjectHandle& a, const ObjectHandle& b) {

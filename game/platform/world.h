@@ -106,10 +106,12 @@ class World {
   // Used by handles, components and sequences; not by game code directly.
   virtual SceneObject* resolveObject(std::uint32_t index, std::uint32_t generation) const = 0;
   virtual Component* resolveComponent(std::uint32_t index, std::uint32_t generation) const = 0;
-  virtual void scheduleOperation(ComponentHandle owner, std::string_view operation, float delay,
+  // A component's calls of its own operations, by name: the component
+  // itself is at hand, so its handle need not be resolved.
+  virtual void scheduleOperation(const Component& owner, std::string_view operation, float delay,
                                  float period) = 0;
-  virtual void cancelSchedules(ComponentHandle owner, std::string_view operation) = 0;
-  virtual bool isScheduled(ComponentHandle owner, std::string_view operation) const = 0;
+  virtual void cancelSchedules(const Component& owner, std::string_view operation) = 0;
+  virtual bool isScheduled(const Component& owner, std::string_view operation) const = 0;
   virtual void startSequence(ComponentHandle owner, std::coroutine_handle<> sequence) = 0;
   virtual void resumeAfter(ComponentHandle owner, std::coroutine_handle<> sequence,
                            float seconds) = 0;

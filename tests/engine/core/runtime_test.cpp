@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -160,6 +161,45 @@ TEST_F(RuntimeTest, RemovingAComponentInsideItsOwnFrameStepIsSafe) {
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.frame"), 1);
   EXPECT_FALSE(a);
   EXPECT_FALSE(b);
+}
+
+// A component's calls by name do not resolve its handle: once it is removed,
+// alone or with its object, they must still fail as its handle does, even
+// from its own frame step while it has not been destroyed yet.
+TEST_F(RuntimeTest, CallsByNameFromARemovedComponentFailAsItsHandleDoes) {
+  const std::string refused =
+      "Cannot schedule \"Ping\": the component has no such operation without arguments.";
+  struct Case {
+    const char* what;
+    std::function<void(Runtime&, Recorder&)> remove;
+  };
+  const Case cases[] = {
+      {"the component", [](Runtime& r, Recorder& self) { r.removeComponent(self.handle()); }},
+      {"its object", [](Runtime& r, Recorder& self) { r.removeObject(self.object()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string label = std::string("a ") + c.what;
+    Ref<Recorder> a = addRecorder(label);
+    a->schedule("Pong", 5.0f);
+    bool scheduledAfter = true;
+    bool removed = false;
+    a->onFrameAction = [&](Recorder& self) {
+      if (removed) return;
+      removed = true;
+      c.remove(runtime(), self);
+      self.schedule("Ping", 0.0f);
+      self.cancelSchedules("Pong");
+      scheduledAfter = self.isScheduled("Pong") || self.isScheduled("Ping");
+    };
+    const std::size_t refusedBefore = runtime().log().count(LogLevel::Error, refused);
+    frames(2);
+    EXPECT_FALSE(scheduledAfter);
+    EXPECT_EQ(runtime().log().count(LogLevel::Error, refused), refusedBefore + 1);
+    frames(400);  // past the cancelled call's time
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), label + ".Pong"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), label + ".Ping"), 0);
+  }
 }
 
 TEST_F(RuntimeTest, DelayedRemovalHappensAfterGameTime) {
