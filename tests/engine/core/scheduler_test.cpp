@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <coroutine>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -165,6 +166,128 @@ TEST(SchedulerTest, EndlessScheduleAndCancelChurnKeepsMemoryBounded) {
   EXPECT_LT(mostStored, 3 * 1000u + 8192u);  // stale calls are swept at twice the live ones
   EXPECT_EQ(firePhase(scheduler, 3 * kDay + 200000).size(), 1000u);
   EXPECT_EQ(scheduler.stored(), 0u);
+}
+
+// Calls cancelled while they still wait in the wheel stay dead whichever way
+// they leave it (moving down a level, coming due, a sweep), and calls made
+// under the same names afterwards fire as themselves: never an old call in a
+// new one's place.
+TEST(SchedulerTest, CancelledCallsNeverFireAndLaterCallsUnderTheirNamesDo) {
+  Scheduler scheduler;
+  std::set<std::uint32_t> seen;
+  auto fire = [&](double now) {
+    for (const std::uint32_t id : firePhase(scheduler, now)) {
+      EXPECT_TRUE(seen.insert(id).second) << id << " fired twice";
+      EXPECT_EQ(id % 2, 1u) << id << " was cancelled";
+    }
+  };
+  // Odd ids live, even ones cancelled; due times that wait in every level,
+  // in the overflow and in the ready set. Each round schedules under the
+  // names the previous one fired or cancelled.
+  for (std::uint32_t round = 0; round < 3; ++round) {
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+      const double start = round * 10.0;
+      const double due = start + (i % 3 == 0 ? 0.001 * i : i % 3 == 1 ? 5.0 : 3600.0 * i);
+      scheduler.schedule(due, 0, named(i, round, round * 10000 + i));
+    }
+    for (std::uint32_t i = 0; i < 3000; i += 2) {
+      scheduler.cancel(ComponentHandle(nullptr, i, 1), round);
+    }
+    fire(round * 10.0 + 2.0);
+  }
+  // Enough cancelled calls at once for a sweep.
+  for (std::uint32_t i = 0; i < 20000; ++i) {
+    scheduler.schedule(400 * kDay, 0, named(50000 + i, 9, 100000 + 2 * i));
+  }
+  for (std::uint32_t i = 0; i < 20000; ++i)
+    scheduler.cancel(ComponentHandle(nullptr, 50000 + i, 1), 9);
+  EXPECT_EQ(scheduler.pending(), 3u * 1500u - seen.size());
+  EXPECT_LT(scheduler.stored(), 20000u);  // swept
+  for (double now = 1; now < 800 * kDay; now *= 2) fire(now);
+  EXPECT_EQ(seen.size(), 3u * 1500u);
+  EXPECT_EQ(scheduler.stored(), 0u);
+}
+
+// A call that comes due with others in the same phase cancels some of them:
+// ones already sorted into the ready set and ones still in the wheel.
+TEST(SchedulerTest, ACancelDuringFiringStopsCallsDueLaterInThePhase) {
+  Scheduler scheduler;
+  scheduler.schedule(1.0, 0, named(1, 0, 1));
+  scheduler.schedule(1.0, 0, named(2, 0, 2));  // same tick: already ready
+  scheduler.schedule(1.5, 0, named(3, 0, 3));  // a later bucket
+  scheduler.schedule(1.5, 0, named(4, 0, 4));
+  scheduler.schedule(1.25, 0.25, named(5, 0, 5));  // repeating
+  scheduler.beginPhase();
+  ScheduledCall out;
+  ASSERT_TRUE(scheduler.popDue(2.0, out));
+  EXPECT_EQ(idOf(out), 1u);
+  scheduler.cancel(ComponentHandle(nullptr, 2, 1), 0);
+  scheduler.cancel(ComponentHandle(nullptr, 3, 1), 0);
+  Ids rest;
+  while (scheduler.popDue(2.0, out)) {
+    rest.push_back(idOf(out));
+    if (idOf(out) == 5) scheduler.cancel(ComponentHandle(nullptr, 5, 1), 0);
+  }
+  EXPECT_EQ(rest, (Ids{5, 4}));  // 5 cancels itself after its first firing
+  EXPECT_EQ(scheduler.pending(), 0u);
+}
+
+// A repeating call cancelled from its own firing and scheduled again under
+// the same name: the old series stops, the new one runs from its own time,
+// in order with the calls made around it.
+TEST(SchedulerTest, ARepeatingCallRescheduledWhileCancelledKeepsOnlyTheNewSeries) {
+  Scheduler scheduler;
+  scheduler.schedule(0.5, 0.5, named(1, 0, 1));
+  scheduler.schedule(0.75, 0, named(2, 0, 2));
+  scheduler.beginPhase();
+  ScheduledCall out;
+  ASSERT_TRUE(scheduler.popDue(0.5, out));
+  EXPECT_EQ(idOf(out), 1u);
+  scheduler.cancel(ComponentHandle(nullptr, 1, 1), 0);
+  scheduler.schedule(0.75, 0.25, named(1, 0, 3));  // ties with 2, made after it
+  EXPECT_FALSE(scheduler.popDue(0.5, out));
+  EXPECT_EQ(firePhase(scheduler, 1.25), (Ids{2, 3, 3, 3}));
+  EXPECT_TRUE(scheduler.isScheduled(ComponentHandle(nullptr, 1, 1), 0));
+  EXPECT_EQ(scheduler.pending(), 1u);
+}
+
+// Calls keep every field they were made with, whichever worlds their
+// handles belong to.
+TEST(SchedulerTest, CallsComeOutAsTheyWereMade) {
+  int worlds[3];
+  auto* first = reinterpret_cast<World*>(&worlds[0]);
+  auto* second = reinterpret_cast<World*>(&worlds[1]);
+  int frame = 0;
+  const auto sequence = std::coroutine_handle<>::from_address(&frame);
+  struct Case {
+    World* owner;
+    World* object;
+  };
+  const Case cases[] = {
+      {first, first}, {first, nullptr}, {nullptr, first}, {first, second}, {nullptr, nullptr}};
+  Scheduler scheduler;
+  std::vector<ScheduledCall> made;
+  for (std::uint32_t i = 0; i < std::size(cases); ++i) {
+    ScheduledCall call;
+    call.kind = i % 2 ? ScheduledCall::Kind::Resume : ScheduledCall::Kind::Operation;
+    call.operation = 7 + i;
+    call.owner = ComponentHandle(cases[i].owner, 100 + i, 3 + i);
+    call.object = ObjectHandle(cases[i].object, 200 + i, 5 + i);
+    call.sequence = i % 2 ? sequence : std::coroutine_handle<>{};
+    scheduler.schedule(1.0 + i, 0, call);
+    made.push_back(call);
+  }
+  scheduler.beginPhase();
+  for (const ScheduledCall& want : made) {
+    ScheduledCall got;
+    ASSERT_TRUE(scheduler.popDue(10.0, got));
+    EXPECT_EQ(got.kind, want.kind);
+    EXPECT_EQ(got.operation, want.operation);
+    EXPECT_EQ(got.owner, want.owner);
+    EXPECT_EQ(got.object, want.object);
+    EXPECT_EQ(got.object.world(), want.object.world());
+    EXPECT_EQ(got.sequence, want.sequence);
+  }
 }
 
 // --- differential test against a plain ordered map --------------------------------
