@@ -1362,7 +1362,8 @@ def shop_layout():
     entries = [
         # Where the main screen has its gold.
         ("MoneyText", at([0, 1], [40, -20], [240, 56]), GOLD),
-        ("Items", span([0.03, 0.06], [0.76, 0.92]), None),
+        # Clear of the buttons at the right on a 720-unit-tall 16:9 screen too.
+        ("Items", span([0.03, 0.06], [0.72, 0.92]), None),
     ]
     for i, (flag, _, lock, _, _) in enumerate(SHOP_ITEMS):
         item = f"Items/{flag}"
@@ -1376,8 +1377,8 @@ def shop_layout():
     # One group's pair is shown at a time, always at the same place.
     for select_name, buy_name in GROUP_BUTTONS.values():
         entries += [
-            (select_name, at([1, 0], [-50, 180], [300, 100]), BUTTON),
-            (buy_name, at([1, 0], [-50, 50], [300, 100]), GO),
+            (select_name, at([1, 0], [-40, 170], [260, 100]), BUTTON),
+            (buy_name, at([1, 0], [-40, 50], [260, 100]), GO),
         ]
     return menu_screen("Shop", *entries)
 
