@@ -1,9 +1,12 @@
 #include "engine/worldview/blood_splashes.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <variant>
 
 #include "engine/core/runtime.h"
 #include "game/platform/character.h"
+#include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 
 namespace tervanel {
@@ -14,6 +17,31 @@ std::uint64_t keyOf(const ObjectHandle& handle) {
   return (static_cast<std::uint64_t>(handle.index()) << 32) | handle.generation();
 }
 
+// The allied soldiers keep their health in a field of their own game
+// component ("Bot"), read here through the registry by the field's name.
+struct SoldierHealth {
+  explicit SoldierHealth(const Registry& registry) {
+    const KindInfo* kind = registry.find("Bot");
+    if (!kind) return;
+    type = kind->type;
+    field = kind->findField("health");
+  }
+  const FieldInfo* field = nullptr;
+  std::type_index type = typeid(void);
+
+  bool read(const SceneObject& object, float& health) const {
+    if (!field || field->type != FieldType::Float) return false;
+    for (const ComponentHandle& handle : object.components()) {
+      const Component* component = handle.get();
+      if (component && std::type_index(typeid(*component)) == type) {
+        health = std::get<float>(field->read(*component));
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 void BloodSplashes::update(const Runtime& runtime) {
@@ -21,6 +49,7 @@ void BloodSplashes::update(const Runtime& runtime) {
   std::erase_if(splashes_, [now](const Splash& s) { return now - s.start >= kSeconds; });
   std::unordered_map<std::uint64_t, float> seen;
   seen.reserve(health_.size());
+  const SoldierHealth soldiers(runtime.registry());
   runtime.forEachObject([&](SceneObject& object) {
     if (!object.activeInHierarchy()) return true;
     float health = 0.0f;
@@ -28,7 +57,7 @@ void BloodSplashes::update(const Runtime& runtime) {
       health = h->CurrentHealth();
     } else if (const HeroController* hero = object.getComponent<HeroController>().get()) {
       health = hero->CurrentHealth();
-    } else {
+    } else if (!soldiers.read(object, health)) {
       return true;
     }
     const std::uint64_t key = keyOf(object.handle());

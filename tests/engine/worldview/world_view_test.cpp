@@ -208,5 +208,18 @@ TEST_F(WorldViewTest, ACharacterThatLosesHealthLeavesASplashThatFades) {
   EXPECT_TRUE(near(drawAndLook({0.0f, 0.0f}), yellow));
 }
 
+// A soldier keeps its health in its own game component; a hit on it
+// bleeds as the hero's does.
+TEST_F(WorldViewTest, AHitSoldierBleedsToo) {
+  BloodSplashes blood;
+  blood.update(game.runtime());
+  const ComponentHandle bot = game.runtime().findFirstComponentByKindName("Bot", false);
+  ASSERT_NE(bot.get(), nullptr);
+  ASSERT_TRUE(game.runtime().invoke(bot, "getHit", OpArg{5}));
+  game.frames(1);
+  blood.update(game.runtime());
+  EXPECT_EQ(blood.count(), 1u);
+}
+
 }  // namespace
 }  // namespace tervanel
