@@ -78,11 +78,6 @@ bool PlaySession::step() {
     if (event.kind == WindowEvent::Kind::PointerDown) {
       sounds_->tapped(controls_->lastTapReached(), cuesBefore);
     }
-    const bool attackKey = event.key == "space" || event.key == "f";
-    if (event.kind == WindowEvent::Kind::KeyDown && attackKey &&
-        session_->runtime().timeScale() != 0.0f) {
-      sounds_->playEffect("sword_swing");
-    }
   }
   if (options_.stopRequested && options_.stopRequested() != 0) over_ = true;
   if (over_) return false;

@@ -40,7 +40,8 @@ struct SoundPlayer::Impl {
   std::vector<Voice> voices;  // guarded by the device lock
   Runtime* runtime = nullptr;
   double nextStep = 0.0;
-  float lastHealth = -1.0f;  // below 0: not yet seen in this scene
+  float lastHealth = -1.0f;   // below 0: not yet seen in this scene
+  bool heroSwinging = false;  // the hero's melee was winding up at the last frame
   std::string lastScene;
   std::uint64_t cuesHeard = 0;
   std::uint64_t ownEffects = 0;
@@ -237,7 +238,15 @@ void SoundPlayer::afterFrame(Runtime& runtime, bool heroWalking) {
   if (scene != impl_->lastScene) {
     impl_->lastScene = scene;
     impl_->lastHealth = -1.0f;
+    impl_->heroSwinging = false;
   }
+
+  // A swing, whatever started it (keys, a touch, a held button): the hero's
+  // melee began winding up since the last frame.
+  const MeleeInput* melee = runtime.findFirst<MeleeInput>().get();
+  const bool swinging = melee && melee->swinging();
+  if (swinging && !impl_->heroSwinging) playEffect("sword_swing");
+  impl_->heroSwinging = swinging;
 
   if (heroWalking && runtime.gameTime() >= impl_->nextStep) {
     playEffect("footstep", 0.6f);

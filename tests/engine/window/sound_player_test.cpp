@@ -79,5 +79,24 @@ TEST_F(SoundPlayerTest, ATapClicksOnceFromTheButtonsOwnSoundOrElseFromThePlayer)
   EXPECT_EQ(sounds->ownEffects(), 1u);
 }
 
+// The hero's swing sounds once when its wind-up begins, however the attack
+// came (the keys, a touch, a held button all reach the same operations).
+TEST_F(SoundPlayerTest, EachSwingOfTheHeroSoundsOnceAsItBegins) {
+  runtime().scenes().loadScene("Level1");
+  frames(2);
+  const ComponentHandle melee = runtime().findFirstComponentByKindName("MeleeInput", false);
+  ASSERT_NE(melee.get(), nullptr);
+  const std::uint64_t before = sounds->ownEffects();
+  ASSERT_TRUE(runtime().invoke(melee, "WeakAttack"));
+  frames(1);
+  EXPECT_EQ(sounds->ownEffects(), before + 1) << "the swing";
+  frames(10);
+  EXPECT_EQ(sounds->ownEffects(), before + 1) << "the same swing, winding up";
+  frames(60);
+  ASSERT_TRUE(runtime().invoke(melee, "StrongAttack"));
+  frames(1);
+  EXPECT_EQ(sounds->ownEffects(), before + 2) << "the next swing";
+}
+
 }  // namespace
 }  // namespace tervanel
