@@ -358,11 +358,14 @@ def add_menu_navigation(objects):
 
 
 def add_model_viewer(viewer_models):
-    """The hero models turn under a drag: a collider to press on and RotateObject."""
+    """The hero and bow models turn under a drag: a collider to press on and RotateObject."""
     for model in viewer_models["children"]:
         if model["name"] in ("Korvan", "Valdor", "Zemrin"):
             model.setdefault("components", []).extend([
                 capsule(0.5, 1.9), {"kind": "RotateObject", "fields": {"rotSpeed": 2.0}}])
+        elif model["name"] in ("Bow1", "Bow2"):
+            model.setdefault("components", []).extend([
+                capsule(0.3, 1.2), {"kind": "RotateObject", "fields": {"rotSpeed": 2.0}}])
 
 
 def add_button_sounds(objects):
@@ -1403,6 +1406,10 @@ def hero_layout():
         entries.append((f"HeroViewer/{hero}", rect([slot + 0.5, 0.5], [slot + 0.5, 0.5], [0.5, 0.5],
                                                     [0, 10], [300, 300]), None))
     entries.append(("HeroViewer/Zemrin/Lock", at([0.5, 0.5], [0, 0], [180, 180]), LOCKED))
+    # The bow shown (the first or the second, as the shop chose) stands at the hero's right.
+    for bow in ("Bow1", "Bow2"):
+        entries.append((f"HeroViewer/{bow}", rect([slot + 0.5, 0.5], [slot + 0.5, 0.5], [0.5, 0.5],
+                                                  [240, 10], [130, 130]), None))
     return entries
 
 

@@ -260,15 +260,17 @@ float yawOf(const SceneObject& object) {
 // In the hero viewer, Korvan is drawn in the middle of the screen with his
 // facing mark up the window. A drag that begins on him turns him by the
 // pointer's movement (-(units x rotSpeed 2 x 0.01745329) degrees); one that
-// begins beside him, on no control, turns nobody, wherever it moves.
+// begins beside him, on no control, turns nobody, wherever it moves; the
+// bow beside him turns by a drag of its own.
 TEST_F(WindowMenuTest, ADragOnAHeroModelTurnsItAndOneBesideItDoesNot) {
   openMenu();
   goTo("HeroesButton");
   ASSERT_NE(shown("HeroViewer/Korvan"), nullptr);
   SceneObject& korvan = *shown("HeroViewer/Korvan");
   const std::vector<ViewerModel> models = viewerModels(play->runtime(), scale().layoutSize);
-  ASSERT_EQ(models.size(), 1u);
+  ASSERT_EQ(models.size(), 2u) << "Korvan and the bow shown beside him";
   ASSERT_EQ(models[0].object, korvan.handle());
+  ASSERT_EQ(models[1].object, shown("HeroViewer/Bow1")->handle());
   const glm::vec2 centre = toWindow(models[0].centre);
   ASSERT_TRUE(inWindow(centre));
   const float radius = models[0].radius * scale().pixelsPerUnit;
@@ -297,11 +299,18 @@ TEST_F(WindowMenuTest, ADragOnAHeroModelTurnsItAndOneBesideItDoesNot) {
   EXPECT_NEAR(yawOf(korvan), -30 * 10 * 2 * 0.01745329f, 1e-3f);
   const float turned = yawOf(korvan);
 
-  // Beside him: between the model and the right arrow, no control there.
-  const glm::vec2 beside = centre + glm::vec2(radius + 60.0f, 0.0f);
+  // Beside him: between the model and the left arrow, no control there.
+  const glm::vec2 beside = centre - glm::vec2(radius + 60.0f, 0.0f);
   ASSERT_EQ(controlAt(play->runtime(), scale().toLayout(beside), scale().layoutSize).get(),
             nullptr);
+  ASSERT_EQ(viewerModelAt(models, scale().toLayout(beside)), ObjectHandle());
   drag(beside, -10.0f, 30);
+  EXPECT_NEAR(yawOf(korvan), turned, 1e-4f);
+
+  // The bow turns by its own drag, and Korvan stays.
+  SceneObject& bow = *shown("HeroViewer/Bow1");
+  drag(toWindow(models[1].centre), 10.0f, 10);
+  EXPECT_NEAR(yawOf(bow), -10 * 10 * 2 * 0.01745329f, 1e-3f);
   EXPECT_NEAR(yawOf(korvan), turned, 1e-4f);
 }
 
