@@ -156,6 +156,7 @@ void BM_SchedulerFire(benchmark::State& state) {
   for (auto _ : state) {
     scheduler.beginPhase();
     while (scheduler.popDue(now, out)) fired.push_back(out.owner.index());
+    benchmark::DoNotOptimize(scheduler.pending());  // finishes the firing's deferred work
     state.PauseTiming();
     if (fired.size() < kBatch) {
       state.SkipWithError("fewer calls fired than came due");
@@ -200,6 +201,7 @@ void BM_SchedulerFireRepeating(benchmark::State& state) {
       benchmark::DoNotOptimize(out);
       ++fired;
     }
+    benchmark::DoNotOptimize(scheduler.pending());
   }
   if (scheduler.pending() != static_cast<std::size_t>(n)) state.SkipWithError("pending drifted");
   state.counters["pending"] = static_cast<double>(n);
