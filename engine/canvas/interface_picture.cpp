@@ -206,6 +206,16 @@ struct InterfacePicture::Impl {
   std::uint32_t spriteFormat = SDL_PIXELFORMAT_ARGB8888;
   using SpriteKey = std::tuple<std::string, int, int, std::uint32_t>;  // name, size, RGBA tint
   std::map<SpriteKey, MadeSprite> madeSprites;
+  // The opacity each sprite (by name, size and colour, its key at full
+  // opacity) had at the last draw. While it changes from draw to draw (a
+  // fade), the sprite made at full opacity is copied at the new opacity
+  // instead of a new sprite being made every frame; a steady opacity gets a
+  // sprite of its own, which copies faster.
+  struct LastOpacity {
+    std::uint8_t value = 255;
+    bool used = false;
+  };
+  std::map<SpriteKey, LastOpacity> lastOpacity;
 
   ~Impl() {
     for (auto& [key, shaped] : shapedTexts) SDL_DestroyTexture(shaped.texture);
@@ -224,6 +234,7 @@ struct InterfacePicture::Impl {
   void dropSpriteTextures() {
     for (auto& [key, made] : madeSprites) SDL_DestroyTexture(made.texture);
     madeSprites.clear();
+    lastOpacity.clear();
   }
 
   // Sprites no longer drawn at that size and tint let go of their textures.
@@ -235,6 +246,14 @@ struct InterfacePicture::Impl {
       } else {
         SDL_DestroyTexture(it->second.texture);
         it = madeSprites.erase(it);
+      }
+    }
+    for (auto it = lastOpacity.begin(); it != lastOpacity.end();) {
+      if (it->second.used) {
+        it->second.used = false;
+        ++it;
+      } else {
+        it = lastOpacity.erase(it);
       }
     }
   }
@@ -347,12 +366,22 @@ struct InterfacePicture::Impl {
     // A picture far larger than the screen would make a texture to match:
     // such an item is drawn flat.
     if (static_cast<long long>(rect.w) * rect.h > 4LL * whole.x * whole.y) return fill(item, scale);
-    const SDL_Color tint{channel(item.color.r), channel(item.color.g), channel(item.color.b),
-                         channel(item.color.a)};
-    SpriteKey key{item.sprite, rect.w, rect.h,
-                  (static_cast<std::uint32_t>(tint.r) << 24) |
-                      (static_cast<std::uint32_t>(tint.g) << 16) |
-                      (static_cast<std::uint32_t>(tint.b) << 8) | tint.a};
+    const std::uint8_t opacity = channel(item.color.a);
+    const std::uint32_t colour = (static_cast<std::uint32_t>(channel(item.color.r)) << 24) |
+                                 (static_cast<std::uint32_t>(channel(item.color.g)) << 16) |
+                                 (static_cast<std::uint32_t>(channel(item.color.b)) << 8);
+    SpriteKey opaqueKey{item.sprite, rect.w, rect.h, colour | 0xFF};
+    const auto [last, first] = lastOpacity.try_emplace(opaqueKey, LastOpacity{opacity, true});
+    const bool fading = !first && last->second.value != opacity;
+    last->second = LastOpacity{opacity, true};
+    if (opacity == 0) return;
+    const bool copyFaded = fading && opacity != 255;
+    SpriteKey key =
+        copyFaded ? std::move(opaqueKey) : SpriteKey{item.sprite, rect.w, rect.h, colour | opacity};
+    const std::uint32_t tinted = std::get<3>(key);
+    const SDL_Color tint{static_cast<std::uint8_t>(tinted >> 24),
+                         static_cast<std::uint8_t>(tinted >> 16),
+                         static_cast<std::uint8_t>(tinted >> 8), static_cast<std::uint8_t>(tinted)};
     auto kept = madeSprites.find(key);
     if (kept == madeSprites.end()) {
       MadeSprite made = makeSprite(*sprite.surface, rect.w, rect.h, tint);
@@ -361,6 +390,7 @@ struct InterfacePicture::Impl {
     }
     MadeSprite& made = kept->second;
     made.used = true;
+    SDL_SetTextureAlphaMod(made.texture, copyFaded ? opacity : 255);
     const auto copy = [&](const std::vector<SDL_Rect>& runs, SDL_BlendMode mode) {
       SDL_SetTextureBlendMode(made.texture, mode);
       for (const SDL_Rect& run : runs) {
@@ -372,7 +402,7 @@ struct InterfacePicture::Impl {
         SDL_RenderCopy(renderer, made.texture, &run, &onPicture);
       }
     };
-    copy(made.opaque, SDL_BLENDMODE_NONE);
+    copy(made.opaque, copyFaded ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     copy(made.blended, SDL_BLENDMODE_BLEND);
   }
 
