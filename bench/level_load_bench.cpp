@@ -3,9 +3,9 @@
 //
 // One loop alternates, in turn order swapped each time, the bare parse and the
 // load (parse, checks and activation with all of the game's kinds, which
-// builds the level's navigation mesh when it activates). The mesh is then
-// built once more on its own from the same level (NavigationSystem::rebuild),
-// and that time is taken off the load: `x_parse` is (load - mesh) / parse.
+// builds the level's navigation mesh when it activates). The time of that
+// build (mesh, crowd and placing the agents, as the navigation measures it) is
+// taken off the load: `x_parse` is (load - mesh) / parse.
 
 #include <benchmark/benchmark.h>
 
@@ -48,10 +48,8 @@ void measureLevelLoad(benchmark::State& state, const std::string& text) {
     if (!description) return false;
     runtime.activateScene("Level", *description);
     load += Clock::now() - start;
-    const auto meshStart = Clock::now();
-    const bool built = navigation.rebuild();
-    mesh += Clock::now() - meshStart;
-    return built;
+    mesh += navigation.lastBuildTime();
+    return navigation.mesh() != nullptr;
   };
   std::uint64_t round = 0;
   for (auto _ : state) {

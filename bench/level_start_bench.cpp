@@ -25,14 +25,29 @@ nlohmann::json shippedLevel() {
   return nlohmann::json::parse(text.str());
 }
 
-// Drops the loadout (and what only it uses) and the shield bonus from a level.
+const std::set<std::string> kLoadout = {"Silah", "MountedStartEnd", "RunOnStart", "CanManager"};
+
+bool callsLoadout(const nlohmann::json& call) {
+  return call.is_object() && call.contains("kind") && call["kind"].is_string() &&
+         kLoadout.count(call["kind"].get<std::string>()) > 0;
+}
+
+// Drops the loadout (and what only it uses) and the shield bonus from a level,
+// with the event calls that target them, so that the rest still loads.
 void stripLoadout(nlohmann::json& object) {
-  static const std::set<std::string> kLoadout = {"Silah", "MountedStartEnd", "RunOnStart",
-                                                 "CanManager"};
   if (object.contains("components")) {
     auto& components = object["components"];
     for (auto it = components.begin(); it != components.end();) {
       it = kLoadout.count((*it)["kind"].get<std::string>()) ? components.erase(it) : it + 1;
+    }
+    for (auto& component : components) {
+      if (!component.contains("fields")) continue;
+      for (auto& [name, field] : component["fields"].items()) {
+        if (!field.is_array()) continue;
+        for (auto it = field.begin(); it != field.end();) {
+          it = callsLoadout(*it) ? field.erase(it) : it + 1;
+        }
+      }
     }
   }
   if (object.contains("children")) {
@@ -59,7 +74,14 @@ void levelStart(benchmark::State& state, bool withLoadout) {
     world.runtime->scenes().loadScene("BenchStart");
     for (int i = 0; i < kStartFrames; ++i) world.runtime->frame(1.0f / 60.0f);
   }
-  // The measured start did what it claims: the sword in hand, the bonus applied.
+  // Both scenes loaded, and the measured start did what it claims: the sword
+  // in hand and the bonus applied, or neither.
+  for (const LogLine& line : world.runtime->log().lines()) {
+    if (line.level == LogLevel::Error) {
+      state.SkipWithError(("the level logged an error: " + line.text).c_str());
+      return;
+    }
+  }
   auto items = world.runtime->findFirst<ItemManager>();
   auto hero = world.runtime->findFirst<HeroController>();
   const bool equipped = items && items->equippedIn(0) == 24;

@@ -96,6 +96,13 @@ NavGeometry NavigationSystem::collectGeometry() {
 }
 
 bool NavigationSystem::rebuild() {
+  const auto start = std::chrono::steady_clock::now();
+  const bool built = rebuildMesh();
+  lastBuildTime_ = std::chrono::steady_clock::now() - start;
+  return built;
+}
+
+bool NavigationSystem::rebuildMesh() {
   for (const Ref<NavigationAgent>& ref : agents_) {
     if (NavigationAgent* agent = ref.get()) {
       agent->crowdIndex_ = -1;

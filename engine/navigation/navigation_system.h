@@ -4,6 +4,7 @@
 // demand), keeps every enabled NavigationAgent in one crowd on it, and moves
 // the crowd once per frame by the frame's game time.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ class NavigationSystem final : public EngineSystem {
   const NavMesh* mesh() const { return mesh_.get(); }
   // Why the last build gave no mesh; empty after a good one.
   const std::string& buildError() const { return buildError_; }
+  // How long the last rebuild took (mesh, crowd and placing the agents), for
+  // profiling a level's load; zero before the first.
+  std::chrono::steady_clock::duration lastBuildTime() const { return lastBuildTime_; }
 
   void afterFrameSteps(float dt) override;
   void afterSceneActivated(const std::string& name) override;
@@ -70,6 +74,7 @@ class NavigationSystem final : public EngineSystem {
   // The active scene's file, for messages.
   std::string sceneFile() const;
   std::string agentLine(const NavigationAgent& agent, const std::string& what) const;
+  bool rebuildMesh();
   NavGeometry collectGeometry();
   void placeAll();
   // Puts the agent into the crowd at its object's position. Returns why it
@@ -94,6 +99,7 @@ class NavigationSystem final : public EngineSystem {
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<Crowd> crowd_;
   std::string buildError_;
+  std::chrono::steady_clock::duration lastBuildTime_{};
   // The stopped agents' places during a step (kept to spare an allocation a frame).
   std::vector<std::pair<int, glm::vec3>> held_;
   bool building_ = false;

@@ -132,7 +132,19 @@ struct PhysicsSystem::Bullet {
     PhysicsSystem& owner;
   };
 
-  btDefaultCollisionConfiguration configuration;
+  // Contact manifolds and collision algorithms exist only for the pairs that
+  // touch a character's driver, so small pools do; when they run out the
+  // dispatcher takes more from the heap. The default pools of 4096 each take
+  // about 3 ms to lay out on every physics system made, which is on every
+  // level's load.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+
+  btDefaultCollisionConfiguration configuration{poolSizes()};
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
