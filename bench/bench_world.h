@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/store/memory_stores.h"
+#include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/register_components.h"
@@ -88,6 +90,19 @@ struct BenchWorld {
   MemoryStores stores;
   std::unique_ptr<Runtime> runtime;
 };
+
+// Stops the benchmark when the runtime has logged an error: a scene that did
+// not load, or loaded only in part, would be measured doing less than the
+// benchmark's name says. True when it stopped.
+inline bool skipOnLoggedError(benchmark::State& state, const Runtime& runtime) {
+  for (const LogLine& line : runtime.log().lines()) {
+    if (line.level == LogLevel::Error) {
+      state.SkipWithError(("error logged: " + line.text).c_str());
+      return true;
+    }
+  }
+  return false;
+}
 
 inline const ContentLibrary& emptyContent() {
   static const ContentLibrary library;

@@ -61,6 +61,7 @@ void BM_FullLevelFrameEveryEnemyChasing(benchmark::State& state) {
     runtime.frame(1.0f / 60.0f);
   }
 
+  if (skipOnLoggedError(state, runtime)) return;
   stop.total = {};
   std::int64_t frames = 0;
   const auto began = Clock::now();

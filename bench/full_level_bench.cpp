@@ -41,6 +41,7 @@ void BM_FullLevelFrame(benchmark::State& state) {
   // and guides' schedules begin after 1 to 10 s.
   for (int i = 0; i < 60 * 12; ++i) runtime.frame(1.0f / 60.0f);
 
+  if (skipOnLoggedError(state, runtime)) return;
   stop.total = {};
   std::int64_t frames = 0;
   const auto began = Clock::now();

@@ -29,6 +29,7 @@ void BM_LanguageChangeMenu(benchmark::State& state) {
     state.SkipWithError("the menu has no language screen");
     return;
   }
+  if (skipOnLoggedError(state, runtime)) return;
   int changes = 0;
   for (auto _ : state) {
     runtime.invoke(dil, "Sag");

@@ -45,6 +45,7 @@ void BM_LevelFrameWith200Enemies(benchmark::State& state) {
   hero.ChangeHealth(1.0e9f);
   // Past the level start: the start steps, the start-up ad and the shield bonus at 1 s.
   for (int i = 0; i < 120; ++i) world.runtime->frame(1.0f / 60.0f);
+  if (skipOnLoggedError(state, *world.runtime)) return;
   for (auto _ : state) world.runtime->frame(1.0f / 60.0f);
   state.counters["per_frame"] = timePerItem(1);
   state.counters["objects"] = static_cast<double>(world.runtime->liveObjectCount());

@@ -76,12 +76,7 @@ void levelStart(benchmark::State& state, bool withLoadout) {
   }
   // Both scenes loaded, and the measured start did what it claims: the sword
   // in hand and the bonus applied, or neither.
-  for (const LogLine& line : world.runtime->log().lines()) {
-    if (line.level == LogLevel::Error) {
-      state.SkipWithError(("the level logged an error: " + line.text).c_str());
-      return;
-    }
-  }
+  if (skipOnLoggedError(state, *world.runtime)) return;
   auto items = world.runtime->findFirst<ItemManager>();
   auto hero = world.runtime->findFirst<HeroController>();
   const bool equipped = items && items->equippedIn(0) == 24;

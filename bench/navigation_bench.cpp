@@ -174,12 +174,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     agents.push_back(object->getComponent<NavigationAgent>().get());
     agents.back()->setDestination(level.openPoint(random));
   }
-  std::size_t errors = 0;
-  for (const LogLine& line : world.runtime->log().lines()) errors += line.level == LogLevel::Error;
-  if (errors > 0) {
-    state.SkipWithError(world.runtime->log().lines().front().text.c_str());
-    return;
-  }
+  if (skipOnLoggedError(state, *world.runtime)) return;
   glm::vec3 hero(0.0f);
   std::uint64_t frame = 0;
   auto play = [&] {
