@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -102,6 +103,29 @@ inline bool skipOnLoggedError(benchmark::State& state, const Runtime& runtime) {
     }
   }
   return false;
+}
+
+// Runs two measured sides once per iteration of the benchmark's loop, in an
+// order swapped every iteration, so that a ratio of their times sees the same
+// machine on both sides. Each side returns false when it failed; the loop
+// then stops with `failure`.
+template <class First, class Second>
+void alternate(benchmark::State& state, First first, Second second, const char* failure) {
+  std::uint64_t round = 0;
+  for (auto _ : state) {
+    const bool done = round++ % 2 == 0 ? first() && second() : second() && first();
+    if (!done) {
+      state.SkipWithError(failure);
+      return;
+    }
+  }
+}
+
+// A total time over the benchmark's iterations, in microseconds per iteration.
+inline double microsPerIteration(const benchmark::State& state,
+                                 std::chrono::steady_clock::duration total) {
+  return std::chrono::duration<double, std::micro>(total).count() /
+         static_cast<double>(state.iterations());
 }
 
 inline const ContentLibrary& emptyContent() {

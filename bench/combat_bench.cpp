@@ -16,8 +16,6 @@
 #include "bench/level_timing.h"
 #include "engine/character/enemy_controller.h"
 #include "engine/device/headless_input.h"
-#include "engine/navigation/navigation_system.h"
-#include "engine/physics/physics_system.h"
 #include "game/platform/character.h"
 
 namespace tervanel::bench {
@@ -31,16 +29,9 @@ void steer(HeadlessInput& input, double time, double period) {
 }
 
 void BM_FullLevelFrameEveryEnemyChasing(benchmark::State& state) {
-  const std::string name = "FullLevel100";
-  ContentLibrary content(TERVANEL_CONTENT_DIR);
-  content.addScene(name, readLevel(name));
-  BenchWorld world(content);
-  Runtime& runtime = *world.runtime;
-  SystemsStart& start = runtime.system<SystemsStart>();
-  NavigationSystem::of(runtime);
-  PhysicsSystem::of(runtime);
-  SystemsStop& stop = runtime.system<SystemsStop>(start);
-  runtime.scenes().loadScene(name);
+  TimedLevel level("FullLevel100");
+  Runtime& runtime = level.runtime();
+  SystemsStop& stop = level.systems();
   runtime.frame(1.0f / 60.0f);
 
   // Every enemy sees the hero wherever it is; the hero outlives the fight.

@@ -17,26 +17,15 @@
 
 #include "bench/bench_world.h"
 #include "bench/level_timing.h"
-#include "engine/navigation/navigation_system.h"
-#include "engine/physics/physics_system.h"
 
 namespace tervanel::bench {
 namespace {
 
 // Arg: the share of the full level's actors, in percent.
 void BM_FullLevelFrame(benchmark::State& state) {
-  const std::string name = "FullLevel" + std::to_string(state.range(0));
-  ContentLibrary content(TERVANEL_CONTENT_DIR);
-  content.addScene(name, readLevel(name));
-  BenchWorld world(content);
-  Runtime& runtime = *world.runtime;
-  // The stopwatch brackets the systems: start, navigation, physics, stop.
-  SystemsStart& start = runtime.system<SystemsStart>();
-  NavigationSystem::of(runtime);
-  PhysicsSystem::of(runtime);
-  SystemsStop& stop = runtime.system<SystemsStop>(start);
-
-  runtime.scenes().loadScene(name);
+  TimedLevel level("FullLevel" + std::to_string(state.range(0)));
+  Runtime& runtime = level.runtime();
+  SystemsStop& stop = level.systems();
   // Past the level start and the first decisions: the soldiers', villagers'
   // and guides' schedules begin after 1 to 10 s.
   for (int i = 0; i < 60 * 12; ++i) runtime.frame(1.0f / 60.0f);

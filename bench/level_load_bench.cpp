@@ -37,6 +37,7 @@ void measureLevelLoad(benchmark::State& state, const std::string& text) {
     const auto start = Clock::now();
     benchmark::DoNotOptimize(nlohmann::json::parse(text));
     json += Clock::now() - start;
+    return true;
   };
   auto timeLoad = [&] {
     BenchWorld world(emptyContent());
@@ -51,25 +52,8 @@ void measureLevelLoad(benchmark::State& state, const std::string& text) {
     mesh += navigation.lastBuildTime();
     return navigation.mesh() != nullptr;
   };
-  std::uint64_t round = 0;
-  for (auto _ : state) {
-    bool loaded = true;
-    if (round++ % 2 == 0) {
-      timeJson();
-      loaded = timeLoad();
-    } else {
-      loaded = timeLoad();
-      timeJson();
-    }
-    if (!loaded) {
-      state.SkipWithError("the level did not load, or gave no navigation mesh");
-      return;
-    }
-  }
-  const auto us = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count() /
-           static_cast<double>(state.iterations());
-  };
+  alternate(state, timeJson, timeLoad, "the level did not load, or gave no navigation mesh");
+  const auto us = [&](Clock::duration d) { return microsPerIteration(state, d); };
   state.counters["json_us"] = us(json);
   state.counters["load_us"] = us(load);
   state.counters["mesh_us"] = us(mesh);

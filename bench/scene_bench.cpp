@@ -313,6 +313,7 @@ void BM_SceneLoadRatio(benchmark::State& state) {
     const auto start = Clock::now();
     parseJson(text);
     json += Clock::now() - start;
+    return true;
   };
   auto timeLoad = [&] {
     auto world = std::make_unique<bench::BenchWorld>(bench::emptyContent());
@@ -321,25 +322,8 @@ void BM_SceneLoadRatio(benchmark::State& state) {
     load += Clock::now() - start;
     return loaded && world->runtime->liveObjectCount() == objects;
   };
-  std::uint64_t round = 0;
-  for (auto _ : state) {
-    bool loaded = true;
-    if (round++ % 2 == 0) {
-      timeJson();
-      loaded = timeLoad();
-    } else {
-      loaded = timeLoad();
-      timeJson();
-    }
-    if (!loaded) {
-      state.SkipWithError("the load failed");
-      return;
-    }
-  }
-  const auto us = [&](Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count() /
-           static_cast<double>(state.iterations());
-  };
+  bench::alternate(state, timeJson, timeLoad, "the load failed");
+  const auto us = [&](Clock::duration d) { return bench::microsPerIteration(state, d); };
   state.counters["json_us"] = us(json);
   state.counters["load_us"] = us(load);
   state.counters["load_per_object_us"] = us(load) / static_cast<double>(objects);

@@ -64,23 +64,6 @@ int canvasOrderOf(const SceneObject& object) {
   return 0;
 }
 
-// The object's rectangle in RectTransform coordinates (origin lower left),
-// and its root; an object without a RectTransform fills its parent's. The
-// object's own scale stretches it about its pivot (a bar's fill).
-RectTransform::Rect rectOf(const SceneObject& object, glm::vec2 screen) {
-  const SceneObject* parent = object.parent().get();
-  const RectTransform::Rect outer =
-      parent ? rectOf(*parent, screen) : RectTransform::Rect{glm::vec2(0.0f), screen};
-  const RectTransform* rect = object.getComponent<RectTransform>().get();
-  RectTransform::Rect own = rect ? rect->rectIn(outer) : outer;
-  const glm::vec2 pivotFraction = rect ? rect->pivot : glm::vec2(0.5f);
-  const glm::vec2 pivot = own.min + (own.max - own.min) * pivotFraction;
-  const glm::vec2 scale(object.transform().scale.x, object.transform().scale.y);
-  own.min = pivot + (own.min - pivot) * scale;
-  own.max = pivot + (own.max - pivot) * scale;
-  return own;
-}
-
 DrawKey keyOf(const SceneObject& object, const std::vector<ObjectHandle>& roots) {
   DrawKey key;
   key.canvasOrder = canvasOrderOf(object);
@@ -116,7 +99,7 @@ RectTransform::Rect besideControlParts(const SceneObject& object, RectTransform:
   const Toggle* toggle = enabledOrNull(parent->getComponent<Toggle>().get());
   const Dropdown* dropdown = enabledOrNull(parent->getComponent<Dropdown>().get());
   if (!toggle && !dropdown) return rect;
-  const RectTransform::Rect outer = rectOf(*parent, screen);
+  const RectTransform::Rect outer = screenRectOf(*parent, screen);
   const glm::vec2 size = outer.max - outer.min;
   if (toggle) {
     const float boxEnd = outer.min.x + toggleBoxInset(size) * 2.0f + size.y * kToggleBoxShare;
@@ -189,7 +172,7 @@ std::vector<InterfaceItem> layOutInterface(const Runtime& runtime, glm::vec2 scr
     const bool drawsText = text && text->enabled() && !text->text.empty();
     if (!drawsImage && !drawsButton && !drawsText && !toggle && !slider && !dropdown) continue;
 
-    RectTransform::Rect rect = rectOf(*object, screen);
+    RectTransform::Rect rect = screenRectOf(*object, screen);
     if (drawsText) rect = besideControlParts(*object, rect, screen);
     const glm::vec2 size = rect.max - rect.min;
     if (!(size.x > 0.0f && size.y > 0.0f)) continue;
