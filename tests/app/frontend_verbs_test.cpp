@@ -13,6 +13,7 @@
 #include "engine/scenes/content.h"
 #include "game/platform/registry.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/one_scene_scripts.h"
 
 namespace tervanel {
 namespace {
@@ -39,21 +40,9 @@ constexpr std::string_view kPanel = R"({"objects": [
     {"name": "Sheet", "components": [{"kind": "Image", "fields": {"raycastTarget": true}}]}]}
 ]})";
 
-class FrontendVerbsTest : public ::testing::Test {
+class FrontendVerbsTest : public app_test::OneSceneScripts {
  protected:
-  FrontendVerbsTest() {
-    app_test::registerTestKinds(registry);
-    content.addScene("Panel", std::string(kPanel));
-  }
-
-  using Outcome = app_test::ScriptOutcome;
-  Outcome run(const std::string& text) {
-    return app_test::runAfterLoading(registry, content, saves.path(), "f.txt", "Panel", text);
-  }
-
-  Registry registry;
-  ContentLibrary content;
-  app_test::TempDir saves;
+  FrontendVerbsTest() : OneSceneScripts(app_test::registerTestKinds, "Panel", kPanel, "f.txt") {}
 };
 
 TEST_F(FrontendVerbsTest, PlayerChangesReachTheControlsAndTheirBindings) {

@@ -14,6 +14,7 @@
 #include "game/platform/registry.h"
 #include "game/register_components.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/one_scene_scripts.h"
 
 namespace tervanel {
 namespace {
@@ -27,31 +28,14 @@ constexpr std::string_view kViewer = R"({"objects": [
   {"name": "Slider", "components": [{"kind": "Slider", "fields": {"value": 0.3}}]}
 ]})";
 
-class SettingsVerbsTest : public ::testing::Test {
+class SettingsVerbsTest : public app_test::OneSceneScripts {
  protected:
-  SettingsVerbsTest() {
-    registerAllComponents(registry);
-    content.addScene("Viewer", std::string(kViewer));
-  }
-
-  using Outcome = app_test::ScriptOutcome;
-  Outcome run(const std::string& text) {
-    return app_test::runAfterLoading(registry, content, saves.path(), "s.txt", "Viewer", text);
-  }
-
-  Registry registry;
-  ContentLibrary content;
-  app_test::TempDir saves;
+  SettingsVerbsTest() : OneSceneScripts(registerAllComponents, "Viewer", kViewer, "s.txt") {}
 };
 
 // Each script's last line is one expectation: it holds, or fails showing `actual`.
 TEST_F(SettingsVerbsTest, ExpectationsHoldOrSayWhatWasThere) {
-  struct Case {
-    std::string script;
-    bool held;
-    std::string actual;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Expectation> cases = {
       {"expect quality 2", true, ""},
       {"expect quality 5", false, "2"},
       {"expect resolution 1", true, ""},
@@ -71,17 +55,7 @@ TEST_F(SettingsVerbsTest, ExpectationsHoldOrSayWhatWasThere) {
       {"drag Model 10 5\nexpect rotation Model 0 -1.745 0 0.001", true, ""},
       {"drag none 10 5\nexpect rotation Model 0 0 0", true, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    const Outcome o = run(c.script + "\n");
-    EXPECT_EQ(o.result.abortedBy, "");
-    ASSERT_EQ(o.result.passed + o.result.failed, 1);
-    EXPECT_EQ(o.result.passed == 1, c.held);
-    if (!c.held) {
-      ASSERT_EQ(o.result.failures.size(), 1u);
-      EXPECT_TRUE(o.result.failures[0].ends_with(", actual " + c.actual)) << o.result.failures[0];
-    }
-  }
+  expectEach(cases);
 }
 
 TEST_F(SettingsVerbsTest, ADragIsNotedPressedAndReleased) {

@@ -14,6 +14,7 @@
 #include "game/platform/registry.h"
 #include "game/register_components.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/one_scene_scripts.h"
 
 namespace tervanel {
 namespace {
@@ -26,34 +27,17 @@ constexpr std::string_view kScreen = R"({"objects": [
     {"kind": "SS"}]}
 ]})";
 
-class UtilityVerbsTest : public ::testing::Test {
+class UtilityVerbsTest : public app_test::OneSceneScripts {
  protected:
-  UtilityVerbsTest() {
-    registerAllComponents(registry);
-    content.addScene("Screen", std::string(kScreen));
-  }
-
-  using Outcome = app_test::ScriptOutcome;
-  Outcome run(const std::string& text) {
-    return app_test::runAfterLoading(registry, content, saves.path(), "u.txt", "Screen", text);
-  }
-
-  Registry registry;
-  ContentLibrary content;
-  app_test::TempDir saves;
+  UtilityVerbsTest() : OneSceneScripts(registerAllComponents, "Screen", kScreen, "u.txt") {}
 };
 
 // Each script's last line is one expectation: it holds, or fails showing `actual`.
 TEST_F(UtilityVerbsTest, ExpectationsHoldOrSayWhatWasThere) {
-  struct Case {
-    std::string script;
-    bool held;
-    std::string actual;
-  };
   const std::string body =
       "Tervanel oyununu Play Store'dan indirin: "
       "https://store.tervanel.example/apps/details?id=com.tervanel.game";
-  const std::vector<Case> cases = {
+  const std::vector<Expectation> cases = {
       {"call LaunchURL.urlLinkOrWeb\ncall LaunchURL.urlLinkOrWeb\n"
        "expect url https://tervanel.example/ 2",
        true, ""},
@@ -81,18 +65,7 @@ TEST_F(UtilityVerbsTest, ExpectationsHoldOrSayWhatWasThere) {
       {"expect quit", false, "none"},
       {"call Exit.ExitApp\nexpect quit", true, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    const Outcome outcome = run(c.script + "\n");
-    EXPECT_EQ(outcome.result.abortedBy, "");
-    ASSERT_EQ(outcome.result.passed + outcome.result.failed, 1);
-    EXPECT_EQ(outcome.result.passed == 1, c.held);
-    if (!c.held) {
-      ASSERT_EQ(outcome.result.failures.size(), 1u);
-      EXPECT_TRUE(outcome.result.failures[0].ends_with(", actual " + c.actual))
-          << outcome.result.failures[0];
-    }
-  }
+  expectEach(cases);
 }
 
 TEST_F(UtilityVerbsTest, AQuitRequestEndsTheSessionAfterItsFrameAndKeepsWhatWasWritten) {

@@ -14,6 +14,7 @@
 #include "game/platform/registry.h"
 #include "game/register_components.h"
 #include "tests/app/app_test_support.h"
+#include "tests/app/one_scene_scripts.h"
 
 namespace tervanel {
 namespace {
@@ -35,31 +36,14 @@ constexpr std::string_view kField = R"({"objects": [
   {"name": "Arrows", "components": [{"kind": "ArrowManager", "fields": {"Player": "Hero"}}]}
 ]})";
 
-class WorldVerbsTest : public ::testing::Test {
+class WorldVerbsTest : public app_test::OneSceneScripts {
  protected:
-  WorldVerbsTest() {
-    registerAllComponents(registry);
-    content.addScene("Field", std::string(kField));
-  }
-
-  using Outcome = app_test::ScriptOutcome;
-  Outcome run(const std::string& text) {
-    return app_test::runAfterLoading(registry, content, saves.path(), "w.txt", "Field", text);
-  }
-
-  Registry registry;
-  ContentLibrary content;
-  app_test::TempDir saves;
+  WorldVerbsTest() : OneSceneScripts(registerAllComponents, "Field", kField, "w.txt") {}
 };
 
 // Each script's last line is one expectation: it holds, or fails showing `actual`.
 TEST_F(WorldVerbsTest, ExpectationsHoldOrSayWhatWasThere) {
-  struct Case {
-    std::string script;
-    bool held;
-    std::string actual;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Expectation> cases = {
       {"expect position Torch 1 2 3", true, ""},
       {"expect position Torch 1 2 3.5", false, "1 2 3"},
       {"expect position Torch 1 2 3.5 0.6", true, ""},
@@ -82,17 +66,7 @@ TEST_F(WorldVerbsTest, ExpectationsHoldOrSayWhatWasThere) {
       {"expect value Arrows ArrowManager.OkYetersiz none", true, ""},
       {"expect value Torch ArrowManager.Player none", false, "no ArrowManager on \"Torch\""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    const Outcome o = run(c.script + "\n");
-    EXPECT_EQ(o.result.abortedBy, "");
-    ASSERT_EQ(o.result.passed + o.result.failed, 1);
-    EXPECT_EQ(o.result.passed == 1, c.held);
-    if (!c.held) {
-      ASSERT_EQ(o.result.failures.size(), 1u);
-      EXPECT_TRUE(o.result.failures[0].ends_with(", actual " + c.actual)) << o.result.failures[0];
-    }
-  }
+  expectEach(cases);
 }
 
 TEST_F(WorldVerbsTest, StepsAreNotedAndAxesReachTheInput) {
