@@ -130,6 +130,18 @@ struct ScriptOutcome {
 
 // Runs `text` after "load SCENE" and one frame, on the save folder `saves`;
 // a script that does not parse fails the test.
+// The result of a script whose last line is its one expectation: it held, or
+// it failed with a message ending in ", actual " and `actual`.
+inline void expectOneExpectation(const RunResult& result, bool held, const std::string& actual) {
+  EXPECT_EQ(result.abortedBy, "");
+  ASSERT_EQ(result.passed + result.failed, 1);
+  EXPECT_EQ(result.passed == 1, held);
+  if (!held) {
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_TRUE(result.failures[0].ends_with(", actual " + actual)) << result.failures[0];
+  }
+}
+
 inline ScriptOutcome runAfterLoading(const Registry& registry, const ContentLibrary& content,
                                      const std::filesystem::path& saves, std::string_view origin,
                                      std::string_view scene, const std::string& text) {

@@ -42,14 +42,7 @@ class OneSceneScripts : public ::testing::Test {
   void expectEach(const std::vector<Expectation>& cases) const {
     for (const Expectation& c : cases) {
       SCOPED_TRACE(c.script);
-      const Outcome o = run(c.script + "\n");
-      EXPECT_EQ(o.result.abortedBy, "");
-      ASSERT_EQ(o.result.passed + o.result.failed, 1);
-      EXPECT_EQ(o.result.passed == 1, c.held);
-      if (!c.held) {
-        ASSERT_EQ(o.result.failures.size(), 1u);
-        EXPECT_TRUE(o.result.failures[0].ends_with(", actual " + c.actual)) << o.result.failures[0];
-      }
+      expectOneExpectation(run(c.script + "\n").result, c.held, c.actual);
     }
   }
 

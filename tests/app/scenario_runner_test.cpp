@@ -70,13 +70,7 @@ class ScenarioRunnerTest : public ::testing::Test {
     for (const ExpectationCase& c : cases) {
       SCOPED_TRACE(c.script);
       const RunRecord r = run("savedir fresh\nload " + scene + "\n" + c.script + "\n");
-      EXPECT_EQ(r.result.abortedBy, "");
-      ASSERT_EQ(r.result.passed + r.result.failed, 1);
-      EXPECT_EQ(r.result.passed == 1, c.held);
-      if (!c.held) {
-        ASSERT_EQ(r.result.failures.size(), 1u);
-        EXPECT_TRUE(r.result.failures[0].ends_with(", actual " + c.actual)) << r.result.failures[0];
-      }
+      app_test::expectOneExpectation(r.result, c.held, c.actual);
     }
   }
 
