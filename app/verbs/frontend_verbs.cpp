@@ -109,22 +109,9 @@ std::optional<Step> slide(VerbLine& line) {
       });
 }
 
-// A language by its name ("Turkish", "Unknown") or its number, 0 to 42.
-std::optional<SystemLanguage> languageWord(VerbLine& line, const std::string& word) {
-  if (auto named = systemLanguageFromName(word)) return named;
-  std::uint64_t number = 0;
-  if (parseWhole(word, number) && number <= 42) {
-    return systemLanguageFromNumber(static_cast<int>(number));
-  }
-  line.fail("\"" + word +
-            "\" is not a language: a name such as Turkish, English, French or Unknown, or a "
-            "number from 0 to 42");
-  return std::nullopt;
-}
-
 std::optional<Step> expectLanguage(VerbLine& line) {
   if (!line.counts(1, 1)) return std::nullopt;
-  const std::optional<SystemLanguage> language = languageWord(line, line.arg(0));
+  const std::optional<SystemLanguage> language = languageArg(line, line.arg(0));
   if (!language) return std::nullopt;
   return Step::expect([language = *language](ScenarioRun&, GameSession& game) -> Verdict {
     const SystemLanguage actual = LocalizationService::of(game.runtime()).currentLanguage();

@@ -110,19 +110,6 @@ Step deviceStep(std::string note, Change change) {
   });
 }
 
-// A language by its name ("Turkish", "Unknown") or its number, 0 to 42.
-std::optional<SystemLanguage> languageArg(VerbLine& line, const std::string& word) {
-  if (auto named = systemLanguageFromName(word)) return named;
-  std::uint64_t number = 0;
-  if (parseWhole(word, number) && number <= 42) {
-    return systemLanguageFromNumber(static_cast<int>(number));
-  }
-  line.fail("\"" + word +
-            "\" is not a language: a name such as Turkish, English, French or Unknown, or a "
-            "number from 0 to 42");
-  return std::nullopt;
-}
-
 std::optional<Step> device(VerbLine& line) {
   if (line.argCount() == 0) return line.fail("missing what to set");
   const std::string& what = line.arg(0);
@@ -143,8 +130,7 @@ std::optional<Step> device(VerbLine& line) {
     const auto megabytes = line.wholeInRange(line.arg(1), 0, kMaxMemory);
     if (!megabytes) return std::nullopt;
     const int mb = static_cast<int>(*megabytes);
-    return deviceStep("memory " + std::to_string(mb),
-                      [mb](SessionChoices& c) { c.memory = mb; });
+    return deviceStep("memory " + std::to_string(mb), [mb](SessionChoices& c) { c.memory = mb; });
   }
   if (what == "screen") {
     if (!line.counts(3, 3)) return std::nullopt;

@@ -1,7 +1,8 @@
+#include "app/verbs/verb.h"
+
 #include "app/nearest_names.h"
 #include "app/timeline.h"
 #include "app/verbs/scenario_run.h"
-#include "app/verbs/verb.h"
 #include "engine/scenes/content.h"
 #include "game/platform/registry.h"
 
@@ -148,6 +149,18 @@ const KindInfo* VerbLine::kindMember(const std::string& word, std::string& membe
   }
   member = word.substr(dot + 1);
   return kind(word.substr(0, dot));
+}
+
+std::optional<SystemLanguage> languageArg(VerbLine& line, const std::string& word) {
+  if (auto named = systemLanguageFromName(word)) return named;
+  std::uint64_t number = 0;
+  if (parseWhole(word, number) && number <= 42) {
+    return systemLanguageFromNumber(static_cast<int>(number));
+  }
+  line.fail("\"" + word +
+            "\" is not a language: a name such as Turkish, English, French or Unknown, or a "
+            "number from 0 to 42");
+  return std::nullopt;
 }
 
 }  // namespace tervanel

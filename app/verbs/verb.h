@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/line_tokens.h"
+#include "game/platform/device.h"
 
 namespace tervanel {
 
@@ -204,5 +205,9 @@ struct VerbGroup {
   void (*sessionStarted)(ScenarioRun& run, GameSession& game) = nullptr;
   void (*sessionEnded)(ScenarioRun& run, GameSession& game) = nullptr;
 };
+
+// A language by its name ("Turkish", "Unknown") or its number, 0 to 42; a
+// failed line otherwise.
+std::optional<SystemLanguage> languageArg(VerbLine& line, const std::string& word);
 
 }  // namespace tervanel
