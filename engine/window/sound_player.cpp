@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "game/platform/character.h"
 #include "game/platform/scene_object.h"
+#include "game/platform/stores.h"
 
 namespace tervanel {
 
@@ -225,6 +226,9 @@ std::uint64_t SoundPlayer::ownEffects() const {
 }
 
 void SoundPlayer::playEffect(std::string_view clip, float volume) {
+  // The player's own sounds keep quiet while the settings have the sound off,
+  // as the game remembers it for its music.
+  if (impl_->runtime && impl_->runtime->settings().get(kSoundOffKey) == 1) return;
   ++impl_->ownEffects;
   impl_->start(clip, volume, false, kOwnSounds);
 }

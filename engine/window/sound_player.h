@@ -6,7 +6,8 @@
 // music follows the volume slider), and only what the game has no source
 // for itself: a click for a tap that reaches a control whose own sound does
 // not play, a swing for the attack keys, footsteps while the hero walks, a
-// hit when an enemy or the hero loses health.
+// hit when an enemy or the hero loses health. Those of its own are silent
+// while the sound settings have the sound off.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,8 @@ class SoundPlayer {
   static constexpr float kStepSeconds = 0.4f;  // between footsteps, in game time
   // The click of a tap: the clip the shipped buttons' own sounds play too.
   static constexpr std::string_view kClick = "button_click";
+  // The settings key that is 1 while the player has the sound off.
+  static constexpr std::string_view kSoundOffKey = "VolumeZero";
 
   // Loads the clips of `folder` and starts the audio device; nullptr when the
   // device cannot start (the game then plays silent) or there are no clips.

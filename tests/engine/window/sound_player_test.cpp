@@ -79,6 +79,22 @@ TEST_F(SoundPlayerTest, ATapClicksOnceFromTheButtonsOwnSoundOrElseFromThePlayer)
   EXPECT_EQ(sounds->ownEffects(), 1u);
 }
 
+// With the sound off in the settings the player's own sounds keep quiet too,
+// from the moment the slider reaches 0, and sound again once it is back up.
+TEST_F(SoundPlayerTest, ThePlayersOwnSoundsAreSilentWhileTheSoundIsOff) {
+  Slider& volume = control<Slider>("Canvas/Settings/VolumeSlider");
+  ASSERT_TRUE(volume.drag(0.0f));
+  const std::uint64_t before = sounds->ownEffects();
+  sounds->tapped(true, sounds->cuesHeard());
+  sounds->playEffect("hit");
+  EXPECT_EQ(sounds->ownEffects(), before);
+  EXPECT_EQ(sounds->voices(), 0u);
+
+  ASSERT_TRUE(volume.drag(0.5f));
+  sounds->tapped(true, sounds->cuesHeard());
+  EXPECT_EQ(sounds->ownEffects(), before + 1);
+}
+
 // The hero's swing sounds once when its wind-up begins, however the attack
 // came (the keys, a touch, a held button all reach the same operations).
 TEST_F(SoundPlayerTest, EachSwingOfTheHeroSoundsOnceAsItBegins) {
