@@ -109,6 +109,7 @@ bool Quality::showOnDropdown(int index) {
 void registerQuality(Registry& registry) {
   registry.kind<Quality>("Quality")
       .field("qualityDropdown", &Quality::qualityDropdown)
+      .field("DeviceRam", &Quality::DeviceRam)  // read at start, whatever a scene says
       .operation("PlayerQualityLevel", &Quality::PlayerQualityLevel)
       .operation("SetQualityLevel", &Quality::SetQualityLevel);
 }

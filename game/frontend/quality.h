@@ -33,6 +33,8 @@ class Quality : public Component {
   // why and leaves it (a held value would pass on another level).
   bool showOnDropdown(int index);
 
+  friend void registerQuality(Registry& registry);
+
   int DeviceRam = 0;
 };
 

@@ -43,7 +43,10 @@ void ShareAndRate::RateUs() {
 }
 
 void registerShareAndRate(Registry& registry) {
+  // The subject and body are the game's own, not authored: readable by name.
   registry.kind<ShareAndRate>("ShareAndRate")
+      .field("subject", &ShareAndRate::subject_)
+      .field("body", &ShareAndRate::body_)
       .operation("OnAndroidTextSharingClick", &ShareAndRate::OnAndroidTextSharingClick)
       .operation("OniOSTextSharingClick", &ShareAndRate::OniOSTextSharingClick)
       .operation("RateUs", &ShareAndRate::RateUs);

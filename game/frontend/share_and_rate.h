@@ -36,6 +36,8 @@ class ShareAndRate : public Component {
  private:
   Sequence shareAtEndOfFrame();
 
+  friend void registerShareAndRate(Registry& registry);
+
   std::string subject_;
   std::string body_;
 };

@@ -32,7 +32,8 @@ void SS::screenshotStep() {
 }
 
 void registerSS(Registry& registry) {
-  registry.kind<SS>("SS");
+  // Not authored: readable by name, as a scene's other fields are.
+  registry.kind<SS>("SS").field("takeHiResShot", &SS::takeHiResShot_).field("i", &SS::i_);
 }
 
 }  // namespace tervanel

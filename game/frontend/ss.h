@@ -23,6 +23,8 @@ class SS : public Component {
   Sequence everyFrame();
   void screenshotStep();
 
+  friend void registerSS(Registry& registry);
+
   bool takeHiResShot_ = false;
   int i_ = 0;
 };
