@@ -22,8 +22,11 @@ void EnemyCan::Takip() {
 
 void EnemyCan::EnemyHeal() {
   DusmanaBak* focus = player.get();
-  // The panel is decided from the previous check's health component.
-  if (SceneObject* panel = Enemmi.get()) panel->setActive(target && focus && focus->see);
+  // The panel is decided from the health component the previous check left,
+  // even when its enemy has been removed since: that check's result stands
+  // until this check clears it.
+  const bool targetSet = !(target == Ref<HealthComponent>());
+  if (SceneObject* panel = Enemmi.get()) panel->setActive(targetSet && focus && focus->see);
   if (!focus) {
     if (!reportedNoFocus_) {
       reportedNoFocus_ = true;

@@ -305,6 +305,33 @@ TEST_F(BotScheduleTest, SwingsSoundAtTenPercentAndOpenTheStrikeAtNinety) {
   EXPECT_TRUE(headingFor({0, 0, 6}));
 }
 
+// A chase tick in the middle of a swing closes the box the swing before had
+// left open; back within reach, the swing (still fading out) goes on from
+// where it was, without sounding again, and opens the box at its own 90 %.
+TEST_F(BotScheduleTest, AChaseMidSwingClosesTheBoxUntilThatSwingsOwnStrike) {
+  Field setup;
+  setup.ground = false;  // nothing moves: the distances stay exact
+  setup.enemies = {{"Orc", {0, 0, 1.5f}}};
+  open(setup);
+  through(2.45);  // the second swing began at 2.1; the first one's box is open
+  ASSERT_TRUE(strikeBox->enabled());
+  ASSERT_FALSE(bot->impacted);
+  find("Orc")->transform().position = {0, 0, 6};
+  through(2.5);
+  EXPECT_FALSE(strikeBox->enabled());
+  EXPECT_TRUE(animation().IsPlaying("Run"));
+  find("Orc")->transform().position = {0, 0, 1.5f};
+  through(3.0);
+  EXPECT_TRUE(animation().IsPlaying("Attack"));
+  EXPECT_FALSE(strikeBox->enabled());
+  through(3.1);  // 1.0 s into the swing that began at 2.1
+  EXPECT_TRUE(bot->impacted);
+  EXPECT_TRUE(strikeBox->enabled());
+  const std::vector<double> sounds = reportTimes("audio Soldier oneshot sword_swing");
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_NEAR(sounds[1], 2.3, 1e-3);
+}
+
 TEST_F(BotScheduleTest, WithoutASoundSwingsAreSilent) {
   Field setup;
   setup.sound = "";

@@ -128,16 +128,23 @@ TEST_F(EnemyCanTest, AZeroMaximumIsNamedOnceAndShownEmpty) {
             1u);
 }
 
-TEST_F(EnemyCanTest, ARemovedFocusedEnemyEmptiesTheBarAndHidesThePanel) {
+// The check after the removal still shows the panel, from the health the
+// check before had found, while it empties the bar and clears `target`; the
+// panel hides at the check after that.
+TEST_F(EnemyCanTest, ARemovedFocusedEnemyEmptiesTheBarAndHidesThePanelAtTheCheckAfter) {
   open();
   focus->DusmanaBaksin();
   through(1.25);
   ASSERT_TRUE(panelShown());
   runtime().removeObject(runtime().findObjectAnywhere("Orc"));
   through(1.5);
+  EXPECT_TRUE(panelShown());
+  EXPECT_FLOAT_EQ(fill(), 0.0f);
+  EXPECT_FLOAT_EQ(bar->healthPercentage, 0.0f);
+  EXPECT_TRUE(bar->target == Ref<HealthComponent>());
+  through(1.75);
   EXPECT_FALSE(panelShown());
   EXPECT_FLOAT_EQ(fill(), 0.0f);
-  EXPECT_FALSE(bar->target);
   EXPECT_TRUE(focus->see);  // the focus itself is only re-decided at the next attack
 }
 

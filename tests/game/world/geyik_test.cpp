@@ -220,6 +220,25 @@ INSTANTIATE_TEST_SUITE_P(
         SensorCase{"SomethingElse", "Rock", "Sag", false, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Sensors that belong to no deer: one under a stump, one at the top of the
+// scene. The hero entering either turns nothing, not even the deer nearby.
+TEST_F(GeyikTest, ASensorWhoseParentHasNoGeyikDoesNothing) {
+  json stump = {{"name", "Stump"},
+                {"position", vec({10.0f, 0.0f, 0.0f})},
+                {"children", json::array({sensor("Sag", 0.0f, true, true)})}};
+  json loose = sensor("Loose", -10.0f, true, true);
+  load({clips(), deer({}), visitor("Hero", "Player"), stump, loose});
+  runtime().frame(kFrame);
+  for (const char* place : {"Stump/Sag", "Loose"}) {  // far from the deer's own, at x = +-1.5
+    object("Hero")->setWorldPosition(positionOf(place));
+    runFor(0.1);
+    EXPECT_FALSE(agent().hasPath()) << place;
+    EXPECT_FALSE(agent().pathPending()) << place;
+    EXPECT_EQ(runtime().pendingSchedules(), 0u) << place;
+  }
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
 TEST_F(GeyikTest, KeepsRunningAfterItsLastRefreshUntilAnyColliderEntersASensor) {
   // 1 m/s: the turn's 11.3 m take longer than its 5.5 s of refreshes.
   loadDeer({.speed = 1.0f});
