@@ -320,7 +320,7 @@ struct InterfacePicture::Impl {
          nineSlices({source->w, source->h}, sliced ? sprite.borders : SliceBorders{},
                     {width, height}, targetBorders)) {
       const SDL_Rect from{piece.from.x, piece.from.y, piece.from.w, piece.from.h};
-      SDL_Rect to{piece.to.x, piece.to.y, piece.to.w, piece.to.h};
+      const SDL_Rect to{piece.to.x, piece.to.y, piece.to.w, piece.to.h};
       if (SDL_SoftStretchLinear(source, &from, sized, &to) != 0) {
         SDL_FreeSurface(sized);
         return made;
@@ -436,8 +436,8 @@ struct InterfacePicture::Impl {
     last->second = LastOpacity{opacity, true};
     if (opacity == 0) return;
     const bool copyFaded = fading && opacity != 255;
-    SpriteKey key = copyFaded ? std::move(opaqueKey) : SpriteKey{item.sprite,      rect.w, rect.h,
-                                                                 colour | opacity, sliced, borders};
+    SpriteKey key = std::move(opaqueKey);
+    if (!copyFaded) key.tint = colour | opacity;
     const std::uint32_t tinted = key.tint;
     const SDL_Color tint{static_cast<std::uint8_t>(tinted >> 24),
                          static_cast<std::uint8_t>(tinted >> 16),
