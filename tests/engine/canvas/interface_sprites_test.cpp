@@ -1,10 +1,10 @@
 // Pictures drawn by sprite name: a sprite stretched over its rectangle and
 // tinted by the item's colour, one that keeps its shape centred in it, one
 // with borders in nine slices (its corners the same size however large it
-// is drawn, following the scale; faded through the same slices), a fault in
-// the borders file said and its sprite stretched whole, and an unknown name
-// drawn as a flat fill and said once. Texts sized from their rectangle's
-// height and shrunk to its width.
+// is drawn, following the scale; faded through the same slices; fitted
+// whole where it keeps its shape), a fault in the borders file said and its
+// sprite stretched whole, and an unknown name drawn as a flat fill and said
+// once. Texts sized from their rectangle's height and shrunk to its width.
 
 #include <gtest/gtest.h>
 
@@ -147,6 +147,20 @@ TEST_F(SlicedSpriteTest, ASpriteWithBordersKeepsItsCornersAtEverySize) {
   const auto doubled = drawAt({60, 40}, 2.0f, problems);
   ASSERT_TRUE(doubled);
   EXPECT_EQ(cornerOf(*doubled, {20, 20}), glm::ivec2(8, 8));
+  // One that keeps its shape is fitted whole, borders and all: 60 x 60 in
+  // 100 x 60, its corners 12 pixels.
+  {
+    std::string error;
+    auto fitted = InterfacePicture::create(640, 480, error);
+    ASSERT_TRUE(fitted) << error;
+    InterfaceItem item = fill({10, 10}, {100, 60}, glm::vec4(1.0f), "framed");
+    item.preserveAspect = true;
+    fitted->draw({fill({0, 0}, {640, 480}, glm::vec4(1.0f)), item}, 1.0f, fonts, &sprites,
+                 problems);
+    const glm::ivec2 corner = cornerOf(*fitted, {30, 10});
+    EXPECT_NEAR(corner.x, 12, 1);
+    EXPECT_NEAR(corner.y, 12, 1);
+  }
   // While it fades (drawn at full opacity, then at half), its sliced
   // picture is copied at the fading opacity: its corners half black over
   // the white below, at their size.
