@@ -6,6 +6,8 @@
 
 #include "app/script.h"
 #include "app/text_file.h"
+#include "engine/canvas/interface_picture.h"
+#include "engine/canvas/nine_slice.h"
 #include "engine/listing/store_listing_file.h"
 #include "engine/localization/localization_table.h"
 #include "engine/navigation/navigation_check.h"
@@ -162,6 +164,27 @@ void checkStoreListing(const std::filesystem::path& root, ContentReport& report)
   }
 }
 
+// The sprites' nine-slice borders, when the content has them: each entry a
+// sprite of the folder whose borders leave it a middle.
+void checkSpriteBorders(const std::filesystem::path& root, ContentReport& report) {
+  const std::filesystem::path folder = root / "sprites";
+  const std::filesystem::path file = folder / "borders.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  const std::optional<std::string> text = readContentFile(file, report);
+  if (!text) return;
+  for (const auto& [name, borders] : readSliceBorders(file.string(), *text, report.faults)) {
+    const std::string at = file.string() + ": /" + name + ": ";
+    const PngCheck sprite = checkPngFile(folder / (name + ".png"));
+    std::string fault;
+    if (!sprite.ok) {
+      report.faults.push_back(at + "expected a sprite of the folder: " + sprite.error);
+    } else if (!bordersFit(borders, {sprite.width, sprite.height}, fault)) {
+      report.faults.push_back(at + fault);
+    }
+  }
+}
+
 }  // namespace
 
 void checkEachFile(const std::vector<std::filesystem::path>& files,
@@ -206,6 +229,8 @@ ContentReport checkContent(const Registry& registry, const std::filesystem::path
       report);
   checkEachFile(
       {root}, [&](const std::filesystem::path&) { checkStoreListing(root, report); }, report);
+  checkEachFile(
+      {root}, [&](const std::filesystem::path&) { checkSpriteBorders(root, report); }, report);
   return report;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Checks a content folder: every scene and template against the component
-// kinds, and every scenario script's syntax and names.
+// kinds, every scenario script's syntax and names, and the sprites'
+// nine-slice borders.
 
 #include <filesystem>
 #include <functional>

@@ -72,7 +72,6 @@ bool PlaySession::step() {
     }
     const std::uint64_t cuesBefore = sounds_ ? sounds_->cuesHeard() : 0;
     controls_->handle(event, pixels);
-    heldPointers_.handle(event);
     modelDrag_->handle(session_->runtime(), *menuView_, event, pixels, controls_->lastTapReached());
     if (!sounds_) continue;
     if (event.kind == WindowEvent::Kind::PointerDown) {
@@ -105,7 +104,7 @@ void PlaySession::draw() {
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
   const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
   paintViewerModels(paint, menuView_->models(session_->runtime(), scale.layoutSize), scale);
-  interface_->draw(session_->runtime(), paint, heldPointers_.positions());
+  interface_->draw(session_->runtime(), paint, controls_->pointers().positions());
   paintJoystick(session_->runtime(), paint);
 }
 

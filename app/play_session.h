@@ -16,7 +16,6 @@
 #include "app/timeline.h"
 #include "engine/scenes/content.h"
 #include "engine/window/game_window.h"
-#include "engine/window/held_pointers.h"
 #include "engine/window/play_controls.h"
 #include "engine/worldview/blood_splashes.h"
 #include "game/platform/registry.h"
@@ -90,7 +89,6 @@ class PlaySession {
   std::unique_ptr<PlayControls> controls_;
   std::unique_ptr<SoundPlayer> sounds_;
   std::unique_ptr<InterfaceOverlay> interface_;
-  HeldPointers heldPointers_;
   BloodSplashes blood_;
   std::unique_ptr<MenuView> menuView_;
   std::unique_ptr<ModelDrag> modelDrag_;

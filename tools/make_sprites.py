@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """Draws the interface's small pictures into content/sprites/ as PNG files
-(RGBA, 8 bits a channel): button tiles, round control buttons, bars, panels,
-the lock picture, the shop's item pictures, the pause button's two states,
-the joystick, and the parts of sliders, toggles and dropdowns.
+(RGBA, 8 bits a channel): button tiles, round control buttons with their
+icons, bars, panels, the lock picture, the shop's item pictures, the pause
+button's two states, the joystick, and the parts of sliders, toggles and
+dropdowns. Beside them, borders.json names the pictures drawn in nine slices
+(tiles and panels: their rounded corners and frames keep their size, the
+edges stretch along their length, the middle both ways) and their borders in
+pixels; the others are stretched whole.
 
 The pictures are white where the widget's colour should show: the game
 tints each picture by its Image's colour (multiplies), so one tile serves
@@ -10,6 +14,7 @@ every button colour, and darker shades draw details (icons, bevels). Only
 the standard library; deterministic, so the output is committed. Run from
 the project root after changing a picture."""
 
+import json
 import math
 import struct
 import zlib
@@ -21,6 +26,14 @@ SAMPLES = 3  # per pixel and axis, for smooth edges
 
 ICON = 0.32  # the shade of icons drawn on a white tile
 BEVEL = 0.72  # the shade of a tile's lower edge
+
+# Nine-slice borders, in pixels of a SIZE-pixel picture: wide enough for the
+# rounded corner (and a tile's bevel, a panel's frame) with its smooth edge.
+TILE_RADIUS = 10 / SIZE
+TILE_BORDER = 12
+PANEL_RADIUS = 7 / SIZE
+PANEL_FRAME = 2.5 / SIZE
+PANEL_BORDER = 10
 
 
 # --- shapes: coverage tests in the unit square, y downwards -------------------
@@ -59,6 +72,24 @@ def stroke(ax, ay, bx, by, width):
     length = math.hypot(bx - ax, by - ay) or 1.0
     nx, ny = -(by - ay) / length * width / 2, (bx - ax) / length * width / 2
     return polygon([(ax + nx, ay + ny), (bx + nx, by + ny), (bx - nx, by - ny), (ax - nx, ay - ny)])
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    """A rectangle whose corners are quarter circles of radius r."""
+    def inside(x, y):
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            return False
+        dx = max(x0 + r - x, 0.0, x - (x1 - r))
+        dy = max(y0 + r - y, 0.0, y - (y1 - r))
+        return dx * dx + dy * dy <= r * r
+    return inside, (x0, y0, x1, y1)
+
+
+def turned(points, degrees, cx=0.5, cy=0.5):
+    """Points turned about (cx, cy), clockwise on screen."""
+    a = math.radians(degrees)
+    c, s = math.cos(a), math.sin(a)
+    return [(cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c) for x, y in points]
 
 
 def arc(cx, cy, r0, r1, start, end):
@@ -122,12 +153,16 @@ class Picture:
 
 
 def tile():
-    """A button's face: white, a touch darker towards its raised lower edge."""
+    """A button's face with rounded corners: white, a touch darker towards
+    its raised lower edge."""
     p = Picture()
+    p.paint(rounded_rect(0, 0, 1, 1, TILE_RADIUS), BEVEL)
+    face = rounded_rect(0, 0, 1, 0.88, TILE_RADIUS)
     for j in range(p.h):
         y = (j + 0.5) / p.h
-        shade = 1.0 - 0.1 * y / 0.88 if y < 0.88 else BEVEL
-        p.px[j] = [(shade, shade, shade, 1.0)] * p.w
+        shade = 1.0 - 0.1 * y / 0.88
+        band = rect(0, j / p.h, 1, (j + 1) / p.h)
+        p.paint((lambda x, yy, b=band[0]: b(x, yy) and face[0](x, yy), band[1]), shade)
     return p
 
 
@@ -139,7 +174,16 @@ def round_button():
 
 
 def panel():
-    """A panel: white with a darker frame."""
+    """A panel: white with a darker frame, its corners rounded."""
+    p = Picture()
+    p.paint(rounded_rect(0, 0, 1, 1, PANEL_RADIUS), 0.8)
+    inset = PANEL_FRAME
+    return p.paint(rounded_rect(inset, inset, 1 - inset, 1 - inset, PANEL_RADIUS - inset), 1.0)
+
+
+def backdrop():
+    """A full-screen backdrop: white with a thin darker frame, square and
+    opaque, so that it hides all below it."""
     p = Picture()
     p.paint(rect(0, 0, 1, 1), 0.8)
     return p.paint(rect(0.03, 0.03, 0.97, 0.97), 1.0)
@@ -208,13 +252,140 @@ def potion(p):
     return p
 
 
+# --- the round controls' icons, drawn in ICON over the white disc ---------------
+
+def blade(p, degrees, length=0.56, width=0.1, shade=ICON):
+    """A sword along its length through the centre, turned from pointing up."""
+    tip, hilt = 0.5 - length / 2, 0.5 + length / 2 - 0.12
+    half = width / 2
+    p.paint(polygon(turned([(0.5, tip), (0.5 + half, tip + 0.09), (0.5 + half, hilt),
+                            (0.5 - half, hilt), (0.5 - half, tip + 0.09)], degrees)), shade)
+    p.paint(polygon(turned([(0.5 - 0.13, hilt), (0.5 + 0.13, hilt), (0.5 + 0.13, hilt + 0.045),
+                            (0.5 - 0.13, hilt + 0.045)], degrees)), shade)
+    p.paint(polygon(turned([(0.5 - 0.028, hilt + 0.045), (0.5 + 0.028, hilt + 0.045),
+                            (0.5 + 0.028, hilt + 0.12), (0.5 - 0.028, hilt + 0.12)], degrees)), shade)
+    return p
+
+
+def chevron(p, cx, cy, size, degrees, thickness=0.08):
+    """An arrowhead pointing up (turned by `degrees`), its point at the top."""
+    points = [(cx, cy - size / 2), (cx + size / 2, cy + size / 2 - thickness),
+              (cx + size / 2, cy + size / 2 + 0.02), (cx, cy - size / 2 + thickness * 1.6),
+              (cx - size / 2, cy + size / 2 + 0.02), (cx - size / 2, cy + size / 2 - thickness)]
+    return p.paint(polygon(turned(points, degrees, cx, cy)), ICON)
+
+
+def attack_icon():
+    """Attack: a sword held across the disc."""
+    return blade(round_button(), 45, length=0.62, width=0.11)
+
+
+def sword_attack_icon():
+    """The sword's swing: a sword with the arc of its cut."""
+    p = blade(round_button(), 35, length=0.5, width=0.09)
+    return p.paint(arc(0.5, 0.5, 0.27, 0.32, math.radians(200), math.radians(300)), ICON)
+
+
+def jump_icon():
+    """Jump: an arrow up over the ground."""
+    p = round_button()
+    p.paint(polygon([(0.5, 0.2), (0.7, 0.44), (0.57, 0.44), (0.57, 0.66), (0.43, 0.66), (0.43, 0.44),
+                     (0.3, 0.44)]), ICON)
+    return p.paint(rect(0.3, 0.72, 0.7, 0.78), ICON)
+
+
+def bow_shape(p, cx=0.5, shade=ICON):
+    """A bow drawn to the right, its string on the left."""
+    p.paint(arc(cx - 0.2, 0.5, 0.27, 0.33, math.radians(295), math.radians(65)), shade)
+    return p.paint(stroke(cx - 0.06, 0.22, cx - 0.06, 0.78, 0.025), shade)
+
+
+def bow_switch_icon():
+    """The weapon switch while the sword is in hand: the bow to take."""
+    return bow_shape(round_button())
+
+
+def sword_switch_icon():
+    """The weapon switch while the bow is in hand: the sword to take."""
+    return blade(round_button(), 0, length=0.6, width=0.1)
+
+
+def bow_shoot_icon():
+    """Shoot: the bow with an arrow on its string."""
+    p = bow_shape(round_button(), 0.46)
+    p.paint(stroke(0.3, 0.5, 0.74, 0.5, 0.035), ICON)
+    p.paint(polygon([(0.82, 0.5), (0.7, 0.43), (0.7, 0.57)]), ICON)
+    return p.paint(polygon([(0.26, 0.44), (0.34, 0.5), (0.26, 0.56), (0.31, 0.5)]), ICON)
+
+
+def aim_icon():
+    """Aim: cross hairs."""
+    p = round_button()
+    p.paint(ring(0.5, 0.5, 0.19, 0.24), ICON)
+    for x0, y0, x1, y1 in [(0.47, 0.16, 0.53, 0.36), (0.47, 0.64, 0.53, 0.84),
+                           (0.16, 0.47, 0.36, 0.53), (0.64, 0.47, 0.84, 0.53)]:
+        p.paint(rect(x0, y0, x1, y1), ICON)
+    return p.paint(disc(0.5, 0.5, 0.04), ICON)
+
+
+def potion_icon():
+    """Drink a potion: a round flask with its neck and a cross on it."""
+    p = potion(round_button())
+    p.paint(rect(0.47, 0.5, 0.53, 0.7), 1.0)
+    return p.paint(rect(0.4, 0.57, 0.6, 0.63), 1.0)
+
+
+def action_icon():
+    """The rider's action: two arrowheads forward."""
+    p = round_button()
+    chevron(p, 0.42, 0.5, 0.3, 90)
+    return chevron(p, 0.6, 0.5, 0.3, 90)
+
+
+def horseshoe(p, cx, cy, r):
+    p.paint(arc(cx, cy, r * 0.62, r, math.radians(140), math.radians(40)), ICON)
+    for a in (160, 205, 250, 290, 335, 20):
+        t = math.radians(a)
+        p.paint(disc(cx + math.cos(t) * r * 0.81, cy + math.sin(t) * r * 0.81, r * 0.07), 1.0)
+    return p
+
+
+def mount_icon():
+    """Mount the horse: a horseshoe with an arrow up."""
+    p = horseshoe(round_button(), 0.5, 0.58, 0.24)
+    return chevron(p, 0.5, 0.26, 0.2, 0, 0.06)
+
+
+def dismount_icon():
+    """Dismount: the horseshoe with an arrow down beside it."""
+    p = horseshoe(round_button(), 0.42, 0.5, 0.2)
+    p.paint(rect(0.68, 0.3, 0.74, 0.6), ICON)
+    return p.paint(polygon([(0.61, 0.56), (0.81, 0.56), (0.71, 0.72)]), ICON)
+
+
+def mission_icon():
+    """The mission: an exclamation mark."""
+    p = round_button()
+    p.paint(polygon([(0.44, 0.22), (0.56, 0.22), (0.535, 0.6), (0.465, 0.6)]), ICON)
+    return p.paint(disc(0.5, 0.72, 0.06), ICON)
+
+
+def mission_log_icon():
+    """The mission log: a page of lines."""
+    p = round_button()
+    p.paint(rounded_rect(0.3, 0.22, 0.7, 0.78, 0.04), ICON)
+    for y in (0.34, 0.46, 0.58):
+        p.paint(rect(0.37, y, 0.63, y + 0.05), 1.0)
+    return p.paint(rect(0.37, 0.68, 0.53, 0.73), 1.0)
+
+
 def padlock():
     """The lock picture: a dim tile with a padlock on its right, so that it
     reads as locked over a level button (in the button's colour, beside its
     number) and veils a shop item (in black) with the padlock darker than the
     veil."""
     p = Picture()
-    p.paint(rect(0, 0, 1, 1), 1.0, 0.35)
+    p.paint(rounded_rect(0, 0, 1, 1, TILE_RADIUS), 1.0, 0.35)
     p.paint(ring(0.64, 0.5, 0.1, 0.16), 1.0)
     p.paint(rect(0.46, 0.52, 0.82, 0.86), 1.0)
     p.paint(disc(0.64, 0.64, 0.045), 0.35)
@@ -223,18 +394,27 @@ def padlock():
 
 
 def main():
+    borders = {}
     for name in ["level_button", "menu_button", "next_button", "restart_button", "resume_button",
                  "retry_button", "play_button", "buy_button", "select_button", "utility_button",
                  "video_button", "language_button", "gold_box", "map_button", "inventory_button",
                  "left_button", "right_button", "arrow_left", "arrow_right", "close_button",
                  "dropdown", "toggle_box"]:
         tile().write(name)
-    for name in ["attack_button", "aim_button", "potion_button", "jump_button", "action_button",
-                 "mount_button", "dismount_button", "bow_icon", "bow_shoot", "sword_attack",
-                 "mission_button", "mission_log_button"]:
-        round_button().write(name)
-    for name in ["panel", "mission_panel", "mission_menu", "offline_panel", "loading_background"]:
+        borders[name] = TILE_BORDER
+    # The round controls, each with the icon of what it does.
+    for name, icon in [("attack_button", attack_icon), ("sword_attack", sword_attack_icon),
+                       ("jump_button", jump_icon), ("bow_icon", bow_switch_icon),
+                       ("sword_icon", sword_switch_icon), ("bow_shoot", bow_shoot_icon),
+                       ("aim_button", aim_icon), ("potion_button", potion_icon),
+                       ("action_button", action_icon), ("mount_button", mount_icon),
+                       ("dismount_button", dismount_icon), ("mission_button", mission_icon),
+                       ("mission_log_button", mission_log_icon)]:
+        icon().write(name)
+    for name in ["panel", "mission_panel", "mission_menu", "offline_panel"]:
         panel().write(name)
+        borders[name] = PANEL_BORDER
+    backdrop().write("loading_background")
     for name in ["health_bar", "experience_bar", "enemy_health_bar"]:
         bar().write(name)
 
@@ -263,17 +443,22 @@ def main():
     item_ok.write("item_ok")
 
     # The map: a parchment with a faint grid; the inventory: rows of slots.
+    # Both lie in the panel's middle, which stretches over the whole panel.
+    low, high = (PANEL_BORDER + 1) / SIZE, 1 - (PANEL_BORDER + 1) / SIZE
     world_map = panel()
-    for k in range(1, 8):
-        world_map.paint(rect(k / 8 - 0.004, 0.05, k / 8 + 0.004, 0.95), 0.88)
-        world_map.paint(rect(0.05, k / 8 - 0.004, 0.95, k / 8 + 0.004), 0.88)
+    for k in range(8):
+        t = low + (high - low) * k / 7
+        world_map.paint(rect(t - 0.004, low, t + 0.004, high), 0.88)
+        world_map.paint(rect(low, t - 0.004, high, t + 0.004), 0.88)
     world_map.write("map")
     inventory = panel()
+    cell_w, cell_h = (high - low) / 5, (high - low) / 4
     for row in range(4):
         for col in range(5):
-            x, y = 0.08 + col * 0.175, 0.1 + row * 0.21
-            inventory.paint(rect(x, y, x + 0.14, y + 0.16), 0.78)
+            x, y = low + col * cell_w, low + row * cell_h
+            inventory.paint(rect(x + 0.1 * cell_w, y + 0.1 * cell_h, x + 0.9 * cell_w, y + 0.9 * cell_h), 0.78)
     inventory.write("inventory")
+    borders["map"] = borders["inventory"] = PANEL_BORDER
 
     # The language screen's mark of the chosen language: a rounded pill.
     mark = Picture()
@@ -299,6 +484,11 @@ def main():
     check.paint(stroke(0.2, 0.52, 0.42, 0.74, 0.13), 1.0).paint(stroke(0.4, 0.76, 0.82, 0.26, 0.13), 1.0)
     check.write("toggle_mark")
     Picture().paint(polygon([(0.2, 0.32), (0.8, 0.32), (0.5, 0.72)]), 1.0).write("dropdown_arrow")
+
+    # Every border the same on all four sides; the file sorted, so that it is
+    # written the same each time.
+    sides = {name: {"left": b, "top": b, "right": b, "bottom": b} for name, b in borders.items()}
+    (OUT / "borders.json").write_text(json.dumps(sides, indent=2, sort_keys=True) + "\n")
 
 
 if __name__ == "__main__":

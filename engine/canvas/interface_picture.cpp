@@ -8,10 +8,13 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <tuple>
 
+#include "engine/canvas/nine_slice.h"
 #include "engine/canvas/text_script.h"
 #include "engine/scenes/content.h"
 
@@ -124,8 +127,11 @@ struct InterfaceSprites::Impl {
   struct Sprite {
     SDL_Surface* surface = nullptr;  // null: the folder has no such picture
     bool opaque = false;             // every pixel fully opaque
+    SliceBorders borders;            // none: stretched whole
   };
   std::map<std::string, Sprite, std::less<>> sprites;
+  // The borders of the folder's borders file, read with the first sprite.
+  std::optional<SliceBorderTable> borders;
 
   ~Impl() {
     for (auto& [name, sprite] : sprites) {
@@ -139,12 +145,45 @@ struct InterfaceSprites::Impl {
                      std::set<std::string>& problems) {
     auto found = sprites.find(name);
     if (found == sprites.end()) {
-      found = sprites.emplace(name, read(folder, name, problems)).first;
+      if (!borders) borders = readBorders(folder, problems);
+      Sprite sprite = read(folder, name, problems);
+      if (const auto sliced = borders->find(name); sliced != borders->end() && sprite.surface) {
+        std::string fault;
+        if (bordersFit(sliced->second, {sprite.surface->w, sprite.surface->h}, fault)) {
+          sprite.borders = sliced->second;
+        } else {
+          problems.insert((folder / kBordersFile).string() + ": /" + name + ": " + fault +
+                          ": drawn stretched whole");
+        }
+      }
+      found = sprites.emplace(name, sprite).first;
     }
     return found->second.surface ? &found->second : nullptr;
   }
 
  private:
+  static constexpr const char* kBordersFile = "borders.json";
+
+  // The folder's borders file; none without one, and none, said in
+  // `problems`, where it cannot be read.
+  static SliceBorderTable readBorders(const std::filesystem::path& folder,
+                                      std::set<std::string>& problems) {
+    const std::filesystem::path file = folder / kBordersFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      problems.insert(file.string() + ": cannot be read: sprites drawn stretched whole");
+      return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> errors;
+    SliceBorderTable table = readSliceBorders(file.string(), text.str(), errors);
+    for (std::string& error : errors) problems.insert(std::move(error));
+    return table;
+  }
+
   static Sprite read(const std::filesystem::path& folder, const std::string& name,
                      std::set<std::string>& problems) {
     const std::filesystem::path file = folder / (name + ".png");
@@ -160,7 +199,7 @@ struct InterfaceSprites::Impl {
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!surface) return missing(sdlError("cannot convert it"));
-    Sprite sprite{surface, true};
+    Sprite sprite{surface, true, {}};
     for (int y = 0; y < surface->h && sprite.opaque; ++y) {
       const auto* row = reinterpret_cast<const Uint32*>(
           static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
@@ -188,9 +227,10 @@ struct InterfacePicture::Impl {
   bool ownsRenderer = true;
 
   // The sprites drawn from, and their pictures made for this renderer: each
-  // sprite stretched to the size it is drawn at and tinted by its item's
-  // colour and opacity once, then drawn again while it stays on the screen
-  // so (the software renderer stretches, tints and fades each pixel slowly).
+  // sprite stretched to the size it is drawn at (whole, or in nine slices
+  // with its corners at their size) and tinted by its item's colour and
+  // opacity once, then drawn again while it stays on the screen so (the
+  // software renderer stretches, tints and fades each pixel slowly).
   InterfaceSprites* sprites = nullptr;
   // A made sprite is drawn in blocks: its opaque runs copied, the runs with
   // partly clear pixels blended, the clear ones skipped (blending is the
@@ -204,7 +244,14 @@ struct InterfacePicture::Impl {
   static constexpr int kBlock = 32;
   // The format sprites are made in: the target's own, with alpha.
   std::uint32_t spriteFormat = SDL_PIXELFORMAT_ARGB8888;
-  using SpriteKey = std::tuple<std::string, int, int, std::uint32_t>;  // name, size, RGBA tint
+  struct SpriteKey {
+    std::string name;
+    int width = 0, height = 0;
+    std::uint32_t tint = 0;  // RGBA
+    bool sliced = false;     // drawn in nine slices, with these borders on the target
+    SliceBorders borders;    // (the corners' size follows the scale)
+    auto operator<=>(const SpriteKey&) const = default;
+  };
   std::map<SpriteKey, MadeSprite> madeSprites;
   // The opacity each sprite (by name, size and colour, its key at full
   // opacity) had at the last draw. While it changes from draw to draw (a
@@ -258,17 +305,26 @@ struct InterfacePicture::Impl {
     }
   }
 
-  // The sprite stretched to width x height (smoothly) and multiplied by the
-  // tint and its alpha, as a texture of this renderer with its blocks sorted;
-  // no texture when it cannot be made.
-  MadeSprite makeSprite(const SDL_Surface& sprite, int width, int height, SDL_Color tint) {
+  // The sprite stretched to width x height (smoothly; in nine slices when
+  // `sliced`, its borders taking `targetBorders` pixels) and multiplied by
+  // the tint and its alpha, as a texture of this renderer with its blocks
+  // sorted; no texture when it cannot be made.
+  MadeSprite makeSprite(const InterfaceSprites::Impl::Sprite& sprite, int width, int height,
+                        bool sliced, SliceBorders targetBorders, SDL_Color tint) {
     MadeSprite made;
     SDL_Surface* sized =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!sized) return made;
-    if (SDL_SoftStretchLinear(const_cast<SDL_Surface*>(&sprite), nullptr, sized, nullptr) != 0) {
-      SDL_FreeSurface(sized);
-      return made;
+    SDL_Surface* source = sprite.surface;
+    for (const SlicePiece& piece :
+         nineSlices({source->w, source->h}, sliced ? sprite.borders : SliceBorders{},
+                    {width, height}, targetBorders)) {
+      const SDL_Rect from{piece.from.x, piece.from.y, piece.from.w, piece.from.h};
+      const SDL_Rect to{piece.to.x, piece.to.y, piece.to.w, piece.to.h};
+      if (SDL_SoftStretchLinear(source, &from, sized, &to) != 0) {
+        SDL_FreeSurface(sized);
+        return made;
+      }
     }
     const auto rowOf = [&](int y) {
       return reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(sized->pixels) +
@@ -370,21 +426,25 @@ struct InterfacePicture::Impl {
     const std::uint32_t colour = (static_cast<std::uint32_t>(channel(item.color.r)) << 24) |
                                  (static_cast<std::uint32_t>(channel(item.color.g)) << 16) |
                                  (static_cast<std::uint32_t>(channel(item.color.b)) << 8);
-    SpriteKey opaqueKey{item.sprite, rect.w, rect.h, colour | 0xFF};
+    // Borders apply where the sprite is stretched over its rectangle.
+    const bool sliced = sprite.borders.any() && !item.preserveAspect;
+    const SliceBorders borders =
+        sliced ? bordersOnTarget(sprite.borders, {rect.w, rect.h}, scale) : SliceBorders{};
+    SpriteKey opaqueKey{item.sprite, rect.w, rect.h, colour | 0xFF, sliced, borders};
     const auto [last, first] = lastOpacity.try_emplace(opaqueKey, LastOpacity{opacity, true});
     const bool fading = !first && last->second.value != opacity;
     last->second = LastOpacity{opacity, true};
     if (opacity == 0) return;
     const bool copyFaded = fading && opacity != 255;
-    SpriteKey key =
-        copyFaded ? std::move(opaqueKey) : SpriteKey{item.sprite, rect.w, rect.h, colour | opacity};
-    const std::uint32_t tinted = std::get<3>(key);
+    SpriteKey key = std::move(opaqueKey);
+    if (!copyFaded) key.tint = colour | opacity;
+    const std::uint32_t tinted = key.tint;
     const SDL_Color tint{static_cast<std::uint8_t>(tinted >> 24),
                          static_cast<std::uint8_t>(tinted >> 16),
                          static_cast<std::uint8_t>(tinted >> 8), static_cast<std::uint8_t>(tinted)};
     auto kept = madeSprites.find(key);
     if (kept == madeSprites.end()) {
-      MadeSprite made = makeSprite(*sprite.surface, rect.w, rect.h, tint);
+      MadeSprite made = makeSprite(sprite, rect.w, rect.h, sliced, borders, tint);
       if (!made.texture) return fill(item, scale);
       kept = madeSprites.emplace(std::move(key), std::move(made)).first;
     }

@@ -36,7 +36,10 @@ class InterfaceFonts {
 
 // The interface's sprites: PNG pictures of a folder by name ("lock" is
 // lock.png), read when first drawn and kept. A name the folder lacks is said
-// once and its item drawn as a flat fill of its colour.
+// once and its item drawn as a flat fill of its colour. The folder's
+// borders.json names the sprites drawn in nine slices and their borders
+// (engine/canvas/nine_slice.h); a fault in it is said once and leaves the
+// sprites it concerns stretched whole.
 class InterfaceSprites {
  public:
   explicit InterfaceSprites(std::filesystem::path folder);

@@ -2,28 +2,32 @@
 
 namespace tervanel {
 
-void HeldPointers::handle(const WindowEvent& event) {
-  switch (event.kind) {
-    case WindowEvent::Kind::PointerDown:
-      held_[event.pointer] = event.position;
-      break;
-    case WindowEvent::Kind::PointerMove:
-      if (const auto found = held_.find(event.pointer); found != held_.end()) {
-        found->second = event.position;
-      }
-      break;
-    case WindowEvent::Kind::PointerUp:
-      held_.erase(event.pointer);
-      break;
-    default:
-      break;
-  }
+HeldPointers::Held& HeldPointers::press(std::int64_t pointer, glm::vec2 pixel) {
+  Held& held = held_[pointer];
+  held = Held{};
+  held.pixel = pixel;
+  return held;
+}
+
+HeldPointers::Held* HeldPointers::move(std::int64_t pointer, glm::vec2 pixel) {
+  const auto found = held_.find(pointer);
+  if (found == held_.end()) return nullptr;
+  found->second.pixel = pixel;
+  return &found->second;
+}
+
+std::optional<HeldPointers::Held> HeldPointers::release(std::int64_t pointer) {
+  const auto found = held_.find(pointer);
+  if (found == held_.end()) return std::nullopt;
+  Held held = std::move(found->second);
+  held_.erase(found);
+  return held;
 }
 
 std::vector<glm::vec2> HeldPointers::positions() const {
   std::vector<glm::vec2> out;
   out.reserve(held_.size());
-  for (const auto& [pointer, position] : held_) out.push_back(position);
+  for (const auto& [pointer, held] : held_) out.push_back(held.pixel);
   return out;
 }
 

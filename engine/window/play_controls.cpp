@@ -94,15 +94,8 @@ void PlayControls::beforeFrame() {
 }
 
 void PlayControls::pointer(const WindowEvent& event, glm::vec2 windowPixels) {
-  const InterfaceScale scale = InterfaceScale::forWindow(windowPixels);
-  const glm::vec2 point = scale.toLayout(event.position);
-  if (event.kind == WindowEvent::Kind::PointerDown) {
-    lastTapReached_ = touches_.down(event.pointer, point, scale.layoutSize);
-  } else if (event.kind == WindowEvent::Kind::PointerMove) {
-    touches_.move(event.pointer, point, scale.layoutSize);
-  } else {
-    touches_.up(event.pointer);
-  }
+  const bool reached = touches_.handle(event, windowPixels);
+  if (event.kind == WindowEvent::Kind::PointerDown) lastTapReached_ = reached;
   updateAxes();
   updateAttackButton();
 }

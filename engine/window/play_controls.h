@@ -55,6 +55,9 @@ class PlayControls {
   // Once a frame, before the game's: what the held fingers do.
   void beforeFrame();
   const PlayTouches& touches() const { return touches_; }
+  // The held pointers (fingers, the mouse's held button): the interface
+  // draws the controls under them pressed.
+  const HeldPointers& pointers() const { return touches_.pointers(); }
 
  private:
   void keyDown(const std::string& key);

@@ -1,7 +1,9 @@
 #pragma once
-// The fingers on the screen (and the mouse, whose held left button is one
-// more finger): each goes down on a control, on the on-screen joystick or on
-// nothing, and keeps what it took until it lifts.
+// What the fingers on the screen do (and the mouse, whose held left button
+// is one more finger): each goes down on a control, on the on-screen joystick
+// or on nothing, and keeps what it took until it lifts. The pointers and what
+// each holds are kept in one HeldPointers, which the interface's pressed
+// looks read too.
 //
 // - A finger down on a control taps it through the interface's pointer path.
 //   On an attack button it also holds that button while it stays down on it
@@ -17,9 +19,9 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
-#include <map>
 
-#include "game/platform/handles.h"
+#include "engine/window/game_window.h"
+#include "engine/window/held_pointers.h"
 
 namespace tervanel {
 
@@ -30,11 +32,10 @@ class PlayTouches {
  public:
   explicit PlayTouches(Runtime& runtime);
 
-  // Points are interface units (origin lower left) on a screen of `screen`
-  // units. down() returns whether a control took the tap.
-  bool down(std::int64_t pointer, glm::vec2 point, glm::vec2 screen);
-  void move(std::int64_t pointer, glm::vec2 point, glm::vec2 screen);
-  void up(std::int64_t pointer);
+  // One pointer event (down, move, up; others change nothing) of a window
+  // whose drawing size is `windowPixels`; true when a press reached a
+  // control.
+  bool handle(const WindowEvent& event, glm::vec2 windowPixels);
 
   // Once a frame, before the game's: lets go of a joystick that is gone or
   // hidden, and swings again for a held attack button.
@@ -44,15 +45,18 @@ class PlayTouches {
   glm::vec2 stick() const;
   // Whether a finger holds an attack button down.
   bool attackHeld() const;
+  // Every held pointer, where it is and what it holds.
+  const HeldPointers& pointers() const { return pointers_; }
 
  private:
-  struct Finger {
-    Ref<Joystick> joystick;  // set when the finger holds the joystick
-    ObjectHandle button;     // set when it holds a button down
-  };
+  // Points are interface units (origin lower left) on a screen of `screen`
+  // units; `pixel` is the same point in the window.
+  bool down(std::int64_t pointer, glm::vec2 pixel, glm::vec2 point, glm::vec2 screen);
+  void move(std::int64_t pointer, glm::vec2 pixel, glm::vec2 point, glm::vec2 screen);
+  void up(std::int64_t pointer);
 
   Runtime& runtime_;
-  std::map<std::int64_t, Finger> fingers_;
+  HeldPointers pointers_;
 };
 
 }  // namespace tervanel

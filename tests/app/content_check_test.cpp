@@ -106,6 +106,8 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
          {"name": "W", "position": [50, 0, 0], "components": [{"kind": "NavigationAgent"}]}]})",
        " /objects/1/components/0: object \"W\": NavigationAgent at [50, 0, 0] is not on the "
        "navigation mesh"},
+      {"sprites/borders.json", R"({"panel": {"left": 4, "right": 4}})",
+       " /panel: expected a sprite of the folder: no file"},
   };
   for (const Case& c : cases) writeFile(root / c.file, c.text);
   const ContentReport report = checkContent(registry, root.path());
