@@ -55,6 +55,24 @@ std::uint32_t spriteFormatFor(std::uint32_t target) {
   }
 }
 
+// The sprite format without its alpha channel. Opaque runs are copied from a
+// texture in it: the software renderer copies such a texture onto a target
+// of the same layout straight and fades it by one opacity for the whole
+// copy, several times faster than it weighs each pixel of a texture with
+// alpha (a full-window splash fading in took most of a frame).
+std::uint32_t opaqueFormatFor(std::uint32_t spriteFormat) {
+  switch (spriteFormat) {
+    case SDL_PIXELFORMAT_ABGR8888:
+      return SDL_PIXELFORMAT_XBGR8888;
+    case SDL_PIXELFORMAT_RGBA8888:
+      return SDL_PIXELFORMAT_RGBX8888;
+    case SDL_PIXELFORMAT_BGRA8888:
+      return SDL_PIXELFORMAT_BGRX8888;
+    default:
+      return SDL_PIXELFORMAT_XRGB8888;
+  }
+}
+
 std::string sdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
@@ -196,10 +214,21 @@ struct InterfacePicture::Impl {
   // partly clear pixels blended, the clear ones skipped (blending is the
   // software renderer's slowest step).
   struct MadeSprite {
-    SDL_Texture* texture = nullptr;
-    std::vector<SDL_Rect> opaque;  // in the sprite's own pixels
+    SDL_Texture* texture = nullptr;        // with alpha, for the blended runs
+    SDL_Texture* opaqueTexture = nullptr;  // without, for the opaque runs
+    std::vector<SDL_Rect> opaque;          // in the sprite's own pixels
     std::vector<SDL_Rect> blended;
     bool used = false;  // by the draw under way
+
+    // Each kind of run that the sprite has has its texture.
+    bool complete() const {
+      return (blended.empty() || texture) && (opaque.empty() || opaqueTexture);
+    }
+    void destroy() {
+      if (texture) SDL_DestroyTexture(texture);
+      if (opaqueTexture) SDL_DestroyTexture(opaqueTexture);
+      texture = opaqueTexture = nullptr;
+    }
   };
   static constexpr int kBlock = 32;
   // The format sprites are made in: the target's own, with alpha.
@@ -232,7 +261,7 @@ struct InterfacePicture::Impl {
   }
 
   void dropSpriteTextures() {
-    for (auto& [key, made] : madeSprites) SDL_DestroyTexture(made.texture);
+    for (auto& [key, made] : madeSprites) made.destroy();
     madeSprites.clear();
     lastOpacity.clear();
   }
@@ -244,7 +273,7 @@ struct InterfacePicture::Impl {
         it->second.used = false;
         ++it;
       } else {
-        SDL_DestroyTexture(it->second.texture);
+        it->second.destroy();
         it = madeSprites.erase(it);
       }
     }
@@ -259,8 +288,8 @@ struct InterfacePicture::Impl {
   }
 
   // The sprite stretched to width x height (smoothly) and multiplied by the
-  // tint and its alpha, as a texture of this renderer with its blocks sorted;
-  // no texture when it cannot be made.
+  // tint and its alpha, as textures of this renderer with its blocks sorted;
+  // not complete when they cannot be made.
   MadeSprite makeSprite(const SDL_Surface& sprite, int width, int height, SDL_Color tint) {
     MadeSprite made;
     SDL_Surface* sized =
@@ -323,8 +352,14 @@ struct InterfacePicture::Impl {
         sized = converted;
       }
     }
-    made.texture = SDL_CreateTextureFromSurface(renderer, sized);
+    if (!made.blended.empty()) made.texture = SDL_CreateTextureFromSurface(renderer, sized);
+    if (!made.opaque.empty()) {
+      SDL_Surface* flat = SDL_ConvertSurfaceFormat(sized, opaqueFormatFor(spriteFormat), 0);
+      made.opaqueTexture = SDL_CreateTextureFromSurface(renderer, flat ? flat : sized);
+      if (flat) SDL_FreeSurface(flat);
+    }
     SDL_FreeSurface(sized);
+    if (!made.complete()) made.destroy();
     return made;
   }
 
@@ -385,25 +420,27 @@ struct InterfacePicture::Impl {
     auto kept = madeSprites.find(key);
     if (kept == madeSprites.end()) {
       MadeSprite made = makeSprite(*sprite.surface, rect.w, rect.h, tint);
-      if (!made.texture) return fill(item, scale);
+      if (!made.complete()) return fill(item, scale);
       kept = madeSprites.emplace(std::move(key), std::move(made)).first;
     }
     MadeSprite& made = kept->second;
     made.used = true;
-    SDL_SetTextureAlphaMod(made.texture, copyFaded ? opacity : 255);
-    const auto copy = [&](const std::vector<SDL_Rect>& runs, SDL_BlendMode mode) {
-      SDL_SetTextureBlendMode(made.texture, mode);
+    const auto copy = [&](SDL_Texture* texture, const std::vector<SDL_Rect>& runs,
+                          SDL_BlendMode mode) {
+      if (runs.empty()) return;
+      SDL_SetTextureAlphaMod(texture, copyFaded ? opacity : 255);
+      SDL_SetTextureBlendMode(texture, mode);
       for (const SDL_Rect& run : runs) {
         const SDL_Rect onPicture{rect.x + run.x, rect.y + run.y, run.w, run.h};
         if (onPicture.x >= whole.x || onPicture.y >= whole.y || onPicture.x + run.w <= 0 ||
             onPicture.y + run.h <= 0) {
           continue;
         }
-        SDL_RenderCopy(renderer, made.texture, &run, &onPicture);
+        SDL_RenderCopy(renderer, texture, &run, &onPicture);
       }
     };
-    copy(made.opaque, copyFaded ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    copy(made.blended, SDL_BLENDMODE_BLEND);
+    copy(made.opaqueTexture, made.opaque, copyFaded ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    copy(made.texture, made.blended, SDL_BLENDMODE_BLEND);
   }
 
   void fill(const InterfaceItem& item, float scale) {
