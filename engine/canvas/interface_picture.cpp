@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <tuple>
@@ -460,32 +461,63 @@ struct InterfacePicture::Impl {
     int width = 0, height = 0;
     bool used = false;  // by the draw under way
   };
-  // The font, the size from the rectangle's height, the width it must fit.
+  // The font, the size from the rectangle's height, the width it is shrunk
+  // to fit (0: it fits at that size, at whatever width).
   using TextKey = std::tuple<TTF_Font*, int, int, std::string>;
   std::map<TextKey, ShapedText> shapedTexts;
+  // A text's width at a size, measured once while it stays on the screen: a
+  // rectangle that slides is a pixel wider or narrower from frame to frame,
+  // and a text that fits it is not shaped again for that.
+  struct MeasuredText {
+    int width = 0;      // 0: it could not be measured
+    bool used = false;  // by the draw under way
+  };
+  using MeasureKey = std::tuple<TTF_Font*, int, std::string>;
+  std::map<MeasureKey, MeasuredText> measuredTexts;
+
+  bool setUpFont(TTF_Font* font, int pixels, const TextScript& script,
+                 std::set<std::string>& problems) {
+    if (TTF_SetFontSize(font, pixels) != 0 ||
+        TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
+            0 ||
+        TTF_SetFontScriptName(font, script.tag) != 0) {
+      problems.insert(sdlError("texts cannot be shaped"));
+      return false;
+    }
+    return true;
+  }
+
+  // The text's width at `pixels`, from the ones kept or measured now;
+  // nullopt with a problem added when the font cannot be set up.
+  std::optional<int> measure(TTF_Font* font, int pixels, const TextScript& script,
+                             const std::string& text, std::set<std::string>& problems) {
+    MeasureKey key{font, pixels, text};
+    auto kept = measuredTexts.find(key);
+    if (kept == measuredTexts.end()) {
+      if (!setUpFont(font, pixels, script, problems)) return std::nullopt;
+      int wide = 0, high = 0;
+      if (TTF_SizeUTF8(font, text.c_str(), &wide, &high) != 0) wide = 0;
+      kept = measuredTexts.emplace(std::move(key), MeasuredText{wide, false}).first;
+    }
+    kept->second.used = true;
+    return kept->second.width;
+  }
 
   // The text's shaped texture, from the ones kept or shaped now: at `pixels`,
   // or smaller so that it is no wider than `width`; nullptr with a problem
   // added when it cannot be.
   ShapedText* shape(TTF_Font* font, int pixels, int width, const TextScript& script,
                     const std::string& text, std::set<std::string>& problems) {
-    TextKey key{font, pixels, width, text};
+    const std::optional<int> wide = measure(font, pixels, script, text, problems);
+    if (!wide) return nullptr;
+    const int fitTo = *wide > width && *wide > 0 ? width : 0;
+    TextKey key{font, pixels, fitTo, text};
     const auto kept = shapedTexts.find(key);
     if (kept != shapedTexts.end()) return &kept->second;
-    if (TTF_SetFontSize(font, pixels) != 0 ||
-        TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
-            0 ||
-        TTF_SetFontScriptName(font, script.tag) != 0) {
+    if (!setUpFont(font, pixels, script, problems)) return nullptr;
+    if (fitTo > 0 && TTF_SetFontSize(font, std::max(1, pixels * width / *wide)) != 0) {
       problems.insert(sdlError("texts cannot be shaped"));
       return nullptr;
-    }
-    int wide = 0, high = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &wide, &high) == 0 && wide > width && wide > 0) {
-      const int fitted = std::max(1, pixels * width / wide);
-      if (TTF_SetFontSize(font, fitted) != 0) {
-        problems.insert(sdlError("texts cannot be shaped"));
-        return nullptr;
-      }
     }
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, text.c_str(), white);
@@ -503,8 +535,16 @@ struct InterfacePicture::Impl {
     return &shapedTexts.emplace(std::move(key), made).first->second;
   }
 
-  // Texts no longer drawn let go of their textures.
+  // Texts no longer drawn let go of their textures and their widths.
   void dropUnusedTexts() {
+    for (auto it = measuredTexts.begin(); it != measuredTexts.end();) {
+      if (it->second.used) {
+        it->second.used = false;
+        ++it;
+      } else {
+        it = measuredTexts.erase(it);
+      }
+    }
     for (auto it = shapedTexts.begin(); it != shapedTexts.end();) {
       if (it->second.used) {
         it->second.used = false;
