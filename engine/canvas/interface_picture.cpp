@@ -74,6 +74,21 @@ std::uint32_t opaqueFormatFor(std::uint32_t spriteFormat) {
   }
 }
 
+// Lets go of the entries of a cache that the draw just done did not use
+// (`release` first), and marks the others unused for the next draw.
+template <class Cache, class Release>
+void dropUnused(Cache& cache, Release release) {
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.used) {
+      it->second.used = false;
+      ++it;
+    } else {
+      release(it->second);
+      it = cache.erase(it);
+    }
+  }
+}
+
 std::string sdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
@@ -269,23 +284,8 @@ struct InterfacePicture::Impl {
 
   // Sprites no longer drawn at that size and tint let go of their textures.
   void dropUnusedSprites() {
-    for (auto it = madeSprites.begin(); it != madeSprites.end();) {
-      if (it->second.used) {
-        it->second.used = false;
-        ++it;
-      } else {
-        it->second.destroy();
-        it = madeSprites.erase(it);
-      }
-    }
-    for (auto it = lastOpacity.begin(); it != lastOpacity.end();) {
-      if (it->second.used) {
-        it->second.used = false;
-        ++it;
-      } else {
-        it = lastOpacity.erase(it);
-      }
-    }
+    dropUnused(madeSprites, [](MadeSprite& made) { made.destroy(); });
+    dropUnused(lastOpacity, [](LastOpacity&) {});
   }
 
   // The sprite stretched to width x height (smoothly) and multiplied by the
@@ -537,23 +537,8 @@ struct InterfacePicture::Impl {
 
   // Texts no longer drawn let go of their textures and their widths.
   void dropUnusedTexts() {
-    for (auto it = measuredTexts.begin(); it != measuredTexts.end();) {
-      if (it->second.used) {
-        it->second.used = false;
-        ++it;
-      } else {
-        it = measuredTexts.erase(it);
-      }
-    }
-    for (auto it = shapedTexts.begin(); it != shapedTexts.end();) {
-      if (it->second.used) {
-        it->second.used = false;
-        ++it;
-      } else {
-        SDL_DestroyTexture(it->second.texture);
-        it = shapedTexts.erase(it);
-      }
-    }
+    dropUnused(measuredTexts, [](MeasuredText&) {});
+    dropUnused(shapedTexts, [](ShapedText& shaped) { SDL_DestroyTexture(shaped.texture); });
   }
 
   // The text on one line, vertically centred, from the rectangle's left edge
