@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <glm/common.hpp>
 
 #include "engine/worldview/world_painter.h"
 #include "tests/app/window_play_fixture.h"
@@ -20,11 +21,10 @@ class PlaySessionTest : public test_support::WindowPlayTest {
  protected:
   // The window pixel a few units inside the element's top left corner (clear
   // of a label centred in it).
-  glm::ivec2 insideTopLeftOf(std::string_view path) {
+  glm::vec2 insideTopLeftOf(std::string_view path) {
     const RectTransform::Rect rect = rectOf(path);
-    return glm::ivec2(toWindow({rect.min.x + 6.0f, rect.max.y - 6.0f}));
+    return glm::floor(toWindow({rect.min.x + 6.0f, rect.max.y - 6.0f}));
   }
-  Color pixelAt(glm::ivec2 where) const { return play->window().paint().pixel(where.x, where.y); }
 };
 
 TEST_F(PlaySessionTest, FromTheSplashThroughTheMenuIntoALevelAndWalking) {
@@ -63,7 +63,8 @@ TEST_F(PlaySessionTest, FromTheSplashThroughTheMenuIntoALevelAndWalking) {
   play->draw();
   canvas->setActive(true);
   const glm::ivec2 size = play->window().size();
-  EXPECT_LE(distance(pixelAt({size.x / 2, size.y / 2 + 5}), worldColor(WorldKind::Hero)), 48);
+  EXPECT_LE(distance(pixel(glm::vec2(size.x / 2, size.y / 2 + 5)), worldColor(WorldKind::Hero)),
+            48);
 
   // Escape taps the pause button: the game stands still.
   keyDown("escape");
@@ -78,17 +79,17 @@ TEST_F(PlaySessionTest, TheInterfaceIsDrawnOverTheWorldViewInTheWindow) {
   openMenu(kFullSize);
   ASSERT_FALSE(HasFatalFailure());
   const Color reward = imageColour("Canvas/RewardButton");
-  const glm::ivec2 onReward = insideTopLeftOf("Canvas/RewardButton");
-  EXPECT_LE(distance(pixelAt(onReward), reward), 12);
+  const glm::vec2 onReward = insideTopLeftOf("Canvas/RewardButton");
+  EXPECT_LE(distance(pixel(onReward), reward), 12);
 
   play->window().inject({WindowEvent::Kind::Resized, {}, {900.0f, 900.0f}, 0});
   frames(2);
   ASSERT_EQ(play->window().size(), glm::ivec2(900, 900));
-  const glm::ivec2 resized = insideTopLeftOf("Canvas/RewardButton");
+  const glm::vec2 resized = insideTopLeftOf("Canvas/RewardButton");
   EXPECT_NE(resized, onReward);
-  EXPECT_LE(distance(pixelAt(resized), reward), 12);
+  EXPECT_LE(distance(pixel(resized), reward), 12);
   // Beside the button's left edge the menu's own colours are not the button's.
-  EXPECT_GT(distance(pixelAt(resized - glm::ivec2(12, 0)), reward), 12);
+  EXPECT_GT(distance(pixel(resized - glm::vec2(12.0f, 0.0f)), reward), 12);
 
   play->window().inject({WindowEvent::Kind::Resized, {}, {1280.0f, 720.0f}, 0});
   tap(centreOf("Canvas/LevelSelect/Level1"));
@@ -96,8 +97,8 @@ TEST_F(PlaySessionTest, TheInterfaceIsDrawnOverTheWorldViewInTheWindow) {
   hideMountButtonWithoutRectangle();
   ASSERT_TRUE(runUntilLoadingScreenGone(1.5f));
   const Color health = imageColour("Canvas/HUD/HealthBar");
-  const glm::ivec2 onBar = insideTopLeftOf("Canvas/HUD/HealthBar");
-  EXPECT_LE(distance(pixelAt(onBar), health), 12);
+  const glm::vec2 onBar = insideTopLeftOf("Canvas/HUD/HealthBar");
+  EXPECT_LE(distance(pixel(onBar), health), 12);
 }
 
 TEST_F(PlaySessionTest, ClosingTheWindowEndsTheGameInOrder) {
