@@ -37,7 +37,11 @@ PlaySession::~PlaySession() {
 std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::ostream* echo,
                                                std::string& error) {
   std::unique_ptr<PlaySession> play(new PlaySession(options, echo));
-  play->window_ = GameWindow::open(options.window, error);
+  // Fixed frames run without waiting: a present that waits for the display's
+  // refresh would hold each one to a sixtieth of a second of real time.
+  WindowOptions window = options.window;
+  if (options.fixedFrameSeconds) window.vsync = false;
+  play->window_ = GameWindow::open(window, error);
   if (!play->window_) return nullptr;
   const std::filesystem::path folder =
       options.saveFolder.empty() ? defaultSaveFolder() : options.saveFolder;

@@ -5,13 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
+#include <vector>
 
-#include "bench/bench_world.h"
-#include "bench/level_timing.h"
-#include "engine/navigation/navigation_system.h"
-#include "engine/physics/physics_system.h"
+#include "bench/window_bench_scene.h"
 #include "engine/window/menu_view.h"
 #include "engine/window/play_controls.h"
 #include "engine/window/viewer_models.h"
@@ -19,27 +16,11 @@
 namespace tervanel::bench {
 namespace {
 
-double micros(Clock::duration d) {
-  return std::chrono::duration<double, std::micro>(d).count();
-}
-
 void menuPieces(benchmark::State& state, const std::string& scene, bool benchLevel) {
-  ContentLibrary content(TERVANEL_CONTENT_DIR);
-  if (benchLevel) content.addScene(scene, readLevel(scene));
-  BenchWorld world(content);
-  Runtime& runtime = *world.runtime;
-  NavigationSystem::of(runtime);
-  PhysicsSystem::of(runtime);
-  runtime.scenes().loadScene(scene);
-  for (int i = 0; i < 60 * 2; ++i) runtime.frame(1.0f / 60.0f);
-
-  std::string error;
-  auto target = PaintTarget::picture(1280, 720, error);
-  if (!target) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  const InterfaceScale scale = InterfaceScale::forWindow({1280.0f, 720.0f});
+  WindowBenchScene played(state, scene, benchLevel, 2);
+  if (!played.ready()) return;
+  Runtime& runtime = played.runtime();
+  const InterfaceScale scale = InterfaceScale::forWindow(WindowBenchScene::pictureSize());
   MenuView view;
   view.follow(runtime, scale.layoutSize);
   // In the menu, the camera heads for the hero viewer's mount and back, so
@@ -61,7 +42,7 @@ void menuPieces(benchmark::State& state, const std::string& scene, bool benchLev
     const auto t1 = Clock::now();
     const std::vector<ViewerModel> found = view.models(runtime, scale.layoutSize);
     const auto t2 = Clock::now();
-    paintViewerModels(*target, found, scale);
+    paintViewerModels(played.target(), found, scale);
     const auto t3 = Clock::now();
     follow += t1 - t0;
     find += t2 - t1;

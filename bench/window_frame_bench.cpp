@@ -7,15 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "bench/bench_world.h"
-#include "bench/level_timing.h"
-#include "engine/navigation/navigation_system.h"
-#include "engine/physics/physics_system.h"
+#include "bench/window_bench_scene.h"
 #include "engine/window/interface_overlay.h"
 #include "engine/worldview/blood_splashes.h"
 #include "engine/worldview/world_painter.h"
@@ -23,27 +17,12 @@
 namespace tervanel::bench {
 namespace {
 
-double micros(Clock::duration d) {
-  return std::chrono::duration<double, std::micro>(d).count();
-}
-
 // `benchLevel`: a level of bench/data added to the shipped content.
 void windowFrames(benchmark::State& state, const std::string& scene, bool benchLevel) {
-  ContentLibrary content(TERVANEL_CONTENT_DIR);
-  if (benchLevel) content.addScene(scene, readLevel(scene));
-  BenchWorld world(content);
-  Runtime& runtime = *world.runtime;
-  NavigationSystem::of(runtime);
-  PhysicsSystem::of(runtime);
-  runtime.scenes().loadScene(scene);
-  for (int i = 0; i < 60 * 12; ++i) runtime.frame(1.0f / 60.0f);
-
-  std::string error;
-  auto target = PaintTarget::picture(1280, 720, error);
-  if (!target) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  WindowBenchScene played(state, scene, benchLevel, 12);
+  if (!played.ready()) return;
+  Runtime& runtime = played.runtime();
+  PaintTarget& target = played.target();
   InterfaceOverlay overlay;
   BloodSplashes blood;
   Clock::duration logic{}, gather{}, draw{}, interface {};
@@ -57,9 +36,9 @@ void windowFrames(benchmark::State& state, const std::string& scene, bool benchL
     WorldPicture picture = gatherWorld(runtime);
     blood.addTo(picture, runtime.gameTime());
     const auto t2 = Clock::now();
-    paintWorld(*target, picture, WorldCamera::following(picture, target->height()));
+    paintWorld(target, picture, WorldCamera::following(picture, target.height()));
     const auto t3 = Clock::now();
-    overlay.draw(runtime, *target);
+    overlay.draw(runtime, target);
     const auto t4 = Clock::now();
     logic += t1 - t0;
     gather += t2 - t1;

@@ -58,6 +58,39 @@ std::uint32_t spriteFormatFor(std::uint32_t target) {
   }
 }
 
+// The sprite format without its alpha channel. Opaque runs are copied from a
+// texture in it: the software renderer copies such a texture onto a target
+// of the same layout straight and fades it by one opacity for the whole
+// copy, several times faster than it weighs each pixel of a texture with
+// alpha (a full-window splash fading in took most of a frame).
+std::uint32_t opaqueFormatFor(std::uint32_t spriteFormat) {
+  switch (spriteFormat) {
+    case SDL_PIXELFORMAT_ABGR8888:
+      return SDL_PIXELFORMAT_XBGR8888;
+    case SDL_PIXELFORMAT_RGBA8888:
+      return SDL_PIXELFORMAT_RGBX8888;
+    case SDL_PIXELFORMAT_BGRA8888:
+      return SDL_PIXELFORMAT_BGRX8888;
+    default:
+      return SDL_PIXELFORMAT_XRGB8888;
+  }
+}
+
+// Lets go of the entries of a cache that the draw just done did not use
+// (`release` first), and marks the others unused for the next draw.
+template <class Cache, class Release>
+void dropUnused(Cache& cache, Release release) {
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.used) {
+      it->second.used = false;
+      ++it;
+    } else {
+      release(it->second);
+      it = cache.erase(it);
+    }
+  }
+}
+
 std::string sdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
@@ -236,10 +269,21 @@ struct InterfacePicture::Impl {
   // partly clear pixels blended, the clear ones skipped (blending is the
   // software renderer's slowest step).
   struct MadeSprite {
-    SDL_Texture* texture = nullptr;
-    std::vector<SDL_Rect> opaque;  // in the sprite's own pixels
+    SDL_Texture* texture = nullptr;        // with alpha, for the blended runs
+    SDL_Texture* opaqueTexture = nullptr;  // without, for the opaque runs
+    std::vector<SDL_Rect> opaque;          // in the sprite's own pixels
     std::vector<SDL_Rect> blended;
     bool used = false;  // by the draw under way
+
+    // Each kind of run that the sprite has has its texture.
+    bool complete() const {
+      return (blended.empty() || texture) && (opaque.empty() || opaqueTexture);
+    }
+    void destroy() {
+      if (texture) SDL_DestroyTexture(texture);
+      if (opaqueTexture) SDL_DestroyTexture(opaqueTexture);
+      texture = opaqueTexture = nullptr;
+    }
   };
   static constexpr int kBlock = 32;
   // The format sprites are made in: the target's own, with alpha.
@@ -279,36 +323,21 @@ struct InterfacePicture::Impl {
   }
 
   void dropSpriteTextures() {
-    for (auto& [key, made] : madeSprites) SDL_DestroyTexture(made.texture);
+    for (auto& [key, made] : madeSprites) made.destroy();
     madeSprites.clear();
     lastOpacity.clear();
   }
 
   // Sprites no longer drawn at that size and tint let go of their textures.
   void dropUnusedSprites() {
-    for (auto it = madeSprites.begin(); it != madeSprites.end();) {
-      if (it->second.used) {
-        it->second.used = false;
-        ++it;
-      } else {
-        SDL_DestroyTexture(it->second.texture);
-        it = madeSprites.erase(it);
-      }
-    }
-    for (auto it = lastOpacity.begin(); it != lastOpacity.end();) {
-      if (it->second.used) {
-        it->second.used = false;
-        ++it;
-      } else {
-        it = lastOpacity.erase(it);
-      }
-    }
+    dropUnused(madeSprites, [](MadeSprite& made) { made.destroy(); });
+    dropUnused(lastOpacity, [](LastOpacity&) {});
   }
 
   // The sprite stretched to width x height (smoothly; in nine slices when
   // `sliced`, its borders taking `targetBorders` pixels) and multiplied by
-  // the tint and its alpha, as a texture of this renderer with its blocks
-  // sorted; no texture when it cannot be made.
+  // the tint and its alpha, as textures of this renderer with its blocks
+  // sorted; not complete when they cannot be made.
   MadeSprite makeSprite(const InterfaceSprites::Impl::Sprite& sprite, int width, int height,
                         bool sliced, SliceBorders targetBorders, SDL_Color tint) {
     MadeSprite made;
@@ -379,8 +408,14 @@ struct InterfacePicture::Impl {
         sized = converted;
       }
     }
-    made.texture = SDL_CreateTextureFromSurface(renderer, sized);
+    if (!made.blended.empty()) made.texture = SDL_CreateTextureFromSurface(renderer, sized);
+    if (!made.opaque.empty()) {
+      SDL_Surface* flat = SDL_ConvertSurfaceFormat(sized, opaqueFormatFor(spriteFormat), 0);
+      made.opaqueTexture = SDL_CreateTextureFromSurface(renderer, flat ? flat : sized);
+      if (flat) SDL_FreeSurface(flat);
+    }
     SDL_FreeSurface(sized);
+    if (!made.complete()) made.destroy();
     return made;
   }
 
@@ -445,25 +480,27 @@ struct InterfacePicture::Impl {
     auto kept = madeSprites.find(key);
     if (kept == madeSprites.end()) {
       MadeSprite made = makeSprite(sprite, rect.w, rect.h, sliced, borders, tint);
-      if (!made.texture) return fill(item, scale);
+      if (!made.complete()) return fill(item, scale);
       kept = madeSprites.emplace(std::move(key), std::move(made)).first;
     }
     MadeSprite& made = kept->second;
     made.used = true;
-    SDL_SetTextureAlphaMod(made.texture, copyFaded ? opacity : 255);
-    const auto copy = [&](const std::vector<SDL_Rect>& runs, SDL_BlendMode mode) {
-      SDL_SetTextureBlendMode(made.texture, mode);
+    const auto copy = [&](SDL_Texture* texture, const std::vector<SDL_Rect>& runs,
+                          SDL_BlendMode mode) {
+      if (runs.empty()) return;
+      SDL_SetTextureAlphaMod(texture, copyFaded ? opacity : 255);
+      SDL_SetTextureBlendMode(texture, mode);
       for (const SDL_Rect& run : runs) {
         const SDL_Rect onPicture{rect.x + run.x, rect.y + run.y, run.w, run.h};
         if (onPicture.x >= whole.x || onPicture.y >= whole.y || onPicture.x + run.w <= 0 ||
             onPicture.y + run.h <= 0) {
           continue;
         }
-        SDL_RenderCopy(renderer, made.texture, &run, &onPicture);
+        SDL_RenderCopy(renderer, texture, &run, &onPicture);
       }
     };
-    copy(made.opaque, copyFaded ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    copy(made.blended, SDL_BLENDMODE_BLEND);
+    copy(made.opaqueTexture, made.opaque, copyFaded ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    copy(made.texture, made.blended, SDL_BLENDMODE_BLEND);
   }
 
   void fill(const InterfaceItem& item, float scale) {
@@ -483,32 +520,63 @@ struct InterfacePicture::Impl {
     int width = 0, height = 0;
     bool used = false;  // by the draw under way
   };
-  // The font, the size from the rectangle's height, the width it must fit.
+  // The font, the size from the rectangle's height, the width it is shrunk
+  // to fit (0: it fits at that size, at whatever width).
   using TextKey = std::tuple<TTF_Font*, int, int, std::string>;
   std::map<TextKey, ShapedText> shapedTexts;
+  // A text's width at a size, measured once while it stays on the screen: a
+  // rectangle that slides is a pixel wider or narrower from frame to frame,
+  // and a text that fits it is not shaped again for that.
+  struct MeasuredText {
+    int width = 0;      // 0: it could not be measured
+    bool used = false;  // by the draw under way
+  };
+  using MeasureKey = std::tuple<TTF_Font*, int, std::string>;
+  std::map<MeasureKey, MeasuredText> measuredTexts;
+
+  bool setUpFont(TTF_Font* font, int pixels, const TextScript& script,
+                 std::set<std::string>& problems) {
+    if (TTF_SetFontSize(font, pixels) != 0 ||
+        TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
+            0 ||
+        TTF_SetFontScriptName(font, script.tag) != 0) {
+      problems.insert(sdlError("texts cannot be shaped"));
+      return false;
+    }
+    return true;
+  }
+
+  // The text's width at `pixels`, from the ones kept or measured now;
+  // nullopt with a problem added when the font cannot be set up.
+  std::optional<int> measure(TTF_Font* font, int pixels, const TextScript& script,
+                             const std::string& text, std::set<std::string>& problems) {
+    MeasureKey key{font, pixels, text};
+    auto kept = measuredTexts.find(key);
+    if (kept == measuredTexts.end()) {
+      if (!setUpFont(font, pixels, script, problems)) return std::nullopt;
+      int wide = 0, high = 0;
+      if (TTF_SizeUTF8(font, text.c_str(), &wide, &high) != 0) wide = 0;
+      kept = measuredTexts.emplace(std::move(key), MeasuredText{wide, false}).first;
+    }
+    kept->second.used = true;
+    return kept->second.width;
+  }
 
   // The text's shaped texture, from the ones kept or shaped now: at `pixels`,
   // or smaller so that it is no wider than `width`; nullptr with a problem
   // added when it cannot be.
   ShapedText* shape(TTF_Font* font, int pixels, int width, const TextScript& script,
                     const std::string& text, std::set<std::string>& problems) {
-    TextKey key{font, pixels, width, text};
+    const std::optional<int> wide = measure(font, pixels, script, text, problems);
+    if (!wide) return nullptr;
+    const int fitTo = *wide > width && *wide > 0 ? width : 0;
+    TextKey key{font, pixels, fitTo, text};
     const auto kept = shapedTexts.find(key);
     if (kept != shapedTexts.end()) return &kept->second;
-    if (TTF_SetFontSize(font, pixels) != 0 ||
-        TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
-            0 ||
-        TTF_SetFontScriptName(font, script.tag) != 0) {
+    if (!setUpFont(font, pixels, script, problems)) return nullptr;
+    if (fitTo > 0 && TTF_SetFontSize(font, std::max(1, pixels * width / *wide)) != 0) {
       problems.insert(sdlError("texts cannot be shaped"));
       return nullptr;
-    }
-    int wide = 0, high = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &wide, &high) == 0 && wide > width && wide > 0) {
-      const int fitted = std::max(1, pixels * width / wide);
-      if (TTF_SetFontSize(font, fitted) != 0) {
-        problems.insert(sdlError("texts cannot be shaped"));
-        return nullptr;
-      }
     }
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, text.c_str(), white);
@@ -526,17 +594,10 @@ struct InterfacePicture::Impl {
     return &shapedTexts.emplace(std::move(key), made).first->second;
   }
 
-  // Texts no longer drawn let go of their textures.
+  // Texts no longer drawn let go of their textures and their widths.
   void dropUnusedTexts() {
-    for (auto it = shapedTexts.begin(); it != shapedTexts.end();) {
-      if (it->second.used) {
-        it->second.used = false;
-        ++it;
-      } else {
-        SDL_DestroyTexture(it->second.texture);
-        it = shapedTexts.erase(it);
-      }
-    }
+    dropUnused(measuredTexts, [](MeasuredText&) {});
+    dropUnused(shapedTexts, [](ShapedText& shaped) { SDL_DestroyTexture(shaped.texture); });
   }
 
   // The text on one line, vertically centred, from the rectangle's left edge

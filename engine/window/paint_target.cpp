@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace tervanel {
@@ -114,21 +113,26 @@ void PaintTarget::fillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color colo
 }
 
 void PaintTarget::fillDisc(glm::vec2 centre, float radius, Color color) {
-  // Enough segments that the edge looks round at this size.
-  const int segments = std::clamp(static_cast<int>(radius), 8, 48);
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(static_cast<std::size_t>(segments) * 3);
-  const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(segments);
-  glm::vec2 previous = centre + glm::vec2(radius, 0.0f);
-  for (int i = 1; i <= segments; ++i) {
-    const float angle = step * static_cast<float>(i);
-    const glm::vec2 next = centre + radius * glm::vec2(std::cos(angle), std::sin(angle));
-    vertices.push_back(Impl::vertex(centre, color));
-    vertices.push_back(Impl::vertex(previous, color));
-    vertices.push_back(Impl::vertex(next, color));
-    previous = next;
+  // One filled row of pixels per line: the software renderer fills rows at
+  // memory speed, where a disc drawn as triangles costs a triangle set-up for
+  // every pixel; and each pixel is blended once.
+  const float top = std::max(0.0f, std::floor(centre.y - radius));
+  const float bottom = std::min(static_cast<float>(height()), std::ceil(centre.y + radius));
+  const float right = static_cast<float>(width());
+  std::vector<SDL_FRect> rows;
+  rows.reserve(static_cast<std::size_t>(std::max(0.0f, bottom - top)));
+  for (float y = top; y < bottom; y += 1.0f) {
+    const float dy = y + 0.5f - centre.y;
+    const float reach = radius * radius - dy * dy;
+    if (reach <= 0.0f) continue;
+    const float half = std::sqrt(reach);
+    const float from = std::max(0.0f, std::round(centre.x - half));
+    const float to = std::min(right, std::round(centre.x + half));
+    if (to > from) rows.push_back(SDL_FRect{from, y, to - from, 1.0f});
   }
-  impl_->geometry(vertices);
+  if (rows.empty()) return;
+  impl_->setColor(color);
+  SDL_RenderFillRectsF(impl_->renderer, rows.data(), static_cast<int>(rows.size()));
 }
 
 void PaintTarget::line(glm::vec2 from, glm::vec2 to, Color color) {

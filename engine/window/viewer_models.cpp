@@ -32,23 +32,6 @@ bool hasCollider(const SceneObject& object) {
   return false;
 }
 
-// A disc as one filled row of pixels per line: the software renderer fills
-// rows at memory speed, where a large disc drawn as triangles costs a
-// triangle set-up for every pixel.
-void fillDiscByRows(PaintTarget& target, glm::vec2 centre, float radius, Color color) {
-  const float top = std::max(0.0f, std::floor(centre.y - radius));
-  const float bottom = std::min(static_cast<float>(target.height()), std::ceil(centre.y + radius));
-  for (float y = top; y < bottom; y += 1.0f) {
-    const float dy = y + 0.5f - centre.y;
-    const float half = radius * radius - dy * dy;
-    if (half <= 0.0f) continue;
-    const float width = std::sqrt(half);
-    const float left = std::max(0.0f, std::round(centre.x - width));
-    const float right = std::min(static_cast<float>(target.width()), std::round(centre.x + width));
-    if (right > left) target.fillRect({left, y}, {right - left, 1.0f}, color);
-  }
-}
-
 int siblingIndex(const SceneObject& object) {
   const SceneObject* parent = object.parent().get();
   if (!parent) return 0;
@@ -103,9 +86,8 @@ void paintViewerModels(PaintTarget& target, const std::vector<ViewerModel>& mode
   for (const ViewerModel& model : models) {
     const glm::vec2 centre = toPixels(model.centre);
     const float radius = model.radius * ppu;
-    fillDiscByRows(target, centre, radius, kOutline);
-    fillDiscByRows(target, centre, radius - std::max(2.0f, 0.04f * radius),
-                   viewerModelColor(model));
+    target.fillDisc(centre, radius, kOutline);
+    target.fillDisc(centre, radius - std::max(2.0f, 0.04f * radius), viewerModelColor(model));
     // The facing mark: a wedge from near the centre to the rim, window y down.
     const glm::vec2 dir(model.facing.x, -model.facing.y);
     const glm::vec2 side(-dir.y, dir.x);

@@ -7,110 +7,29 @@
 #include "app/play_session.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <glm/common.hpp>
 
-#include "engine/ui/interface_hit.h"
 #include "engine/worldview/world_painter.h"
-#include "game/platform/scene_object.h"
-#include "game/platform/widgets.h"
-#include "support/temp_dir.h"
+#include "tests/app/window_play_fixture.h"
 
 namespace tervanel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class PlaySessionTest : public ::testing::Test {
+class PlaySessionTest : public test_support::WindowPlayTest {
  protected:
-  void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
-    PlayOptions options;
-    options.content = TERVANEL_CONTENT_DIR;
-    options.saveFolder = save.path();
-    options.seed = 1;
-    options.quiet = true;
-    options.fixedFrameSeconds = kFrame;
-    std::string error;
-    play = PlaySession::open(options, nullptr, error);
-    ASSERT_NE(play, nullptr) << error;
-  }
-
-  // Runs frames until the scene is shown, at most `seconds` of game time.
-  bool runUntilScene(std::string_view scene, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      if (play->runtime().activeSceneName() == scene) return true;
-      if (!play->step()) return false;
-    }
-    return play->runtime().activeSceneName() == scene;
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(play->step());
-  }
-
-  // The window pixel at the centre of an interface element.
-  glm::vec2 centreOf(std::string_view path) {
-    const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(play->window().size()));
-    SceneObject* object = play->runtime().findActiveObject(path).get();
-    EXPECT_NE(object, nullptr) << path;
-    if (!object) return {};
-    const RectTransform::Rect rect = screenRectOf(*object, scale.layoutSize);
-    const glm::vec2 centre = (rect.min + rect.max) * 0.5f;
-    return {centre.x * scale.pixelsPerUnit, (scale.layoutSize.y - centre.y) * scale.pixelsPerUnit};
-  }
-
-  void tap(glm::vec2 at) {
-    play->window().inject({WindowEvent::Kind::PointerDown, {}, at, 0});
-    play->window().inject({WindowEvent::Kind::PointerUp, {}, at, 0});
-  }
-
   // The window pixel a few units inside the element's top left corner (clear
-  // of a label centred in it), and the colour its Image is drawn in.
-  glm::ivec2 insideTopLeftOf(std::string_view path) {
-    const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(play->window().size()));
-    SceneObject* object = play->runtime().findActiveObject(path).get();
-    EXPECT_NE(object, nullptr) << path;
-    if (!object) return {};
-    const RectTransform::Rect rect = screenRectOf(*object, scale.layoutSize);
-    const glm::vec2 units{rect.min.x + 6.0f, scale.layoutSize.y - rect.max.y + 6.0f};
-    return glm::ivec2(units * scale.pixelsPerUnit);
+  // of a label centred in it).
+  glm::vec2 insideTopLeftOf(std::string_view path) {
+    const RectTransform::Rect rect = rectOf(path);
+    return glm::floor(toWindow({rect.min.x + 6.0f, rect.max.y - 6.0f}));
   }
-  Color imageColour(std::string_view path) {
-    SceneObject* object = play->runtime().findActiveObject(path).get();
-    const Image* image = object ? object->getComponent<Image>().get() : nullptr;
-    EXPECT_NE(image, nullptr) << path;
-    if (!image) return {};
-    auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); };
-    return {channel(image->color.r), channel(image->color.g), channel(image->color.b), 255};
-  }
-  static int distance(Color a, Color b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-  }
-
-  // The shipped levels' mount button has no RectTransform yet, so it fills
-  // the screen and hides the view below it; hidden here while that is so.
-  void hideMountButtonWithoutRectangle() {
-    SceneObject* mount = play->runtime().findActiveObject("Canvas/Controls/MountButton").get();
-    if (mount && !mount->getComponent<RectTransform>()) mount->setActive(false);
-  }
-
-  glm::vec3 heroPosition() {
-    SceneObject* hero = play->runtime().findActiveObject("Hero").get();
-    EXPECT_NE(hero, nullptr);
-    return hero ? hero->worldPosition() : glm::vec3(0.0f);
-  }
-
-  test_support::TempDir save{"tervanel-play"};
-  std::unique_ptr<PlaySession> play;
 };
 
 TEST_F(PlaySessionTest, FromTheSplashThroughTheMenuIntoALevelAndWalking) {
+  openGame(kFullSize);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(play->runtime().activeSceneName(), "Splash");
   ASSERT_TRUE(runUntilScene("Menu", 7.0f));
 
@@ -118,17 +37,17 @@ TEST_F(PlaySessionTest, FromTheSplashThroughTheMenuIntoALevelAndWalking) {
   tap({2.0f, 718.0f});
   frames(2);
   EXPECT_EQ(play->runtime().activeSceneName(), "Menu");
-  EXPECT_EQ(play->runtime().findActiveObject("LoadingScreen").get(), nullptr);
+  EXPECT_EQ(object("LoadingScreen"), nullptr);
   tap(centreOf("Canvas/LevelSelect/Level1"));
   ASSERT_TRUE(runUntilScene("Level1", 3.0f));
-  frames(90);  // the overlay fades out
+  ASSERT_TRUE(runUntilLoadingScreenGone(1.5f));
 
   // "d" held for one second of game time runs the hero along +x at the level's
   // run speed (5 m/s: a full stick is above the walk), facing it.
   const glm::vec3 start = heroPosition();
-  play->window().inject({WindowEvent::Kind::KeyDown, "d", {}, 0});
+  keyDown("d");
   frames(60);
-  play->window().inject({WindowEvent::Kind::KeyUp, "d", {}, 0});
+  keyUp("d");
   frames(2);
   const glm::vec3 walked = heroPosition() - start;
   EXPECT_NEAR(walked.x, 5.0f, 0.3f);
@@ -138,19 +57,17 @@ TEST_F(PlaySessionTest, FromTheSplashThroughTheMenuIntoALevelAndWalking) {
 
   // The view follows the hero: its colour at the window's centre, with the
   // interface (drawn over the view) hidden.
-  SceneObject* canvas = play->runtime().findActiveObject("Canvas").get();
+  SceneObject* canvas = shown("Canvas");
   ASSERT_NE(canvas, nullptr);
   canvas->setActive(false);
   play->draw();
   canvas->setActive(true);
   const glm::ivec2 size = play->window().size();
-  const Color centre = play->window().paint().pixel(size.x / 2, size.y / 2 + 5);
-  const Color hero = worldColor(WorldKind::Hero);
-  EXPECT_LE(std::abs(centre.r - hero.r) + std::abs(centre.g - hero.g) + std::abs(centre.b - hero.b),
+  EXPECT_LE(distance(pixel(glm::vec2(size.x / 2, size.y / 2 + 5)), worldColor(WorldKind::Hero)),
             48);
 
   // Escape taps the pause button: the game stands still.
-  play->window().inject({WindowEvent::Kind::KeyDown, "escape", {}, 0});
+  keyDown("escape");
   frames(1);
   EXPECT_EQ(play->runtime().timeScale(), 0.0f);
 }
@@ -159,41 +76,38 @@ TEST_F(PlaySessionTest, FromTheSplashThroughTheMenuIntoALevelAndWalking) {
 // scale: the menu's reward button and the level's health bar in their colours
 // where the layout puts them, on a window of another shape as well.
 TEST_F(PlaySessionTest, TheInterfaceIsDrawnOverTheWorldViewInTheWindow) {
-  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
-  frames(2);
+  openMenu(kFullSize);
+  ASSERT_FALSE(HasFatalFailure());
   const Color reward = imageColour("Canvas/RewardButton");
-  const glm::ivec2 onReward = insideTopLeftOf("Canvas/RewardButton");
-  EXPECT_LE(distance(play->window().paint().pixel(onReward.x, onReward.y), reward), 12);
+  const glm::vec2 onReward = insideTopLeftOf("Canvas/RewardButton");
+  EXPECT_LE(distance(pixel(onReward), reward), 12);
 
   play->window().inject({WindowEvent::Kind::Resized, {}, {900.0f, 900.0f}, 0});
   frames(2);
   ASSERT_EQ(play->window().size(), glm::ivec2(900, 900));
-  const glm::ivec2 resized = insideTopLeftOf("Canvas/RewardButton");
+  const glm::vec2 resized = insideTopLeftOf("Canvas/RewardButton");
   EXPECT_NE(resized, onReward);
-  EXPECT_LE(distance(play->window().paint().pixel(resized.x, resized.y), reward), 12);
+  EXPECT_LE(distance(pixel(resized), reward), 12);
   // Beside the button's left edge the menu's own colours are not the button's.
-  EXPECT_GT(distance(play->window().paint().pixel(resized.x - 12, resized.y), reward), 12);
+  EXPECT_GT(distance(pixel(resized - glm::vec2(12.0f, 0.0f)), reward), 12);
 
   play->window().inject({WindowEvent::Kind::Resized, {}, {1280.0f, 720.0f}, 0});
   tap(centreOf("Canvas/LevelSelect/Level1"));
   ASSERT_TRUE(runUntilScene("Level1", 3.0f));
   hideMountButtonWithoutRectangle();
-  frames(90);  // the overlay fades out
+  ASSERT_TRUE(runUntilLoadingScreenGone(1.5f));
   const Color health = imageColour("Canvas/HUD/HealthBar");
-  const glm::ivec2 onBar = insideTopLeftOf("Canvas/HUD/HealthBar");
-  EXPECT_LE(distance(play->window().paint().pixel(onBar.x, onBar.y), health), 12);
+  const glm::vec2 onBar = insideTopLeftOf("Canvas/HUD/HealthBar");
+  EXPECT_LE(distance(pixel(onBar), health), 12);
 }
 
 TEST_F(PlaySessionTest, ClosingTheWindowEndsTheGameInOrder) {
-  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
+  openMenu();
+  ASSERT_FALSE(HasFatalFailure());
   // The menu has written the starting counts; closing must keep them.
-  play->window().inject({WindowEvent::Kind::Quit, {}, {}, 0});
-  EXPECT_FALSE(play->step());
-  EXPECT_TRUE(play->over());
-  EXPECT_TRUE(play->quit());
-  play.reset();
+  closeWindow();
   // Another game on the same folder starts on what was saved.
-  EXPECT_TRUE(std::filesystem::exists(save / "progress.db"));
+  EXPECT_TRUE(std::filesystem::exists(save.path() / "progress.db"));
 }
 
 }  // namespace

@@ -112,9 +112,7 @@ TEST_F(WindowFightTest, Level1IsWonByFightingWithTheJoystickAndTheAttackButton) 
   EXPECT_EQ(play->runtime().settings().get("Level2"), 1);
   EXPECT_EQ(play->runtime().protectedSettings().get("CurrentMoney"), 1);
   EXPECT_EQ(play->timeline().count("analytics", "Level1Completed"), 1u);
-  const Color panel =
-      play->window().paint().pixel(play->window().size().x / 2, play->window().size().y / 2);
-  EXPECT_LE(distance(panel, Color{10, 41, 18, 255}), 40) << "the panel is drawn";
+  EXPECT_LE(distance(middlePixel(), Color{10, 41, 18, 255}), 40) << "the panel is drawn";
 }
 
 TEST_F(WindowFightTest, Level70IsLostStandingInACampOfItsEnemies) {
@@ -139,9 +137,7 @@ TEST_F(WindowFightTest, Level70IsLostStandingInACampOfItsEnemies) {
   EXPECT_EQ(object("Canvas/LevelMenu"), nullptr);
   EXPECT_EQ(play->runtime().settings().get("Level71"), 0);
   frames(1);
-  const Color panel =
-      play->window().paint().pixel(play->window().size().x / 2, play->window().size().y / 2);
-  EXPECT_LE(distance(panel, Color{51, 10, 10, 255}), 40) << "the panel is drawn";
+  EXPECT_LE(distance(middlePixel(), Color{51, 10, 10, 255}), 40) << "the panel is drawn";
 }
 
 }  // namespace

@@ -28,24 +28,15 @@ constexpr float kIconShade = 0.32f;
 
 class WindowLookTest : public WindowPlayTest {
  protected:
-  Color pixel(glm::vec2 at) {
-    return play->window().paint().pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+  // An element's Image colour darkened to `shade` (the icons' shade).
+  Color imageColour(std::string_view path, float shade) {
+    const Color c = WindowPlayTest::imageColour(path);
+    auto channel = [&](std::uint8_t v) {
+      return static_cast<std::uint8_t>(std::lround(v * shade));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), 255};
   }
-  // The window pixel at a fraction of an element's rectangle, from its top
-  // left corner.
-  glm::vec2 at(std::string_view path, glm::vec2 fraction) {
-    SceneObject* found = object(path);
-    EXPECT_NE(found, nullptr) << path;
-    if (!found) return {};
-    const RectTransform::Rect rect = screenRectOf(*found, scale().layoutSize);
-    const glm::vec2 size = rect.max - rect.min;
-    return toWindow({rect.min.x + fraction.x * size.x, rect.max.y - fraction.y * size.y});
-  }
-  Color imageColour(std::string_view path, float shade = 1.0f) {
-    const Image* image = object(path)->getComponent<Image>().get();
-    auto channel = [&](float c) { return static_cast<std::uint8_t>(std::lround(c * shade * 255)); };
-    return {channel(image->color.r), channel(image->color.g), channel(image->color.b), 255};
-  }
+  using WindowPlayTest::imageColour;
   std::size_t spriteErrors() {
     const auto& entries = play->timeline().entries();
     return static_cast<std::size_t>(
@@ -84,7 +75,7 @@ class WindowLookTest : public WindowPlayTest {
 };
 
 TEST_F(WindowLookTest, EachRoundControlShowsItsIconInItsColour) {
-  startLevel("Level1", true);
+  startLevel("Level1", true, kFullSize);
   ASSERT_FALSE(HasFatalFailure());
   play->draw();
   for (const char* path :
@@ -107,8 +98,8 @@ TEST_F(WindowLookTest, EachRoundControlShowsItsIconInItsColour) {
   const std::string_view weaponSwitch = "Canvas/Controls/WeaponSwitch";
   const DiscLook bowShown = lookOf(weaponSwitch);
   frames(150);
-  play->window().inject({WindowEvent::Kind::KeyDown, "r", {}, 0});
-  play->window().inject({WindowEvent::Kind::KeyUp, "r", {}, 0});
+  keyDown("r");
+  keyUp("r");
   frames(125);
   ASSERT_NE(object("Canvas/GorevMenu/CloseButton"), nullptr);
   const glm::vec2 close = centreOf("Canvas/GorevMenu/CloseButton");
@@ -128,11 +119,9 @@ TEST_F(WindowLookTest, EachRoundControlShowsItsIconInItsColour) {
 }
 
 TEST_F(WindowLookTest, ButtonTilesOfDifferentSizesKeepCornersOfOneSize) {
-  openGame(1280, 720);
+  openMenu(kFullSize);
   ASSERT_FALSE(HasFatalFailure());
-  for (int i = 0; i < 600 && play->runtime().activeSceneName() != "Menu"; ++i) frames(1);
-  ASSERT_EQ(play->runtime().activeSceneName(), "Menu");
-  frames(90);  // the loading overlay fades out
+  ASSERT_TRUE(runUntilLoadingScreenGone(3.0f));
   play->draw();
   // A navigation button is 320 x 72 units, a utility button 240 x 40: one
   // picture stretched whole would cut their corners by different amounts.
@@ -145,7 +134,7 @@ TEST_F(WindowLookTest, ButtonTilesOfDifferentSizesKeepCornersOfOneSize) {
 }
 
 TEST_F(WindowLookTest, PressedLooksAndTouchesFollowTheSameHeldPointers) {
-  startLevel("Level1", true);
+  startLevel("Level1", true, kFullSize);
   ASSERT_FALSE(HasFatalFailure());
   const std::string_view attack = "Canvas/Controls/Buttons/AttackButton";
   const std::string_view jump = "Canvas/Controls/Buttons/JumpButton";

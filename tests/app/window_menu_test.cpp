@@ -6,103 +6,29 @@
 // it while one beside it does not.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <vector>
 
-#include "app/play_session.h"
-#include "engine/ui/interface_hit.h"
 #include "engine/window/menu_view.h"
 #include "engine/window/viewer_models.h"
-#include "game/platform/scene_object.h"
-#include "game/platform/stores.h"
-#include "game/platform/widgets.h"
-#include "support/temp_dir.h"
+#include "tests/app/window_play_fixture.h"
 
 namespace tervanel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Frames in which the camera covers all but 0.2 % of its glide: 0.9^59 < 0.002.
 constexpr int kGlideFrames = 60;
 
-class WindowMenuTest : public ::testing::Test {
+class WindowMenuTest : public test_support::WindowPlayTest {
  protected:
-  void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
-    open();
-  }
-
-  void open() {
-    PlayOptions options;
-    options.content = TERVANEL_CONTENT_DIR;
-    options.saveFolder = save.path();
-    options.seed = 1;
-    options.quiet = true;
-    options.fixedFrameSeconds = kFrame;
-    std::string error;
-    play = PlaySession::open(options, nullptr, error);
-    ASSERT_NE(play, nullptr) << error;
-  }
-
-  bool runUntilScene(std::string_view scene, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      if (play->runtime().activeSceneName() == scene) return true;
-      if (!play->step()) return false;
-    }
-    return play->runtime().activeSceneName() == scene;
-  }
-
-  void openMenu() {
-    ASSERT_TRUE(runUntilScene("Menu", 7.0f));
-    frames(2);
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(play->step());
-  }
-
-  InterfaceScale scale() const {
-    return InterfaceScale::forWindow(glm::vec2(play->window().size()));
-  }
-  glm::vec2 toWindow(glm::vec2 units) const {
-    const InterfaceScale s = scale();
-    return {units.x * s.pixelsPerUnit, (s.layoutSize.y - units.y) * s.pixelsPerUnit};
-  }
-  SceneObject* shown(std::string_view path) {
-    SceneObject* object = play->runtime().findActiveObject(path).get();
-    EXPECT_NE(object, nullptr) << path;
-    return object;
-  }
-  RectTransform::Rect rectOf(std::string_view path) {
-    const SceneObject* object = shown(path);
-    return object ? screenRectOf(*object, scale().layoutSize) : RectTransform::Rect{};
-  }
-  // The window pixel at the centre of an interface element.
-  glm::vec2 centreOf(std::string_view path) {
-    const RectTransform::Rect rect = rectOf(path);
-    return toWindow((rect.min + rect.max) * 0.5f);
-  }
-  bool inWindow(glm::vec2 pixel) const {
-    const glm::ivec2 size = play->window().size();
-    return pixel.x >= 0.0f && pixel.y >= 0.0f && pixel.x < static_cast<float>(size.x) &&
-           pixel.y < static_cast<float>(size.y);
-  }
-
-  void tap(glm::vec2 at) {
-    play->window().inject({WindowEvent::Kind::PointerDown, {}, at, 0});
-    play->window().inject({WindowEvent::Kind::PointerUp, {}, at, 0});
-  }
   // A tap on the element where it is drawn, which must be in the window.
   void tapShown(std::string_view path) {
-    const glm::vec2 at = centreOf(path);
-    ASSERT_TRUE(inWindow(at)) << path << " is not in the window";
-    tap(at);
+    const glm::vec2 where = centreOf(path);
+    ASSERT_TRUE(inWindow(where)) << path << " is not in the window";
+    tap(where);
     frames(1);
   }
   void goTo(std::string_view navigationButton) {
@@ -111,24 +37,6 @@ class WindowMenuTest : public ::testing::Test {
   }
 
   float slot() const { return play->menuView().shownSlot().value_or(-99.0f); }
-
-  Color pixelAt(glm::vec2 at) const {
-    return play->window().paint().pixel(static_cast<int>(at.x), static_cast<int>(at.y));
-  }
-  static int distance(Color a, Color b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-  }
-  Color imageColour(std::string_view path) {
-    const SceneObject* object = shown(path);
-    const Image* image = object ? object->getComponent<Image>().get() : nullptr;
-    EXPECT_NE(image, nullptr) << path;
-    if (!image) return {};
-    auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); };
-    return {channel(image->color.r), channel(image->color.g), channel(image->color.b), 255};
-  }
-
-  test_support::TempDir save{"tervanel-window-menu"};
-  std::unique_ptr<PlaySession> play;
 };
 
 // Every screen is reached from the main screen by its button and left by
@@ -136,6 +44,7 @@ class WindowMenuTest : public ::testing::Test {
 // screen ends exactly in the window, and the main screen comes back.
 TEST_F(WindowMenuTest, EachNavigationButtonShowsItsScreenAndBackReturns) {
   openMenu();
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(slot(), 0.0f);
   struct Case {
     const char* button;
@@ -168,6 +77,7 @@ TEST_F(WindowMenuTest, EachNavigationButtonShowsItsScreenAndBackReturns) {
 // it is drawn mid-slide, as soon as it is in the window).
 TEST_F(WindowMenuTest, TheSlideFollowsTheGlideAndTurnsBackFromWhereItStands) {
   openMenu();
+  ASSERT_FALSE(HasFatalFailure());
   tapShown("Canvas/Navigation/LevelsButton");
   EXPECT_NEAR(slot(), 0.1f, 1e-4f);
   frames(24);
@@ -183,8 +93,11 @@ TEST_F(WindowMenuTest, TheSlideFollowsTheGlideAndTurnsBackFromWhereItStands) {
 // drawn, and the level: the loading overlay, kept across scenes, covers the
 // window wherever the menu stood, and the level is not moved.
 TEST_F(WindowMenuTest, FromTheSplashThroughTheLevelScreenIntoLevel1ByTaps) {
+  openGame(kFullSize);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(play->runtime().activeSceneName(), "Splash");
-  openMenu();
+  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
+  frames(2);
   EXPECT_FALSE(inWindow(centreOf("Canvas/LevelSelect/Level1")));
   goTo("LevelsButton");
   const glm::vec2 level1 = centreOf("Canvas/LevelSelect/Level1");
@@ -193,7 +106,7 @@ TEST_F(WindowMenuTest, FromTheSplashThroughTheLevelScreenIntoLevel1ByTaps) {
   // of its label).
   const RectTransform::Rect tile = rectOf("Canvas/LevelSelect/Level1");
   const glm::vec2 corner = toWindow({tile.min.x + 6.0f, tile.max.y - 6.0f});
-  EXPECT_LE(distance(pixelAt(corner), imageColour("Canvas/LevelSelect/Level1")), 12);
+  EXPECT_LE(distance(pixel(corner), imageColour("Canvas/LevelSelect/Level1")), 12);
 
   tap(level1);
   frames(1);
@@ -211,6 +124,7 @@ TEST_F(WindowMenuTest, FromTheSplashThroughTheLevelScreenIntoLevel1ByTaps) {
 // reads the purchase and the choice from the save.
 TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
   openMenu();
+  ASSERT_FALSE(HasFatalFailure());
   SettingsStore& plain = play->runtime().settings();
   ProtectedSettingsStore& secure = play->runtime().protectedSettings();
   EXPECT_EQ(secure.get("CurrentMoney"), 0);
@@ -220,13 +134,13 @@ TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
   goTo("ShopButton");
   EXPECT_EQ(plain.get("Kilic6Acik"), 0);
   tapShown("Canvas/Shop/Items/Klc6");
-  EXPECT_EQ(play->runtime().findActiveObject("Canvas/Shop/SecimButton3").get(), nullptr);
+  EXPECT_EQ(object("Canvas/Shop/SecimButton3"), nullptr);
   const glm::vec2 buyAt = centreOf("Canvas/Shop/SatinAlButton3");
   tapShown("Canvas/Shop/SatinAlButton3");
   EXPECT_EQ(secure.get("CurrentMoney"), 5);
   EXPECT_EQ(plain.get("Kilic6Acik"), 1);
-  EXPECT_EQ(play->runtime().findActiveObject("Canvas/Shop/Items/Klc6/Kilit13").get(), nullptr);
-  EXPECT_EQ(play->runtime().findActiveObject("Canvas/Shop/SatinAlButton3").get(), nullptr);
+  EXPECT_EQ(object("Canvas/Shop/Items/Klc6/Kilit13"), nullptr);
+  EXPECT_EQ(object("Canvas/Shop/SatinAlButton3"), nullptr);
   // The buy button is hidden: a tap where it was drawn buys nothing more.
   tap(buyAt);
   frames(1);
@@ -237,18 +151,14 @@ TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
   EXPECT_EQ(plain.get("Kilic1"), 0);
   EXPECT_EQ(secure.get("CurrentMoney"), 5);
 
-  play->window().inject({WindowEvent::Kind::Quit, {}, {}, 0});
-  EXPECT_FALSE(play->step());
-  ASSERT_TRUE(play->quit());
-  play.reset();
-
-  open();
+  closeWindow();
   openMenu();
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(play->runtime().settings().get("Kilic6Acik"), 1);
   EXPECT_EQ(play->runtime().settings().get("Kilic6"), 1);
   EXPECT_EQ(play->runtime().protectedSettings().get("CurrentMoney"), 5);
-  EXPECT_EQ(play->runtime().findActiveObject("Canvas/Shop/Items/Klc6/Kilit13").get(), nullptr);
-  EXPECT_NE(play->runtime().findActiveObject("Canvas/Shop/Items/Klc7/Kilit14").get(), nullptr);
+  EXPECT_EQ(object("Canvas/Shop/Items/Klc6/Kilit13"), nullptr);
+  EXPECT_NE(object("Canvas/Shop/Items/Klc7/Kilit14"), nullptr);
 }
 
 // The hero's yaw in degrees (0 faces +z).
@@ -263,7 +173,8 @@ float yawOf(const SceneObject& object) {
 // begins beside him, on no control, turns nobody, wherever it moves; the
 // bow beside him turns by a drag of its own.
 TEST_F(WindowMenuTest, ADragOnAHeroModelTurnsItAndOneBesideItDoesNot) {
-  openMenu();
+  openMenu(kFullSize);
+  ASSERT_FALSE(HasFatalFailure());
   goTo("HeroesButton");
   ASSERT_NE(shown("HeroViewer/Korvan"), nullptr);
   SceneObject& korvan = *shown("HeroViewer/Korvan");
@@ -274,28 +185,26 @@ TEST_F(WindowMenuTest, ADragOnAHeroModelTurnsItAndOneBesideItDoesNot) {
   const glm::vec2 centre = toWindow(models[0].centre);
   ASSERT_TRUE(inWindow(centre));
   const float radius = models[0].radius * scale().pixelsPerUnit;
-  EXPECT_LE(distance(pixelAt(centre + glm::vec2(0.0f, radius * 0.6f)), viewerModelColor(models[0])),
+  EXPECT_LE(distance(pixel(centre + glm::vec2(0.0f, radius * 0.6f)), viewerModelColor(models[0])),
             12);
-  EXPECT_GT(distance(pixelAt(centre - glm::vec2(0.0f, radius * 0.6f)), viewerModelColor(models[0])),
+  EXPECT_GT(distance(pixel(centre - glm::vec2(0.0f, radius * 0.6f)), viewerModelColor(models[0])),
             60)
       << "the facing mark points up the window";
 
-  auto drag = [&](glm::vec2 from, float stepPixels, int steps) {
-    play->window().inject({WindowEvent::Kind::PointerDown, {}, from, 0});
+  auto dragAcross = [&](glm::vec2 from, float stepPixels, int steps) {
+    press(from);
     frames(1);
     for (int i = 1; i <= steps; ++i) {
-      play->window().inject(
-          {WindowEvent::Kind::PointerMove, {}, from + glm::vec2(stepPixels * i, 0.0f), 0});
+      drag(from + glm::vec2(stepPixels * i, 0.0f));
       frames(1);
     }
-    play->window().inject(
-        {WindowEvent::Kind::PointerUp, {}, from + glm::vec2(stepPixels * steps, 0.0f), 0});
+    lift(from + glm::vec2(stepPixels * steps, 0.0f));
     frames(1);
   };
   EXPECT_NEAR(yawOf(korvan), 0.0f, 1e-4f);
   // 30 frames of 10 units to the right (1 unit a pixel in a 720-pixel-tall window).
   ASSERT_EQ(scale().pixelsPerUnit, 1.0f);
-  drag(centre, 10.0f, 30);
+  dragAcross(centre, 10.0f, 30);
   EXPECT_NEAR(yawOf(korvan), -30 * 10 * 2 * 0.01745329f, 1e-3f);
   const float turned = yawOf(korvan);
 
@@ -304,12 +213,12 @@ TEST_F(WindowMenuTest, ADragOnAHeroModelTurnsItAndOneBesideItDoesNot) {
   ASSERT_EQ(controlAt(play->runtime(), scale().toLayout(beside), scale().layoutSize).get(),
             nullptr);
   ASSERT_EQ(viewerModelAt(models, scale().toLayout(beside)), ObjectHandle());
-  drag(beside, -10.0f, 30);
+  dragAcross(beside, -10.0f, 30);
   EXPECT_NEAR(yawOf(korvan), turned, 1e-4f);
 
   // The bow turns by its own drag, and Korvan stays.
   SceneObject& bow = *shown("HeroViewer/Bow1");
-  drag(toWindow(models[1].centre), 10.0f, 10);
+  dragAcross(toWindow(models[1].centre), 10.0f, 10);
   EXPECT_NEAR(yawOf(bow), -10 * 10 * 2 * 0.01745329f, 1e-3f);
   EXPECT_NEAR(yawOf(korvan), turned, 1e-4f);
 }

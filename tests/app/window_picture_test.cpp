@@ -8,74 +8,19 @@
 // TERVANEL_CAPTURE_DIR=folder keeps the pictures the tests look at, for the eye.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <string>
 
-#include "app/play_session.h"
-#include "engine/ui/interface_hit.h"
-#include "engine/worldview/world_painter.h"
 #include "game/frontend/menu_cam_control.h"
 #include "game/platform/character.h"
 #include "game/platform/menu_screen.h"
-#include "game/platform/scene_object.h"
-#include "game/platform/widgets.h"
-#include "support/temp_dir.h"
+#include "tests/app/window_play_fixture.h"
 
 namespace tervanel {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-int distance(Color a, Color b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-int brightness(Color c) {
-  return c.r + c.g + c.b;
-}
-
-class WindowPictureTest : public ::testing::Test {
+class WindowPictureTest : public test_support::WindowPlayTest {
  protected:
-  void SetUp() override {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
-    PlayOptions options;
-    options.content = TERVANEL_CONTENT_DIR;
-    options.saveFolder = save.path();
-    options.seed = 1;
-    options.quiet = true;
-    options.fixedFrameSeconds = kFrame;
-    std::string error;
-    play = PlaySession::open(options, nullptr, error);
-    ASSERT_NE(play, nullptr) << error;
-  }
-
-  bool runUntilScene(std::string_view scene, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      if (play->runtime().activeSceneName() == scene) return true;
-      if (!play->step()) return false;
-    }
-    return play->runtime().activeSceneName() == scene;
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(play->step());
-  }
-  void intoLevel1() {
-    ASSERT_TRUE(runUntilScene("Menu", 7.0f));
-    tap(at("Canvas/LevelSelect/Level1", {0.5f, 0.5f}));
-    ASSERT_TRUE(runUntilScene("Level1", 3.0f));
-    // The shipped levels' mount button has no rectangle yet and would fill the window.
-    SceneObject* mount = object("Canvas/Controls/MountButton");
-    if (mount && !mount->getComponent<RectTransform>()) mount->setActive(false);
-    frames(90);  // the overlay fades out
-  }
-
-  SceneObject* object(std::string_view path) {
-    return play->runtime().findActiveObject(path).get();
-  }
   // A menu screen brought onto the window as its navigation button does: the
   // menu camera sent to the screen's mount, and the view's slide waited out.
   void bringIntoView(std::string_view screen) {
@@ -90,61 +35,23 @@ class WindowPictureTest : public ::testing::Test {
     camera->SetMount("CameraMounts/" + mount->name());
     frames(60);
   }
-
-  // The window pixel at a fraction of the element's rectangle, from its top left.
-  glm::vec2 at(std::string_view path, glm::vec2 fraction) {
-    const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(play->window().size()));
-    SceneObject* found = object(path);
-    EXPECT_NE(found, nullptr) << path;
-    if (!found) return {};
-    const RectTransform::Rect rect = screenRectOf(*found, scale.layoutSize);
-    const glm::vec2 units{rect.min.x + (rect.max.x - rect.min.x) * fraction.x,
-                          rect.max.y - (rect.max.y - rect.min.y) * fraction.y};
-    return {units.x * scale.pixelsPerUnit, (scale.layoutSize.y - units.y) * scale.pixelsPerUnit};
+  void menuScreenInView(std::string_view screen) {
+    openMenu(kFullSize);
+    ASSERT_FALSE(HasFatalFailure());
+    bringIntoView(screen);
+    frames(1);
   }
-  Color pixel(glm::vec2 where) {
-    return play->window().paint().pixel(static_cast<int>(where.x), static_cast<int>(where.y));
-  }
-  Color imageColour(std::string_view path) {
-    SceneObject* found = object(path);
-    const Image* image = found ? found->getComponent<Image>().get() : nullptr;
-    EXPECT_NE(image, nullptr) << path;
-    if (!image) return {};
-    auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); };
-    return {channel(image->color.r), channel(image->color.g), channel(image->color.b), 255};
-  }
-
-  void press(glm::vec2 where) {
-    play->window().inject({WindowEvent::Kind::PointerDown, {}, where, 0});
-  }
-  void release(glm::vec2 where) {
-    play->window().inject({WindowEvent::Kind::PointerUp, {}, where, 0});
-  }
-  void tap(glm::vec2 where) {
-    press(where);
-    release(where);
-  }
-
-  void keep(const std::string& name) {
-    const char* folder = std::getenv("TERVANEL_CAPTURE_DIR");
-    if (!folder) return;
-    std::string error;
-    EXPECT_TRUE(
-        play->window().paint().savePng(std::filesystem::path(folder) / (name + ".png"), error))
-        << error;
-  }
-
-  test_support::TempDir save{"tervanel-window-picture"};
-  std::unique_ptr<PlaySession> play;
 };
 
 TEST_F(WindowPictureTest, TheSplashFadesInOverItsFirstSecondAndAHalf) {
+  openGame(kFullSize);
+  ASSERT_FALSE(HasFatalFailure());
   // Near the picture's corner, clear of its emblem: the world's dark
   // background below, the splash's colour over it as its opacity rises.
   const glm::vec2 corner{40.0f, 40.0f};
   frames(1);
   const Color below = pixel(corner);
-  const Image& splash = *object("Canvas/SplashImage")->getComponent<Image>();
+  const Image& splash = *shown("Canvas/SplashImage")->getComponent<Image>();
   const Color full = imageColour("Canvas/SplashImage");
   ASSERT_GT(full.r - below.r, 10) << "the splash must differ from what is below it";
   float last = -1.0f;
@@ -162,8 +69,8 @@ TEST_F(WindowPictureTest, TheSplashFadesInOverItsFirstSecondAndAHalf) {
 }
 
 TEST_F(WindowPictureTest, TheLoadingOverlayDarkensTheMenuAndClearsOffTheLevel) {
-  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
-  frames(2);
+  openMenu(kFullSize);
+  ASSERT_FALSE(HasFatalFailure());
   const glm::vec2 onWeb = at("Canvas/Utility/WebButton", {0.9f, 0.3f});
   const int menu = brightness(pixel(onWeb));
   tap(at("Canvas/LevelSelect/Level1", {0.5f, 0.5f}));
@@ -188,9 +95,8 @@ TEST_F(WindowPictureTest, TheLoadingOverlayDarkensTheMenuAndClearsOffTheLevel) {
 }
 
 TEST_F(WindowPictureTest, ALockedLevelsButtonShowsTheLockPicture) {
-  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
-  bringIntoView("Canvas/LevelSelect");
-  frames(1);
+  menuScreenInView("Canvas/LevelSelect");
+  ASSERT_FALSE(HasFatalFailure());
   keep("level_select");
   // A fresh save opens level 1 only. Near a corner the lock picture is a
   // dim veil of the button's colour; on its padlock's body (right of the
@@ -212,9 +118,8 @@ TEST_F(WindowPictureTest, ALockedLevelsButtonShowsTheLockPicture) {
 }
 
 TEST_F(WindowPictureTest, AButtonIsDrawnPressedWhileTheMouseHoldsItAndDimmedWhenDisabled) {
-  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
-  bringIntoView("Canvas/LevelSelect");
-  frames(1);
+  menuScreenInView("Canvas/LevelSelect");
+  ASSERT_FALSE(HasFatalFailure());
   // A locked level's button held down: a tap on it only logs.
   const glm::vec2 corner = at("Canvas/LevelSelect/Level5", {0.06f, 0.06f});
   const Color up = pixel(corner);
@@ -224,12 +129,12 @@ TEST_F(WindowPictureTest, AButtonIsDrawnPressedWhileTheMouseHoldsItAndDimmedWhen
   EXPECT_LT(brightness(held) + 20, brightness(up));
   EXPECT_GT(distance(held, pixel(at("Canvas/LevelSelect/Level6", {0.06f, 0.06f}))), 20)
       << "its neighbour is not pressed";
-  release(at("Canvas/LevelSelect/Level5", {0.5f, 0.5f}));
+  lift(at("Canvas/LevelSelect/Level5", {0.5f, 0.5f}));
   frames(1);
   EXPECT_LE(distance(pixel(corner), up), 3);
 
   // Not interactable: drawn dimmed, halfway to grey.
-  object("Canvas/LevelSelect/Level1")->getComponent<Button>()->interactable = false;
+  shown("Canvas/LevelSelect/Level1")->getComponent<Button>()->interactable = false;
   const glm::vec2 open = at("Canvas/LevelSelect/Level1", {0.06f, 0.06f});
   const Color before = imageColour("Canvas/LevelSelect/Level1");
   frames(1);
@@ -237,14 +142,15 @@ TEST_F(WindowPictureTest, AButtonIsDrawnPressedWhileTheMouseHoldsItAndDimmedWhen
 }
 
 TEST_F(WindowPictureTest, TheHealthBarsFillFollowsTheHerosHealth) {
-  intoLevel1();
+  startLevel("Level1", false, kFullSize);
+  ASSERT_FALSE(HasFatalFailure());
   const Color fill = imageColour("Canvas/HUD/HealthBar");
   const glm::vec2 quarter = at("Canvas/HUD/HealthBar", {0.25f, 0.5f});
   const glm::vec2 threeQuarters = at("Canvas/HUD/HealthBar", {0.75f, 0.5f});
   EXPECT_LE(distance(pixel(quarter), fill), 12);
   EXPECT_LE(distance(pixel(threeQuarters), fill), 12);
 
-  object("Hero")->getComponent<HeroController>()->Damage(50.0f);
+  shown("Hero")->getComponent<HeroController>()->Damage(50.0f);
   frames(2);
   keep("half_health");
   EXPECT_LE(distance(pixel(quarter), fill), 12);
@@ -252,20 +158,21 @@ TEST_F(WindowPictureTest, TheHealthBarsFillFollowsTheHerosHealth) {
 }
 
 TEST_F(WindowPictureTest, ThePausePanelShowsInTheMiddleWhilePaused) {
-  intoLevel1();
+  startLevel("Level1", false, kFullSize);
+  ASSERT_FALSE(HasFatalFailure());
   const glm::vec2 middle{640.0f, 300.0f};
   const Color playing = pixel(middle);
-  play->window().inject({WindowEvent::Kind::KeyDown, "escape", {}, 0});
+  keyDown("escape");
   frames(1);
   keep("paused");
   ASSERT_NE(object("Canvas/PauseMenu/PauseMenuPanel"), nullptr);
   const Color panel = imageColour("Canvas/PauseMenu/PauseMenuPanel");
-  const Color shown = pixel(at("Canvas/PauseMenu/PauseMenuPanel", {0.12f, 0.5f}));
-  EXPECT_LE(distance(shown, panel), 40);
+  const Color drawn = pixel(at("Canvas/PauseMenu/PauseMenuPanel", {0.12f, 0.5f}));
+  EXPECT_LE(distance(drawn, panel), 40);
   EXPECT_GT(distance(pixel(middle), playing), 20);
 
-  play->window().inject({WindowEvent::Kind::KeyUp, "escape", {}, 0});
-  play->window().inject({WindowEvent::Kind::KeyDown, "escape", {}, 0});
+  keyUp("escape");
+  keyDown("escape");
   frames(1);
   EXPECT_EQ(object("Canvas/PauseMenu/PauseMenuPanel"), nullptr);
   EXPECT_LE(distance(pixel(middle), playing), 24);
@@ -277,9 +184,8 @@ struct InkSpan {
 };
 
 TEST_F(WindowPictureTest, AnArabicLabelIsWrittenFromTheRightOfItsRectangle) {
-  ASSERT_TRUE(runUntilScene("Menu", 7.0f));
-  bringIntoView("Canvas/LanguageScreen");
-  frames(1);
+  menuScreenInView("Canvas/LanguageScreen");
+  ASSERT_FALSE(HasFatalFailure());
   keep("languages");
   auto inkOf = [&](std::string_view label) {
     const glm::vec2 topLeft = at(label, {0.0f, 0.0f});

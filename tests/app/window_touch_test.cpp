@@ -27,16 +27,12 @@ class WindowTouchTest : public WindowPlayTest {
     return *found;
   }
   float axis(std::string_view name) { return play->game().input().GetAxis(name); }
+  // The picture drawn anew from the game as it stands.
   Color pixelAt(glm::vec2 at) {
     play->draw();
-    return play->window().paint().pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    return pixel(at);
   }
-  Color knobColour() {
-    const Image* knob =
-        object("Canvas/TouchControls/MovementArea/Analog/Knob")->getComponent<Image>().get();
-    auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(c * 255.0f)); };
-    return {channel(knob->color.r), channel(knob->color.g), channel(knob->color.b), 255};
-  }
+  Color knobColour() { return imageColour("Canvas/TouchControls/MovementArea/Analog/Knob"); }
   std::size_t swings() { return play->timeline().count("melee", "Hero strong attack"); }
 };
 
@@ -111,18 +107,18 @@ TEST_F(WindowTouchTest, AFixedJoystickStaysInPlaceAndTheMouseDrivesItWithTheKeys
   const glm::vec2 base = centreOf("Canvas/TouchControls/MovementArea/Analog");
 
   // A press in the movement area but off the base takes nothing.
-  press(base + glm::vec2(0.0f, -170.0f) * scale().pixelsPerUnit, 0);
+  press(base + glm::vec2(0.0f, -170.0f) * scale().pixelsPerUnit);
   frames(1);
   EXPECT_FALSE(joystick().held());
-  lift(base, 0);
+  lift(base);
 
   // The mouse's held button on the base, dragged up: the hero runs along +z;
   // the base has not moved.
   const glm::vec2 centreBefore = joystick().centre();
   const float travel = joystick().travel();
   const glm::vec3 start = heroPosition();
-  press(base, 0);
-  drag(base - glm::vec2(0.0f, travel * scale().pixelsPerUnit), 0);
+  press(base);
+  drag(base - glm::vec2(0.0f, travel * scale().pixelsPerUnit));
   frames(30);
   EXPECT_TRUE(joystick().held());
   EXPECT_NEAR(joystick().centre().x, centreBefore.x, 1e-3f);
@@ -132,18 +128,18 @@ TEST_F(WindowTouchTest, AFixedJoystickStaysInPlaceAndTheMouseDrivesItWithTheKeys
 
   // The keys add to the stick, each axis held to -1 … 1: "s" against the
   // stick stops the hero, "d" with it turns it.
-  play->window().inject({WindowEvent::Kind::KeyDown, "s", {}, 0});
+  keyDown("s");
   frames(1);
   EXPECT_NEAR(axis("Vertical"), 0.0f, 1e-3f);
-  play->window().inject({WindowEvent::Kind::KeyUp, "s", {}, 0});
-  play->window().inject({WindowEvent::Kind::KeyDown, "d", {}, 0});
+  keyUp("s");
+  keyDown("d");
   frames(1);
   EXPECT_FLOAT_EQ(axis("Horizontal"), 1.0f);
   EXPECT_NEAR(axis("Vertical"), 1.0f, 1e-3f);
-  play->window().inject({WindowEvent::Kind::KeyUp, "d", {}, 0});
+  keyUp("d");
 
   // Released: centred, still shown (a fixed joystick does not fade).
-  lift(base, 0);
+  lift(base);
   frames(2);
   EXPECT_FALSE(joystick().held());
   EXPECT_FLOAT_EQ(axis("Vertical"), 0.0f);

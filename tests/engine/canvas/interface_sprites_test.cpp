@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -71,6 +72,28 @@ TEST_F(InterfaceSpritesTest, ASpriteIsStretchedOverItsRectangleAndTintedByItsCol
   EXPECT_TRUE(near(picture->pixel(170, 40), 0, 0, 0)) << "black stays black";
   EXPECT_TRUE(near(picture->pixel(10, 40), 0, 0, 255)) << "outside: what lies below";
   EXPECT_TRUE(near(picture->pixel(100, 70), 0, 0, 255));
+}
+
+// Drawn again and again, a sprite fading out over a blue fill and then held
+// at one opacity: each draw weighs its white and its black half against the
+// blue by that draw's opacity.
+TEST_F(InterfaceSpritesTest, AFadingSpriteIsWeighedAgainstWhatLiesBelowAtEachDraw) {
+  std::string error;
+  auto picture = InterfacePicture::create(200, 100, error);
+  ASSERT_TRUE(picture) << error;
+  for (const float opacity : {1.0f, 0.75f, 0.5f, 0.25f, 0.25f, 0.0f, 1.0f}) {
+    SCOPED_TRACE("opacity " + std::to_string(opacity));
+    std::vector<std::string> problems;
+    picture->draw({fill({0, 0}, {200, 100}, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f)),
+                   fill({20, 20}, {160, 40}, {1.0f, 1.0f, 1.0f, opacity}, "halves")},
+                  1.0f, fonts, &sprites, problems);
+    EXPECT_TRUE(problems.empty());
+    const int white = static_cast<int>(std::lround(255.0f * opacity));
+    const int blue = static_cast<int>(std::lround(255.0f * (1.0f - opacity)));
+    EXPECT_TRUE(near(picture->pixel(30, 40), white, white, 255, 3)) << "the white half";
+    EXPECT_TRUE(near(picture->pixel(170, 40), 0, 0, blue, 3)) << "the black half";
+    EXPECT_TRUE(near(picture->pixel(10, 40), 0, 0, 255)) << "outside: the blue alone";
+  }
 }
 
 TEST_F(InterfaceSpritesTest, ASpriteThatKeepsItsShapeIsCentredInItsRectangle) {
