@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/services/headless_ads.h"
 #include "engine/services/headless_analytics.h"
 #include "engine/store/memory_stores.h"
-#include "engine/core/runtime.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -359,6 +359,60 @@ INSTANTIATE_TEST_SUITE_P(
                       NoEndingCase{"no_level_panel", {{"LevelMenu", "null"}}, false},
                       NoEndingCase{"no_game_over_panel", {{"OverMenu", "null"}}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The enemy bar may be left empty: either ending still opens and freezes the
+// hero, and the unlinked bar object is left as it was.
+class EndingWithoutEnemyBarTest : public CanBariTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndingWithoutEnemyBarTest, EndingStillOpensAndFreezes) {
+  const bool byDeath = GetParam();
+  load("Level5", LevelOptions{{{"EnemyHealth", "null"}}});
+  byDeath ? hero().ChangeHealth(0.0f) : bari().ExpFulle();
+  passTime(2.25f);
+  EXPECT_EQ(shown("Canvas/OverMenu"), byDeath);
+  EXPECT_EQ(shown("Canvas/LevelMenu"), !byDeath);
+  EXPECT_EQ(runtime.timeScale(), 0.0f);
+  EXPECT_EQ(heroComponentsEnabled(), kHeroFrozen);
+  EXPECT_TRUE(bari().died());
+  EXPECT_TRUE(shown("Canvas/EnemyBar"));
+  EXPECT_EQ(gold(), kStartingGold + (byDeath ? 0 : 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndingWithoutEnemyBarTest, ::testing::Bool(),
+                         [](const auto& info) {
+                           return std::string(info.param ? "game_over" : "level_complete");
+                         });
+
+// The bar shows the ratio before the value is capped: an experience left
+// above this level's base (the value is shared with every CanBari) draws past
+// full once, then reads as full.
+struct OverfullCase {
+  const char* name;
+  void (CanBari::*update)();
+  bool completes;
+};
+
+void PrintTo(const OverfullCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OverfullExperienceTest : public CanBariTest,
+                               public ::testing::WithParamInterface<OverfullCase> {};
+
+TEST_P(OverfullExperienceTest, BarShowsTheRatioThenTheValueIsCapped) {
+  const OverfullCase& c = GetParam();
+  load("Level5");
+  runtime.shared<CanBari::Shared>().experience = 7.0f;
+  (bari().*c.update)();
+  EXPECT_NEAR(scaleOf("Canvas/ExpBar").x, 1.4f, 1e-6);
+  EXPECT_EQ(bari().experience(), 5.0f);
+  EXPECT_EQ(bari().isScheduled("LevelMenuAc"), c.completes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Updates, OverfullExperienceTest,
+                         ::testing::Values(OverfullCase{"exp_update", &CanBari::ExpUpdate, false},
+                                           OverfullCase{"bar_update", &CanBari::BarUpdate, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CanBariTest, WithoutMoneyTheLevelStillCompletesButPaysNothing) {
   load("Level5", LevelOptions{{}, true, false});
