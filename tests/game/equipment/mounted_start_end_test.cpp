@@ -61,6 +61,19 @@ TEST_F(MountedStartEndTest, DismountingHidesRidingAtOnceAndShowsOnFootTwoSeconds
   EXPECT_FALSE(shown("Hud/Riding"));
 }
 
+TEST_F(MountedStartEndTest, ADismountWithinTwoSecondsLeavesThePendingRidingLayoutToShow) {
+  open();
+  horse().Mount();
+  after(1.0);
+  horse().Dismount();
+  after(1.1);  // the mount's schedule is not cancelled by the dismount
+  EXPECT_TRUE(shown("Hud/Riding"));
+  EXPECT_FALSE(shown("Hud/OnFoot"));
+  after(1.0);
+  EXPECT_TRUE(shown("Hud/Riding"));
+  EXPECT_TRUE(shown("Hud/OnFoot"));
+}
+
 TEST_F(MountedStartEndTest, WithoutLayoutsEveryOperationIsSkipped) {
   open(R"({"objects":[{"name":"Hud","components":[{"kind":"MountedStartEnd"}]}]})");
   MountedStartEnd& layouts = *runtime().findFirst<MountedStartEnd>();

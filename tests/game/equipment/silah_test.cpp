@@ -321,6 +321,18 @@ TEST_F(SilahTest, SwimmingOnFootEmptiesBothHandsAndLeavingReArmsSwordThenShield)
   EXPECT_EQ(inHand(1), kShield1);
 }
 
+TEST_F(SilahTest, BackInTheWaterBeforeTheReArmLeavesTheHandsEmpty) {
+  armed();
+  heroSwim().EnterWater();
+  heroSwim().LeaveWater();
+  after(0.1);
+  heroSwim().EnterWater();  // the pending sword finds the hero swimming again
+  after(1.0);
+  EXPECT_EQ(inHand(0), std::nullopt);
+  EXPECT_EQ(inHand(1), std::nullopt);
+  EXPECT_FALSE(silah().swordInHand());
+}
+
 TEST_F(SilahTest, RidingThroughWaterLeavesTheLoadoutAlone) {
   armed();
   mount();

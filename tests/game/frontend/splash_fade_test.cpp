@@ -47,6 +47,26 @@ TEST_P(SplashFadeTest, FadesInHoldsFadesOutAndLoadsTheMenuAt585Seconds) {
 INSTANTIATE_TEST_SUITE_P(FrameTimes, SplashFadeTest, ::testing::Values(1.0f / 60.0f, 0.05f),
                          [](const auto& info) { return info.index == 0 ? "60fps" : "20fps"; });
 
+TEST(SplashFadeFrozen, AtTimeScaleZeroTheFadeAndTheLoadStandStill) {
+  GameFixture game;
+  game.runtime().scenes().loadScene("Splash");
+  Ref<Image> image = game.runtime().findActiveObject("Canvas/SplashImage")->getComponent<Image>();
+  ASSERT_TRUE(image);
+  game.frames(20, 0.05f);  // 1 s: two thirds into the fade-in
+  const float halfway = image->drawnAlpha();
+  ASSERT_GT(halfway, 0.5f);
+  ASSERT_LT(halfway, 0.8f);
+  game.runtime().setTimeScale(0.0f);
+  game.frames(200, 0.05f);  // 10 s of frames without game time
+  EXPECT_EQ(image->drawnAlpha(), halfway);
+  EXPECT_EQ(game.runtime().activeSceneName(), "Splash");
+  game.runtime().setTimeScale(1.0f);
+  game.frames(96, 0.05f);  // game time 5.8 s
+  EXPECT_EQ(game.runtime().activeSceneName(), "Splash");
+  game.frames(2, 0.05f);  // game time 5.9 s
+  EXPECT_EQ(game.runtime().activeSceneName(), "Menu");
+}
+
 TEST(SplashFadeAlone, WithoutAnImageItLogsAndLoadsNothing) {
   GameFixture game;
   game.content.addScene("Bare", R"({"objects":[{"name":"S","components":[
