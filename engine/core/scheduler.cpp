@@ -620,7 +620,7 @@ void Scheduler::add(const scheduling::PendingCall& call) const {
 }
 
 void Scheduler::cancel(const ComponentHandle& owner, std::uint32_t operation) {
-  place();  // their names are logged before the cancel
+  if (madeCount_ > 0) place();  // their names are logged before the cancel
   if (names_.logFull() || sweepDue()) sweep();
   names_.logCancel(owner.index(), owner.generation(), operation, nextSequence_);
 }
@@ -631,7 +631,7 @@ bool Scheduler::isScheduled(const ComponentHandle& owner, std::uint32_t operatio
 }
 
 void Scheduler::settle() const {
-  place();
+  if (madeCount_ > 0) place();
   if (names_.settled()) return;
   const std::size_t cancelled = names_.apply();
   live_ -= cancelled;
