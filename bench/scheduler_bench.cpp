@@ -373,8 +373,10 @@ void BM_RuntimeSchedule(benchmark::State& state) {
     w.draw(batch, perIteration);
     state.ResumeTiming();
     for (bench::Ticker* t : batch) t->schedule("Ping", w.delay());
+    benchmark::DoNotOptimize(w.world.runtime->pendingSchedules());  // finishes the deferred work
     state.PauseTiming();
     for (bench::Ticker* t : batch) t->cancelSchedules("Ping");
+    benchmark::DoNotOptimize(w.world.runtime->pendingSchedules());
     state.ResumeTiming();
   }
   if (w.world.runtime->pendingSchedules() != static_cast<std::size_t>(n)) {
@@ -447,10 +449,12 @@ void BM_RuntimeCancel(benchmark::State& state) {
     w.draw(batch, static_cast<std::size_t>(perIteration));
     state.ResumeTiming();
     for (bench::Ticker* t : batch) t->cancelSchedules("Tick");
+    benchmark::DoNotOptimize(w.world.runtime->pendingSchedules());  // finishes the deferred work
     state.PauseTiming();
     for (bench::Ticker* t : batch) {
       for (int j = 0; j < k; ++j) t->schedule("Tick", w.delay());
     }
+    benchmark::DoNotOptimize(w.world.runtime->pendingSchedules());
     state.ResumeTiming();
   }
   if (w.world.runtime->pendingSchedules() != static_cast<std::size_t>(n)) {

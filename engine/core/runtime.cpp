@@ -583,13 +583,34 @@ ComponentHandle Runtime::findFirstComponentByKindName(std::string_view kindName,
 
 // --- operations, schedules and sequences ---------------------------------------------
 
+namespace {
+// Most names of a kind's operations differ from the wanted one in length or
+// first letter, so this mostly stops at once; written out rather than a
+// library comparison, whose call would cost more than the few letters.
+bool sameName(const std::string& name, std::string_view wanted) {
+  if (name.size() != wanted.size()) return false;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (name[i] != wanted[i]) return false;
+  }
+  return true;
+}
+
+// Out of the way of the calls that succeed.
+[[gnu::cold, gnu::noinline]] void logCannotSchedule(Log& log, std::string_view operation) {
+  log.error("Cannot schedule \"" + std::string(operation) +
+            "\": the component has no such operation without arguments.");
+}
+}  // namespace
+
 const OperationInfo* Runtime::operationOf(const KindInfo* kind, std::string_view operation,
                                           std::uint32_t* index) {
   if (!kind) return nullptr;
-  for (std::uint32_t i = 0; i < kind->operations.size(); ++i) {
-    if (kind->operations[i].name == operation) {
-      if (index) *index = i;
-      return &kind->operations[i];
+  const OperationInfo* const first = kind->operations.data();
+  const OperationInfo* const end = first + kind->operations.size();
+  for (const OperationInfo* op = first; op != end; ++op) {
+    if (sameName(op->name, operation)) {
+      if (index) *index = static_cast<std::uint32_t>(op - first);
+      return op;
     }
   }
   return nullptr;
@@ -622,9 +643,8 @@ void Runtime::scheduleOperation(const Component& owner, std::string_view operati
                                 float period) {
   std::uint32_t index = 0;
   const OperationInfo* op = operationOf(owner.kind_, operation, &index);
-  if (!op || op->argType != ArgType::None) {
-    log_.error("Cannot schedule \"" + std::string(operation) +
-               "\": the component has no such operation without arguments.");
+  if (!op || op->argType != ArgType::None) [[unlikely]] {
+    logCannotSchedule(log_, operation);
     return;
   }
   ScheduledCall call;

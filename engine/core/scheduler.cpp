@@ -29,6 +29,9 @@ constexpr std::int64_t kIdleSteps = 256;
 // times what the live calls need.
 constexpr std::size_t kStalePerLive = 2;
 constexpr std::size_t kSweepSlack = 4096;
+// Schedules between looks at whether uncancelled growth calls for a sweep:
+// far below the slack, so the bound holds all the same.
+constexpr std::uint32_t kHeldCheckEvery = 64;
 
 // Positive doubles already order as their bits; negative ones reversed.
 std::uint64_t dueKey(double due) {
@@ -278,13 +281,15 @@ CallList& TimingWheel::listFor(std::int64_t tick) {
   return bucket(level, slot);
 }
 
-void TimingWheel::add(const PendingCall& call, std::int64_t tick) {
+PendingCall& TimingWheel::stage(std::int64_t tick) {
+  if (stagedCount_ == kStaged) putStaged();
   CallList& list = listFor(tick);
   list.prefetchEnd();
-  staged_[stagedCount_++] = Staged{&list, call};
+  Staged& staged = staged_[stagedCount_++];
+  staged.list = &list;
   ++size_;
   earliest_ = std::min(earliest_, tick);
-  if (stagedCount_ == kStaged) putStaged();
+  return staged.call;
 }
 
 void TimingWheel::putStaged() {
@@ -562,24 +567,50 @@ void ReadyCalls::clear() {
 using scheduling::CallNames;
 
 void Scheduler::schedule(double due, double period, const ScheduledCall& call) {
-  scheduling::PendingCall pending;
-  // A NaN due time never comes due; -0 is the same time as +0.
-  pending.key = dueKey(std::isnan(due) ? HUGE_VAL : due + 0.0);
-  pending.stamp = nextSequence_++;
-  pending.period = period;
-  pending.call = call;
-  if (pending.named()) {
-    if (names_.logFull()) settle();
-    names_.logAdd(call);
-  }
+  Made& made = made_[madeCount_++];
+  made.due = due;
+  made.period = period;
+  made.stamp = nextSequence_++;
+  made.call = call;
   ++live_;
-  add(pending);
+  if (madeCount_ == kMadeBatch) place();
   // Cancelling sweeps away the stale calls it leaves; this only bounds
-  // memory should no cancel follow the ones already applied.
-  if (stored() > (kStalePerLive + 2) * live_ + 2 * kSweepSlack) sweep();
+  // memory should no cancel follow the ones already applied, so a look
+  // every few schedules will do.
+  if (--untilHeldCheck_ == 0) {
+    untilHeldCheck_ = kHeldCheckEvery;
+    if (stored() > (kStalePerLive + 2) * live_ + 2 * kSweepSlack) sweep();
+  }
 }
 
-void Scheduler::add(const scheduling::PendingCall& call) {
+void Scheduler::place() const {
+  for (std::size_t i = 0; i < madeCount_; ++i) {
+    const Made& made = made_[i];
+    // A NaN due time never comes due; -0 is the same time as +0.
+    const double at = std::isnan(made.due) ? HUGE_VAL : made.due + 0.0;
+    if (made.call.kind == ScheduledCall::Kind::Operation) {
+      if (names_.logFull()) {
+        const std::size_t cancelled = names_.apply();
+        live_ -= cancelled;
+        stale_ += cancelled;
+      }
+      names_.logAdd(made.call);
+    }
+    const std::int64_t tick = tickOf(at);
+    if (tick >= wheel_.base()) [[likely]] {
+      scheduling::PendingCall& pending = wheel_.stage(tick);
+      pending.key = dueKey(at);
+      pending.stamp = made.stamp;
+      pending.period = made.period;
+      pending.call = made.call;
+    } else {
+      ready_.add(scheduling::PendingCall{dueKey(at), made.stamp, made.period, made.call});
+    }
+  }
+  madeCount_ = 0;
+}
+
+void Scheduler::add(const scheduling::PendingCall& call) const {
   const std::int64_t tick = tickOf(call);
   if (tick < wheel_.base()) {
     ready_.add(call);
@@ -589,6 +620,7 @@ void Scheduler::add(const scheduling::PendingCall& call) {
 }
 
 void Scheduler::cancel(const ComponentHandle& owner, std::uint32_t operation) {
+  if (madeCount_ > 0) place();  // their names are logged before the cancel
   if (names_.logFull() || sweepDue()) sweep();
   names_.logCancel(owner.index(), owner.generation(), operation, nextSequence_);
 }
@@ -599,6 +631,7 @@ bool Scheduler::isScheduled(const ComponentHandle& owner, std::uint32_t operatio
 }
 
 void Scheduler::settle() const {
+  if (madeCount_ > 0) place();
   if (names_.settled()) return;
   const std::size_t cancelled = names_.apply();
   live_ -= cancelled;
@@ -675,6 +708,7 @@ bool Scheduler::popDue(double now, ScheduledCall& out) {
 }
 
 void Scheduler::clear() {
+  madeCount_ = 0;
   names_.clear();
   wheel_.clear();
   ready_.clear();

@@ -366,7 +366,10 @@ class TimingWheel {
   // No call waits at an earlier tick.
   std::int64_t base() const { return base_; }
   // Added calls go to their buckets a batch at a time (see Staged).
-  void add(const PendingCall& call, std::int64_t tick);
+  void add(const PendingCall& call, std::int64_t tick) { stage(tick) = call; }
+  // The place to write a call due at `tick` into, before anything else
+  // happens to the wheel: filled where it is made, it is copied once less.
+  PendingCall& stage(std::int64_t tick);
   // A tick no waiting call is earlier than: exact when the earliest calls are
   // in the lowest level, else where the bucket holding them begins.
   std::int64_t nextTick();
@@ -501,26 +504,47 @@ class Scheduler {
     return live_;
   }
   // Calls held, counting cancelled ones not yet swept away.
-  std::size_t stored() const { return wheel_.size() + ready_.size(); }
+  std::size_t stored() const { return wheel_.size() + ready_.size() + madeCount_; }
   void clear();
 
  private:
-  void add(const scheduling::PendingCall& call);
+  // A call as made, before it is put in its place.
+  struct Made {
+    double due;
+    double period;
+    std::uint64_t stamp;
+    ScheduledCall call;
+  };
+  static constexpr std::size_t kMadeBatch = 64;
+
+  void add(const scheduling::PendingCall& call) const;
+  // Puts the calls made since the last time in their places, in the order
+  // made, logging their names. Logically const, as settle().
+  void place() const;
   bool loadNext(double limit);
-  // Applies the logged name changes. Logically const: what the scheduler
-  // answers does not change, only when the work is done.
+  // Places the calls made and applies the logged name changes. Logically
+  // const: what the scheduler answers does not change, only when the work
+  // is done.
   void settle() const;
   bool sweepDue() const;
   // Drops the stale calls once sweepDue().
   void sweep();
 
   mutable scheduling::CallNames names_;
-  scheduling::TimingWheel wheel_;
-  scheduling::ReadyCalls ready_;
+  mutable scheduling::TimingWheel wheel_;
+  mutable scheduling::ReadyCalls ready_;
+  // Making a call only writes it down here; the calls are placed a batch at
+  // a time, and before anything reads the calls or names. So a caller whose
+  // own data is far off in memory (a component among many, say) does little
+  // while it waits for it, and the waits of calls made one after another
+  // overlap. Their sequence numbers are given when they are made.
+  mutable std::array<Made, kMadeBatch> made_{};
+  mutable std::size_t madeCount_ = 0;
   std::uint64_t nextSequence_ = 0;
   std::uint64_t phaseStart_ = 0;  // first sequence number made in the current phase
   mutable std::size_t live_ = 0;
-  mutable std::size_t stale_ = 0;  // stale calls still held
+  mutable std::size_t stale_ = 0;     // stale calls still held
+  std::uint32_t untilHeldCheck_ = 1;  // schedules until the next look at how many are held
 };
 
 }  // namespace tervanel

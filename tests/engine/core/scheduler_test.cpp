@@ -361,6 +361,9 @@ struct TraceProfile {
   double gridChance;    // chance a due time lies on a coarse grid (ties)
   double repeatChance;  // chance a call repeats
   int steps;
+  // Chance a step makes a run of calls, with some cancels and look-ups among
+  // them, and nothing else read until it ends (calls are placed in batches).
+  double burstChance = 0;
 };
 
 void PrintTo(const TraceProfile& profile, std::ostream* out) {
@@ -426,17 +429,36 @@ TEST_P(SchedulerDifferentialTest, MatchesThePlainOrderedMapOverALongRandomTrace)
     reference.cancel(owner, operation);
   };
 
+  auto checkOne = [&](int step) {
+    const auto [owner, operation] = pickName();
+    ASSERT_EQ(scheduler.isScheduled(owner, operation), reference.isScheduled(owner, operation))
+        << "step " << step;
+  };
+  auto burst = [&](int step) {
+    const int length = std::uniform_int_distribution<int>(1, 300)(random);
+    for (int i = 0; i < length; ++i) {
+      const double pick = uniform(0, 1);
+      if (pick < 0.9) {
+        scheduleOne();
+      } else if (pick < 0.95) {
+        cancelOne();
+      } else {
+        checkOne(step);
+      }
+    }
+  };
+
   std::size_t fired = 0;
   for (int step = 0; step < profile.steps; ++step) {
     const double action = uniform(0, 1);
-    if (action < 0.45) {
+    if (chance(profile.burstChance)) {
+      burst(step);
+    } else if (action < 0.45) {
       scheduleOne();
     } else if (action < 0.60) {
       cancelOne();
     } else if (action < 0.70) {
-      const auto [owner, operation] = pickName();
-      ASSERT_EQ(scheduler.isScheduled(owner, operation), reference.isScheduled(owner, operation))
-          << "step " << step;
+      checkOne(step);
     } else {
       // A frame: time moves on, then due calls fire; some fired calls make
       // or cancel calls, as operations do.
@@ -456,6 +478,7 @@ TEST_P(SchedulerDifferentialTest, MatchesThePlainOrderedMapOverALongRandomTrace)
         if (!gotOne) break;
         ASSERT_EQ(idOf(got), idOf(want)) << "step " << step << " at " << now;
         ++fired;
+        if (chance(profile.burstChance)) burst(step);
         if (chance(0.15)) scheduleOne();
         if (chance(0.05)) cancelOne();
         if (chance(0.05) && got.kind == ScheduledCall::Kind::Operation) {
@@ -477,7 +500,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TraceProfile{"long_jumps", 3, 500, 0.5, 0.05, 0.2, 0.15, 60000},
                       TraceProfile{"coarse_frames", 4, 2000, 4.0, 0.01, 0.3, 0.3, 60000},
                       // Names crowd the table, so names are found in runs of others.
-                      TraceProfile{"crowded_names", 5, 100, 1.0 / 60, 0.001, 0.1, 0.1, 150000}),
+                      TraceProfile{"crowded_names", 5, 100, 1.0 / 60, 0.001, 0.1, 0.1, 150000},
+                      // Runs of calls made with nothing else read in between,
+                      // also from inside the firing.
+                      TraceProfile{"bursts", 6, 3000, 1.0 / 60, 0.002, 0.3, 0.1, 3000, 0.05}),
     [](const ::testing::TestParamInfo<TraceProfile>& info) {
       return std::string(info.param.what);
     });
