@@ -1555,11 +1555,14 @@ def level_panels_layout():
 
 
 def mission_layout():
-    """The mission text under the top bar, and the mission menu, the map and
-    the inventory in the middle, each closed from its top right corner."""
+    """The mission text under the heads-up display's texts at the left, over
+    no more than the left 60 % of the screen so that it stays clear of the
+    controls' columns at the right on any screen from 4:3 to 16:9; the mission
+    menu, the map and the inventory in the middle, each closed from its top
+    right corner."""
     close = ("CloseButton", at([1, 1], [-20, -20], [80, 80]), DANGER)
     return [
-        ("Canvas/Gorev", at([0.5, 1], [0, -290], [880, 100], [0.5, 1]), PANEL),
+        ("Canvas/Gorev", rect([0, 1], [0.6, 1], [0, 1], [40, -265], [-60, 100]), PANEL),
         ("Canvas/Gorev/GorevText", fill(24, 8), None),
         *centred_panel("Canvas/GorevMenu", [700, 500], PANEL,
                        ("MapButton", at([0.5, 0.5], [-150, -20], [240, 180]), [0.25, 0.4, 0.2, 1]),

@@ -107,8 +107,8 @@ TEST_F(WindowLookTest, EachRoundControlShowsItsIconInItsColour) {
   lift(close, 1);
   frames(1);
   ASSERT_EQ(object("Canvas/GorevMenu"), nullptr) << "the mission menu is closed";
-  // The mission's text panel, shown with it, lies over the switch's top.
-  if (SceneObject* missionText = object("Canvas/Gorev")) missionText->setActive(false);
+  // The mission's text panel, shown with it, stays clear of the switch.
+  ASSERT_NE(object("Canvas/Gorev"), nullptr);
   ASSERT_EQ(object(weaponSwitch)->getComponent<Image>()->picture, "sword_icon");
   play->draw();
   const DiscLook swordShown = lookOf(weaponSwitch);
