@@ -1562,7 +1562,7 @@ def mission_layout():
     right corner."""
     close = ("CloseButton", at([1, 1], [-20, -20], [80, 80]), DANGER)
     return [
-        ("Canvas/Gorev", rect([0, 1], [0.6, 1], [0, 1], [40, -265], [-60, 100]), PANEL),
+        ("Canvas/Gorev", rect([0, 1], [0.6, 1], [0, 1], [40, -260], [-60, 95]), PANEL),
         ("Canvas/Gorev/GorevText", fill(24, 8), None),
         *centred_panel("Canvas/GorevMenu", [700, 500], PANEL,
                        ("MapButton", at([0.5, 0.5], [-150, -20], [240, 180]), [0.25, 0.4, 0.2, 1]),
