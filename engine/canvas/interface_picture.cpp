@@ -735,7 +735,33 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
   }
   std::filesystem::path partial = file;
   partial += ".part";
-  if (IMG_SavePNG(impl_->surface, partial.c_str()) != 0) {
+  // The encoder takes the bytes in red, green, blue, alpha order and would
+  // copy a picture held otherwise whole; the red and blue of each pixel are
+  // swapped in place instead, the same pixels saved in that order, and
+  // swapped back, so that a capture takes no more memory than its picture.
+  SDL_Surface* surface = impl_->surface;
+  const auto swapRedBlue = [surface] {
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        const Uint32 p = row[x];
+        row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+      }
+    }
+  };
+  SDL_Surface* inOrder = nullptr;
+  if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    inOrder = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
+                                                 surface->pitch, SDL_PIXELFORMAT_RGBA32);
+  }
+  if (inOrder) swapRedBlue();
+  const int saved = IMG_SavePNG(inOrder ? inOrder : surface, partial.c_str());
+  if (inOrder) {
+    SDL_FreeSurface(inOrder);
+    swapRedBlue();
+  }
+  if (saved != 0) {
     error = sdlError(("cannot write " + partial.string()).c_str());
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
@@ -776,6 +802,21 @@ PngCheck checkPngFile(const std::filesystem::path& file) {
   check.height = picture->h;
   SDL_FreeSurface(picture);
   return check;
+}
+
+std::optional<InterfacePicture::Pixel> pngPixel(const std::filesystem::path& file, int x, int y) {
+  SDL_Surface* picture = IMG_Load(file.c_str());
+  if (!picture) return std::nullopt;
+  std::optional<InterfacePicture::Pixel> result;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(picture);
+  if (rgba && x >= 0 && y >= 0 && x < rgba->w && y < rgba->h) {
+    const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch + 4 * x;
+    result = InterfacePicture::Pixel{bytes[0], bytes[1], bytes[2], bytes[3]};
+  }
+  if (rgba) SDL_FreeSurface(rgba);
+  return result;
 }
 
 }  // namespace tervanel

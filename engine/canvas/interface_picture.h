@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,5 +114,9 @@ struct PngCheck {
   std::string error;  // when not ok
 };
 PngCheck checkPngFile(const std::filesystem::path& file);
+
+// One pixel of a PNG file as decoded; none when the file does not decode or
+// has no such pixel.
+std::optional<InterfacePicture::Pixel> pngPixel(const std::filesystem::path& file, int x, int y);
 
 }  // namespace tervanel

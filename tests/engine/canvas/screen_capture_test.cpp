@@ -184,6 +184,27 @@ TEST_F(ScreenCaptureTest, WritesAPngOfTheScreenTimesTheFactorIntoTheDataFolder) 
   EXPECT_EQ(reports, (std::vector<std::string>{"screenshot ScreenShoot0.png 640x360"}));
   EXPECT_FALSE(std::filesystem::exists(folder / "ScreenShoot0.png.part"));
   EXPECT_TRUE(runtime().log().lines().empty());
+  // The file holds the colours drawn: orange in the panel's rows at the
+  // bottom left, black above it.
+  const auto panel = pngPixel(folder / "ScreenShoot0.png", 50, 2 * kScreenHeight - 50);
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(std::vector<int>({panel->r, panel->g, panel->b, panel->a}),
+            std::vector<int>({255, 128, 0, 255}));
+  const auto above = pngPixel(folder / "ScreenShoot0.png", 50, 10);
+  ASSERT_TRUE(above);
+  EXPECT_EQ(std::vector<int>({above->r, above->g, above->b}), std::vector<int>({0, 0, 0}));
+}
+
+TEST_F(ScreenCaptureTest, APictureKeepsItsColoursAfterItIsSaved) {
+  paint(element("Panel", {0, 0}, {320, 180}), {0.0f, 0.25f, 1.0f, 1.0f});
+  const auto picture = draw();
+  ASSERT_TRUE(picture);
+  std::string error;
+  ASSERT_TRUE(picture->savePng(folder / "kept.png", error)) << error;
+  expectColor(*picture, 10, 10, 0, 64, 255);
+  const auto saved = pngPixel(folder / "kept.png", 10, 10);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(std::vector<int>({saved->r, saved->g, saved->b}), std::vector<int>({0, 64, 255}));
 }
 
 TEST_F(ScreenCaptureTest, AFolderThatCannotTakeTheFileIsOneErrorLineAndTheGameGoesOn) {
