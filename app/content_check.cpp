@@ -8,6 +8,7 @@
 #include "app/text_file.h"
 #include "engine/canvas/interface_picture.h"
 #include "engine/canvas/nine_slice.h"
+#include "engine/core/quoted_name.h"
 #include "engine/listing/store_listing_file.h"
 #include "engine/localization/localization_table.h"
 #include "engine/navigation/navigation_check.h"
@@ -121,8 +122,8 @@ void checkTextIds(const SceneDescription& description, const LocalizationCheck& 
         if (field.field->name == idField) id = std::get<std::string>(field.value);
       }
       if (localization.table->texts.find(id) != localization.table->texts.end()) continue;
-      report.faults.push_back(at + "/fields/" + idField + ": \"" + id +
-                              "\" is no text id of localization.json");
+      report.faults.push_back(at + "/fields/" + idField + ": " + quotedName(id) +
+                              " is no text id of localization.json");
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
+#include "engine/core/quoted_name.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/light.h"
@@ -69,7 +70,7 @@ std::optional<float> distanceWord(VerbLine& line, std::size_t index) {
   const std::optional<float> value = line.number(line.arg(index));
   if (!value) return std::nullopt;
   if (*value < 0.0f) {
-    line.fail("\"" + line.arg(index) + "\" is not a distance of at least 0");
+    line.fail(quotedName(line.arg(index)) + " is not a distance of at least 0");
     return std::nullopt;
   }
   return value;
@@ -167,7 +168,7 @@ std::optional<Step> axis(VerbLine& line) {
   const std::optional<float> value = line.number(line.arg(1));
   if (!value) return std::nullopt;
   if (*value < -1.0f || *value > 1.0f) {
-    return line.fail("\"" + line.arg(1) + "\" is not an axis value from -1 to 1");
+    return line.fail(quotedName(line.arg(1)) + " is not an axis value from -1 to 1");
   }
   return Step::inGame(
       [name = line.arg(0), value = *value](ScenarioRun&, GameSession& game) -> StepOutcome {

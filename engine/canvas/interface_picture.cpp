@@ -16,6 +16,7 @@
 
 #include "engine/canvas/nine_slice.h"
 #include "engine/canvas/text_script.h"
+#include "engine/core/quoted_name.h"
 #include "engine/scenes/content.h"
 
 namespace tervanel {
@@ -221,7 +222,7 @@ struct InterfaceSprites::Impl {
                      std::set<std::string>& problems) {
     const std::filesystem::path file = folder / (name + ".png");
     const auto missing = [&](const std::string& why) {
-      problems.insert("no sprite \"" + name + "\" (" + why + "): drawn in its colour");
+      problems.insert("no sprite " + quotedName(name) + " (" + why + "): drawn in its colour");
       return Sprite{};
     };
     if (!ContentLibrary::isValidName(name)) return missing("not a sprite name");

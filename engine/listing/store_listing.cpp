@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/core/quoted_name.h"
 #include "engine/listing/store_listing_file.h"
 #include "engine/scenes/content_json.h"
 #include "game/platform/log.h"
@@ -50,7 +51,7 @@ std::optional<std::string> member(const nlohmann::ordered_json& doc, std::string
   }
   const std::string& value = found->get_ref<const std::string&>();
   if (!valid(value)) {
-    errors.push_back(at + std::string(expected) + ", found \"" + value + "\"");
+    errors.push_back(at + std::string(expected) + ", found " + quotedName(value));
     return std::nullopt;
   }
   return value;

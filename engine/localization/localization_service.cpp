@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/quoted_name.h"
 #include "engine/localization/localization_table.h"
 #include "game/platform/localization.h"
 #include "game/platform/log.h"
@@ -111,7 +112,7 @@ void LocalizedText::show(SystemLanguage language) {
   if (!label) {
     fault = "no Text on its object";
   } else if (!kit.hasText(textId)) {
-    fault = "no text \"" + textId + "\" in " + std::string(kFile);
+    fault = "no text " + quotedName(textId) + " in " + std::string(kFile);
   } else if (auto value = kit.text(textId, language)) {
     label->text = std::move(*value);
     return;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/core/quoted_name.h"
 #include "engine/scenes/content_json.h"
 
 namespace tervanel {
@@ -323,7 +324,7 @@ class SceneParser : public json::json_sax_t {
     if (f.slot != Slot::Skip && f.slot != Slot::Field) {
       const std::uint32_t bit = 1u << static_cast<unsigned>(f.slot);
       if (f.seenKeys & bit) {
-        fail(path_.pointer(), "duplicate key \"" + key + "\"");
+        fail(path_.pointer(), "duplicate key " + quotedName(key));
         f.slot = Slot::Skip;
       }
       f.seenKeys |= bit;
@@ -376,12 +377,12 @@ class SceneParser : public json::json_sax_t {
     AuthoredComponent& component = componentOf(f);
     const FieldInfo* field = component.kind->findField(name);
     if (!field) {
-      fail(path_.pointer(), "unknown field \"" + name + "\" of " + component.kind->name);
+      fail(path_.pointer(), "unknown field " + quotedName(name) + " of " + component.kind->name);
       return Slot::Skip;
     }
     for (const AuthoredField& set : component.fields) {
       if (set.field == field) {
-        fail(path_.pointer(), "duplicate key \"" + name + "\"");
+        fail(path_.pointer(), "duplicate key " + quotedName(name));
         return Slot::Skip;
       }
     }
@@ -724,7 +725,7 @@ class SceneParser : public json::json_sax_t {
           fail(path_.pointer(), "expected the component kind as text");
           component_.kindState = ComponentDraft::KindState::Faulty;
         } else if (!(component.kind = findKind(*value.text))) {
-          fail(path_.pointer(), "unknown component kind \"" + *value.text + "\"");
+          fail(path_.pointer(), "unknown component kind " + quotedName(*value.text));
           component_.kindState = ComponentDraft::KindState::Faulty;
         } else {
           component_.kindState = ComponentDraft::KindState::Known;
@@ -943,7 +944,7 @@ class SceneParser : public json::json_sax_t {
         if (value.type != Scalar::Type::String) {
           fail(path_.pointer(), "expected a component kind");
         } else if (!(binding_.kind = findKind(*value.text))) {
-          fail(path_.pointer(), "unknown component kind \"" + *value.text + "\"");
+          fail(path_.pointer(), "unknown component kind " + quotedName(*value.text));
         }
         break;
       case Slot::Operation:
@@ -1052,7 +1053,7 @@ class SceneParser : public json::json_sax_t {
     const OperationInfo* op = binding.kind->findOperation(binding.operation);
     if (!op) {
       fail(at + "/operation",
-           "unknown operation \"" + binding.operation + "\" of " + binding.kind->name);
+           "unknown operation " + quotedName(binding.operation) + " of " + binding.kind->name);
       return;
     }
     const std::string argAt = at + "/argument";
@@ -1110,14 +1111,14 @@ class SceneParser : public json::json_sax_t {
           description_.objects[ref.object].components[ref.component].fields[ref.field];
       const int target = findPath(ref.path);
       if (target < 0) {
-        fail(ref.pointer, "no object at path \"" + ref.path + "\" in this file");
+        fail(ref.pointer, "no object at path " + quotedName(ref.path) + " in this file");
         continue;
       }
       if (ref.binding >= 0) {
         AuthoredBinding& binding = field.bindings[ref.binding];
         if (!hasKind(description_.objects[target], binding.kind)) {
           fail(ref.pointer,
-               "object \"" + ref.path + "\" has no " + binding.kind->name + " component");
+               "object " + quotedName(ref.path) + " has no " + binding.kind->name + " component");
           continue;
         }
         binding.object = target;
@@ -1127,7 +1128,7 @@ class SceneParser : public json::json_sax_t {
           field.field->type == FieldType::ComponentRefList) {
         const KindInfo* kind = registry_.find(field.field->referencedKind);
         if (!kind || !hasKind(description_.objects[target], kind)) {
-          fail(ref.pointer, "object \"" + ref.path + "\" has no " +
+          fail(ref.pointer, "object " + quotedName(ref.path) + " has no " +
                                 (kind ? kind->name : std::string("such")) + " component");
           continue;
         }
