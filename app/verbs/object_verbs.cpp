@@ -62,7 +62,10 @@ std::optional<Step> call(VerbLine& line) {
     case ArgType::Float: {
       float value = 0.0f;
       if (!parseFloat(line.arg(1), value))
-        return line.fail(takes + ", not " + quotedName(line.arg(1)));
+        return line.fail(beyondFloatRange(line.arg(1))
+                             ? takes + ", and " + quotedName(line.arg(1)) + " " +
+                                   std::string(kBeyondFloatRange)
+                             : takes + ", not " + quotedName(line.arg(1)));
       argument = value;
       break;
     }

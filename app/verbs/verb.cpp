@@ -33,6 +33,16 @@ bool parseFloat(std::string_view text, float& value) {
   return true;
 }
 
+bool beyondFloatRange(std::string_view text) {
+  double wide = 0.0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, wide);
+  if (text.empty() || result.ptr != end) return false;
+  if (result.ec == std::errc::result_out_of_range) return true;
+  return result.ec == std::errc() && std::isfinite(wide) &&
+         std::fabs(wide) > std::numeric_limits<float>::max();
+}
+
 std::string VerbLine::message() const {
   const std::string_view expected = expectedOverride_ ? *expectedOverride_ : form_;
   return expected.empty() ? problem_ : problem_ + "; expected: " + std::string(expected);
@@ -72,14 +82,17 @@ std::optional<std::int32_t> VerbLine::int32(const std::string& word) {
 std::optional<float> VerbLine::number(const std::string& word) {
   float value = 0.0f;
   if (parseFloat(word, value)) return value;
-  fail(quotedName(word) + " is not a number");
+  fail(quotedName(word) + " " +
+       (beyondFloatRange(word) ? std::string(kBeyondFloatRange) : "is not a number"));
   return std::nullopt;
 }
 
 std::optional<float> VerbLine::amount(const std::string& word) {
   float value = 0.0f;
   if (parseFloat(word, value) && value >= 0.0f) return value;
-  fail(quotedName(word) + " is not a number of at least 0");
+  fail(quotedName(word) + " " +
+       (beyondFloatRange(word) && !word.starts_with('-') ? std::string(kBeyondFloatRange)
+                                                         : "is not a number of at least 0"));
   return std::nullopt;
 }
 

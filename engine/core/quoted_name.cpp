@@ -33,6 +33,17 @@ std::size_t utf8Length(std::string_view text, std::size_t at) {
   return length;
 }
 
+// A character that shows nothing yet changes how a line reads: the
+// byte-order mark and the bidirectional embeddings, overrides and isolates.
+bool invisibleFormat(std::string_view character) {
+  if (character == "\xEF\xBB\xBF") return true;  // U+FEFF
+  if (character.size() != 3 || static_cast<unsigned char>(character[0]) != 0xE2) return false;
+  const auto second = static_cast<unsigned char>(character[1]);
+  const auto third = static_cast<unsigned char>(character[2]);
+  return (second == 0x80 && third >= 0xAA && third <= 0xAE) ||  // U+202A … U+202E
+         (second == 0x81 && third >= 0xA6 && third <= 0xA9);    // U+2066 … U+2069
+}
+
 void appendHex(std::string& out, unsigned char byte) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   out += "\\x";
@@ -62,6 +73,11 @@ bool escape(std::string_view text, std::size_t limit, std::string& out) {
       // U+0080 … U+009F, the C1 controls.
       appendHex(piece, lead);
       appendHex(piece, static_cast<unsigned char>(text[at + 1]));
+      width = piece.size();
+    } else if (invisibleFormat(text.substr(at, length))) {
+      for (std::size_t i = 0; i < length; ++i) {
+        appendHex(piece, static_cast<unsigned char>(text[at + i]));
+      }
       width = piece.size();
     } else if (lead == '"' || lead == '\\') {
       piece = std::string("\\") + static_cast<char>(lead);

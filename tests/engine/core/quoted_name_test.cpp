@@ -30,9 +30,12 @@ TEST(QuotedName, EscapesWhatWouldNotReadAsOneLineAndKeepsValidText) {
       {"\xED\xA0\x80", "\"\\xED\\xA0\\x80\""},
       {"\xF4\x90\x80\x80", "\"\\xF4\\x90\\x80\\x80\""},
       {"\xFF", "\"\\xFF\""},
-      // A C1 control (U+0085) and a byte-order mark, which is a character.
+      // A C1 control (U+0085); a byte-order mark and a right-to-left
+      // override, which show nothing; the joiners Urdu needs stay.
       {"a\xC2\x85z", "\"a\\xC2\\x85z\""},
-      {"\xEF\xBB\xBFload", "\"\xEF\xBB\xBFload\""},
+      {"\xEF\xBB\xBFload", "\"\\xEF\\xBB\\xBFload\""},
+      {"a\xE2\x80\xAE" "b", "\"a\\xE2\\x80\\xAEb\""},
+      {"\xD9\x86\xE2\x80\x8C\xD9\x87", "\"\xD9\x86\xE2\x80\x8C\xD9\x87\""},
   };
   for (const Case& c : cases) EXPECT_EQ(quotedName(c.name), c.shown) << c.shown;
 }
