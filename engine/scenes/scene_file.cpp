@@ -215,9 +215,10 @@ class SceneParser : public json::json_sax_t {
 
   bool parse_error(std::size_t, const std::string& lastToken, const json::exception& ex) override {
     if (ex.id == 406) {  // a number beyond a double
-      fail(path_.pendingPointer(), "the number " + lastToken + " is beyond any usable range");
+      fail(path_.pendingPointer(),
+           "the number " + shownNumber(lastToken) + " is beyond any usable range");
     } else {
-      fail("", std::string("invalid JSON: ") + ex.what());
+      fail("", jsonSyntaxFault(ex, lastToken));
     }
     return false;
   }
