@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/character/facing.h"
+#include "engine/core/quoted_name.h"
 #include "engine/navigation/navigation_system.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
@@ -119,7 +120,7 @@ void HeroLocomotion::onFrame() {
 void HeroLocomotion::complainOnce(const char* why) {
   if (complained_) return;
   complained_ = true;
-  world().log().error("HeroLocomotion on \"" + sceneObject().path() + "\": " + why +
+  world().log().error("HeroLocomotion on " + quotedName(sceneObject().path()) + ": " + why +
                       "; the hero cannot move.");
 }
 

@@ -6,6 +6,7 @@
 #include <typeindex>
 
 #include "engine/character/facing.h"
+#include "engine/core/quoted_name.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
@@ -46,8 +47,9 @@ void MeleeInput::onStart() {
   if (!(strikeSeconds > 0.0f)) {
     std::ostringstream seconds;
     seconds << strikeSeconds;
-    world().log().error("MeleeInput on \"" + sceneObject().name() + "\": strikeSeconds is " +
-                        seconds.str() + ", expected above 0; attacks open no strike.");
+    world().log().error("MeleeInput on " + quotedName(sceneObject().name()) +
+                        ": strikeSeconds is " + seconds.str() +
+                        ", expected above 0; attacks open no strike.");
   }
   if (Collider* strike = strikeCollider.get()) strike->setEnabled(false);
 }

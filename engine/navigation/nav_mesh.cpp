@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
+#include "engine/core/quoted_name.h"
 #include "engine/navigation/nav_text.h"
 
 namespace tervanel {
@@ -369,7 +370,7 @@ NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& se
   for (const std::vector<NavBox>* boxes : {&geometry.grounds, &geometry.obstacles}) {
     for (const NavBox& box : *boxes) {
       if (std::optional<std::string> problem = navBoxProblem(box.center, box.size)) {
-        build.error = "\"" + box.label + "\": " + *problem;
+        build.error = quotedName(box.label) + ": " + *problem;
         return build;
       }
     }
@@ -381,7 +382,7 @@ NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& se
   for (const NavBox& box : geometry.grounds) {
     for (const glm::vec3& corner : corners(box)) {
       if (!finite(corner) || glm::length(corner) > NavLimits::kMaxCoordinate) {
-        build.error = "\"" + box.label + "\": the ground box reaches beyond " +
+        build.error = quotedName(box.label) + ": the ground box reaches beyond " +
                       navtext::number(NavLimits::kMaxCoordinate) + " m from the origin";
         return build;
       }

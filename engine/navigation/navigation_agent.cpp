@@ -2,6 +2,7 @@
 // the agent's state; without one (a world that is not a Runtime) the agent
 // stands still and says so once.
 
+#include "engine/core/quoted_name.h"
 #include "engine/navigation/nav_geometry.h"
 #include "engine/navigation/navigation_system.h"
 #include "game/platform/log.h"
@@ -29,8 +30,8 @@ bool NavigationAgent::setDestination(glm::vec3 target) {
   }
   if (!reportedStuck_) {
     reportedStuck_ = true;
-    world().log().error("NavigationAgent on \"" + sceneObject().name() +
-                        "\" cannot move: this world has no navigation");
+    world().log().error("NavigationAgent on " + quotedName(sceneObject().name()) +
+                        " cannot move: this world has no navigation");
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/quoted_name.h"
 #include "engine/navigation/crowd.h"
 #include "engine/navigation/nav_geometry.h"
 #include "engine/navigation/nav_mesh.h"
@@ -78,7 +79,8 @@ std::vector<std::string> checkNavigation(const SceneDescription& scene) {
       const AuthoredComponent& authored = object.components[c];
       if (!authored.kind) continue;
       const std::string where = scene.origin + ": " + places.pointers[i] + "/components/" +
-                                std::to_string(c) + ": object \"" + places.paths[i] + "\": ";
+                                std::to_string(c) + ": object " + quotedName(places.paths[i]) +
+                                ": ";
       const bool counts = authored.enabled && places.active[i];
       auto addBox = [&](const auto& box, const char* kind, std::vector<NavBox>& boxes) {
         any = true;

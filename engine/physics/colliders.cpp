@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/core/quoted_name.h"
 #include "engine/physics/physics_system.h"
 #include "game/platform/log.h"
 #include "game/platform/physics.h"
@@ -87,8 +88,8 @@ void RigidBody::onEnable() {
 
 void RigidBody::onStart() {
   if (PhysicsSystem::problemWith(*this).empty() && !isKinematic && !simulated()) {
-    world().log().error("RigidBody on \"" + sceneObject().name() +
-                        "\": its object has no solid collider in the world; it is not simulated.");
+    world().log().error("RigidBody on " + quotedName(sceneObject().name()) +
+                        ": its object has no solid collider in the world; it is not simulated.");
   }
 }
 

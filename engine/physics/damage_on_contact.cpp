@@ -1,3 +1,4 @@
+#include "engine/core/quoted_name.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
 #include "game/platform/physics.h"
@@ -8,9 +9,9 @@ namespace tervanel {
 
 void DamageOnContact::onLoad() {
   if (!colliderShape.empty() && !colliderShapeFromName(colliderShape)) {
-    world().log().error("DamageOnContact on \"" + sceneObject().name() +
-                        "\": unknown collider shape \"" + colliderShape +
-                        "\" (expected \"Box\", \"Capsule\", \"Sphere\" or nothing); it deals no "
+    world().log().error("DamageOnContact on " + quotedName(sceneObject().name()) +
+                        ": unknown collider shape " + quotedName(colliderShape) +
+                        " (expected \"Box\", \"Capsule\", \"Sphere\" or nothing); it deals no "
                         "damage.");
   }
 }
