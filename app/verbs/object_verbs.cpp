@@ -421,7 +421,7 @@ std::optional<Step> expectValue(VerbLine& line) {
         return compareField(field->read(*component), value);
       }
     }
-    return {false, expected, "no " + kind->name + " on " + quoteText(path)};
+    return {false, expected, "no " + kind->name + " on " + quotedName(path)};
   });
 }
 

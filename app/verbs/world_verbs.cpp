@@ -138,7 +138,7 @@ std::optional<Step> walk(VerbLine& line) {
     const Target target = findTarget(game.runtime(), word);
     if (!target.object) return StepOutcome::aborted(target.missing);
     const Ref<NavigationAgent> agent = target.object->getComponent<NavigationAgent>();
-    if (!agent) return StepOutcome::aborted("no NavigationAgent on " + quoteText(word));
+    if (!agent) return StepOutcome::aborted("no NavigationAgent on " + quotedName(word));
     run.timeline().note("walk", word + " " + vectorText(to));
     // An agent that cannot move says why in the log; the run goes on.
     agent->setDestination(to);
@@ -207,7 +207,7 @@ std::optional<Step> expectDestination(VerbLine& line) {
         const Target target = findTarget(game.runtime(), word);
         if (!target.object) return {false, vectorText(to), target.missing};
         const Ref<NavigationAgent> agent = target.object->getComponent<NavigationAgent>();
-        if (!agent) return {false, vectorText(to), "no NavigationAgent on " + quoteText(word)};
+        if (!agent) return {false, vectorText(to), "no NavigationAgent on " + quotedName(word)};
         return comparePoints(agent->destination(), to, within);
       });
 }
@@ -234,7 +234,7 @@ std::optional<Step> expectClip(VerbLine& line) {
         const Target target = findTarget(game.runtime(), word);
         if (!target.object) return {false, clip, target.missing};
         const Ref<Animation> player = target.object->getComponent<Animation>();
-        if (!player) return {false, clip, "no Animation on " + quoteText(word)};
+        if (!player) return {false, clip, "no Animation on " + quotedName(word)};
         const bool held = clip == "none" ? !player->isPlaying() : player->IsPlaying(clip);
         return {held, clip, playingText(*player)};
       });
@@ -251,7 +251,7 @@ std::optional<Step> expectIntensity(VerbLine& line) {
     const Target target = findTarget(game.runtime(), word);
     if (!target.object) return {false, expected, target.missing};
     const Ref<Light> light = target.object->getComponent<Light>();
-    if (!light) return {false, expected, "no Light on " + quoteText(word)};
+    if (!light) return {false, expected, "no Light on " + quotedName(word)};
     return {nearlyEqual(light->intensity, value, kIntensityTolerance), expected,
             formatNumber(light->intensity)};
   });

@@ -52,7 +52,7 @@ void appendHex(std::string& out, unsigned char byte) {
 }
 
 // The name's characters as shown, up to `limit` of them; whether all fit.
-bool escape(std::string_view text, std::size_t limit, std::string& out) {
+bool escape(std::string_view text, std::size_t limit, bool escapeQuotes, std::string& out) {
   std::size_t shown = 0;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -79,7 +79,7 @@ bool escape(std::string_view text, std::size_t limit, std::string& out) {
         appendHex(piece, static_cast<unsigned char>(text[at + i]));
       }
       width = piece.size();
-    } else if (lead == '"' || lead == '\\') {
+    } else if (escapeQuotes && (lead == '"' || lead == '\\')) {
       piece = std::string("\\") + static_cast<char>(lead);
       width = 2;
     } else {
@@ -97,15 +97,21 @@ bool escape(std::string_view text, std::size_t limit, std::string& out) {
 
 std::string quotedName(std::string_view name) {
   std::string out = "\"";
-  const bool whole = escape(name, kShownNameCharacters, out);
+  const bool whole = escape(name, kShownNameCharacters, true, out);
   out += '"';
   if (!whole) out += "\xE2\x80\xA6 (" + std::to_string(name.size()) + " bytes)";
   return out;
 }
 
+std::string shownLine(std::string_view text) {
+  std::string out;
+  if (!escape(text, kShownNameCharacters, false, out)) out += "\xE2\x80\xA6";
+  return out;
+}
+
 std::string printablePath(std::string_view path) {
   std::string out;
-  escape(path, std::string_view::npos, out);
+  escape(path, std::string_view::npos, false, out);
   return out;
 }
 

@@ -21,8 +21,12 @@ inline constexpr std::size_t kShownNameCharacters = 80;
 // there, followed by "…" and its length in bytes: "aaaa"… (1000000 bytes).
 std::string quotedName(std::string_view name);
 
-// The same escapes without quotes and without cutting: for file paths that
-// open a line ("FILE:LINE: ...").
+// The same escapes, but for quotes and backslashes, without quotes and
+// without cutting: for file paths that open a line ("FILE:LINE: ...").
 std::string printablePath(std::string_view path);
+
+// A script line's text as a message repeats it: escaped as a path is, cut
+// after kShownNameCharacters with "…".
+std::string shownLine(std::string_view text);
 
 }  // namespace tervanel
