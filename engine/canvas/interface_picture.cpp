@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "engine/canvas/nine_slice.h"
+#include "engine/canvas/png_writer.h"
 #include "engine/canvas/text_script.h"
 #include "engine/core/quoted_name.h"
 #include "engine/scenes/content.h"
@@ -736,34 +737,18 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
   }
   std::filesystem::path partial = file;
   partial += ".part";
-  // The encoder takes the bytes in red, green, blue, alpha order and would
-  // copy a picture held otherwise whole; the red and blue of each pixel are
-  // swapped in place instead, the same pixels saved in that order, and
-  // swapped back, so that a capture takes no more memory than its picture.
+  // Written a row at a time from the picture itself: a capture takes no
+  // more memory than its picture (a whole-picture encoder would copy it).
   SDL_Surface* surface = impl_->surface;
-  const auto swapRedBlue = [surface] {
-    for (int y = 0; y < surface->h; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
-      for (int x = 0; x < surface->w; ++x) {
-        const Uint32 p = row[x];
-        row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-      }
-    }
-  };
-  SDL_Surface* inOrder = nullptr;
-  if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-    inOrder = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
-                                                 surface->pitch, SDL_PIXELFORMAT_RGBA32);
-  }
-  if (inOrder) swapRedBlue();
-  const int saved = IMG_SavePNG(inOrder ? inOrder : surface, partial.c_str());
-  if (inOrder) {
-    SDL_FreeSurface(inOrder);
-    swapRedBlue();
-  }
-  if (saved != 0) {
-    error = sdlError(("cannot write " + partial.string()).c_str());
+  std::string why;
+  const bool saved = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? writePngFile(partial,
+                                        {static_cast<const std::uint8_t*>(surface->pixels),
+                                         surface->w, surface->h, surface->pitch},
+                                        why)
+                         : IMG_SavePNG(surface, partial.c_str()) == 0;
+  if (!saved) {
+    error = why.empty() ? sdlError(("cannot write " + partial.string()).c_str()) : why;
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
     return false;

@@ -1,0 +1,70 @@
+#include "engine/canvas/png_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "engine/canvas/interface_picture.h"
+#include "support/temp_dir.h"
+
+namespace tervanel {
+namespace {
+
+using ::tervanel::test_support::TempDir;
+
+// Every pixel decodes to what was written, whichever filter each row took:
+// rows that repeat the one above, flat runs, and noise, with alpha, from
+// rows padded beyond their pixels.
+TEST(PngWriter, EveryPixelDecodesAsWritten) {
+  constexpr int kWidth = 13, kHeight = 9, kPitchPixels = 16;
+  std::vector<std::uint32_t> pixels(kPitchPixels * kHeight, 0xDEADBEEF);
+  const auto argb = [](int x, int y) -> std::uint32_t {
+    if (y == 3 || y == 4) return 0xFF204060;                  // flat, and repeated
+    if (y == 6) return x < 6 ? 0x80FF0000 : 0x00000000;       // half-clear red, clear
+    return (static_cast<std::uint32_t>(255 - 9 * x) << 24) |  // noise
+           (static_cast<std::uint32_t>((x * 37 + y * 91) & 0xFF) << 16) |
+           (static_cast<std::uint32_t>((x * x + 3 * y) & 0xFF) << 8) |
+           static_cast<std::uint32_t>((x ^ (y * 29)) & 0xFF);
+  };
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) pixels[y * kPitchPixels + x] = argb(x, y);
+  }
+  TempDir folder;
+  std::string error;
+  ASSERT_TRUE(writePngFile(
+      folder / "p.png",
+      {reinterpret_cast<const std::uint8_t*>(pixels.data()), kWidth, kHeight, kPitchPixels * 4},
+      error))
+      << error;
+  const PngCheck check = checkPngFile(folder / "p.png");
+  ASSERT_TRUE(check.ok) << check.error;
+  EXPECT_EQ(check.width, kWidth);
+  EXPECT_EQ(check.height, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const auto pixel = pngPixel(folder / "p.png", x, y);
+      ASSERT_TRUE(pixel);
+      const std::uint32_t want = argb(x, y);
+      EXPECT_EQ(std::vector<int>({pixel->r, pixel->g, pixel->b, pixel->a}),
+                std::vector<int>({static_cast<int>((want >> 16) & 0xFF),
+                                  static_cast<int>((want >> 8) & 0xFF),
+                                  static_cast<int>(want & 0xFF), static_cast<int>(want >> 24)}))
+          << "at " << x << "," << y;
+    }
+  }
+}
+
+TEST(PngWriter, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
+  TempDir folder;
+  std::ofstream(folder / "blocked") << "a file, not a folder";
+  const std::uint32_t pixel = 0xFFFFFFFF;
+  std::string error;
+  EXPECT_FALSE(writePngFile(folder / "blocked/p.png",
+                            {reinterpret_cast<const std::uint8_t*>(&pixel), 1, 1, 4}, error));
+  EXPECT_EQ(error, "cannot write " + (folder / "blocked/p.png").string() + ": Not a directory");
+}
+
+}  // namespace
+}  // namespace tervanel
