@@ -49,7 +49,8 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
   std::string text;
   std::string why;
   if (!readTextFile(options.script, text, &why)) {
-    err << "tervanel: cannot read the script " << printablePath(options.script.string()) << ": " << why << "\n";
+    err << "tervanel: cannot read the script " << printablePath(options.script.string()) << ": "
+        << why << "\n";
     return kBadInput;
   }
 

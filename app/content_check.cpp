@@ -159,9 +159,12 @@ void checkTextIds(const SceneDescription& description, const LocalizationCheck& 
 // The fields whose text names a sprite of the content's sprites folder.
 bool namesSprite(std::string_view kind, std::string_view field) {
   static constexpr std::pair<std::string_view, std::string_view> kPictureFields[] = {
-      {"Image", "picture"},          {"LoadScene", "kilittexture"},
-      {"PauseManager", "pausedSprite"}, {"PauseManager", "playingSprite"},
-      {"Silah", "Swrd"},             {"Silah", "BW"},
+      {"Image", "picture"},
+      {"LoadScene", "kilittexture"},
+      {"PauseManager", "pausedSprite"},
+      {"PauseManager", "playingSprite"},
+      {"Silah", "Swrd"},
+      {"Silah", "BW"},
   };
   for (const auto& [k, f] : kPictureFields) {
     if (k == kind && f == field) return true;

@@ -92,8 +92,8 @@ bool knownWords(CLI::App& app, int argc, char** argv, std::ostream& err) {
       const CLI::Option* option = scope.get_option_no_throw(name);
       if (!option) {
         err << (command ? "tervanel " + command->get_name() : std::string("tervanel"))
-            << ": unknown option " << tervanel::quotedName(name) << nearestOption(name, optionNames(scope))
-            << "\n";
+            << ": unknown option " << tervanel::quotedName(name)
+            << nearestOption(name, optionNames(scope)) << "\n";
         printUsage(app, command, err);
         return false;
       }
@@ -108,8 +108,8 @@ bool knownWords(CLI::App& app, int argc, char** argv, std::ostream& err) {
       names.push_back(sub->get_name());
     }
     if (!command) {
-      err << "tervanel: unknown command " << tervanel::quotedName(word) << tervanel::didYouMean(word, names)
-          << "\n";
+      err << "tervanel: unknown command " << tervanel::quotedName(word)
+          << tervanel::didYouMean(word, names) << "\n";
       printUsage(app, nullptr, err);
       return false;
     }

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-
 #include <glm/vec2.hpp>
 
 namespace tervanel {

@@ -53,8 +53,10 @@ CaptureSize captureSizeFor(glm::ivec2 screen, int factor) {
   double scale = std::min(std::sqrt(static_cast<double>(kMaxCapturePixels) / area),
                           static_cast<double>(kMaxCaptureSide) / std::max(screen.x, screen.y));
   scale = std::min(scale, static_cast<double>(factor));
-  std::int64_t w = std::min<std::int64_t>(kMaxCaptureSide, std::llround(std::floor(screen.x * scale)));
-  std::int64_t h = std::min<std::int64_t>(kMaxCaptureSide, std::llround(std::floor(screen.y * scale)));
+  std::int64_t w =
+      std::min<std::int64_t>(kMaxCaptureSide, std::llround(std::floor(screen.x * scale)));
+  std::int64_t h =
+      std::min<std::int64_t>(kMaxCaptureSide, std::llround(std::floor(screen.y * scale)));
   while (w * h > kMaxCapturePixels) (w >= h ? w : h) -= 1;
   size.reduced = true;
   if (w < 1 || h < 1) return size;

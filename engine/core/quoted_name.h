@@ -16,9 +16,10 @@ inline constexpr std::size_t kShownNameCharacters = 80;
 // The name between double quotes: NUL as \0, other control bytes (C0, DEL
 // and the C1 controls' bytes), the bytes of invisible characters that change
 // how a line reads (the byte-order mark, bidirectional overrides) and bytes
-// that are not part of valid UTF-8 as \xNN, a quote or backslash after a backslash; valid UTF-8 as it is. A name
-// longer than kShownNameCharacters (escapes counting as written) is cut
-// there, followed by "…" and its length in bytes: "aaaa"… (1000000 bytes).
+// that are not part of valid UTF-8 as \xNN, a quote or backslash after a
+// backslash; valid UTF-8 as it is. A name longer than kShownNameCharacters
+// (escapes counting as written) is cut there, followed by "…" and its
+// length in bytes: "aaaa"… (1000000 bytes).
 std::string quotedName(std::string_view name);
 
 // The same escapes, but for quotes and backslashes, without quotes and

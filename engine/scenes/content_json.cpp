@@ -1,10 +1,10 @@
 #include "engine/scenes/content_json.h"
 
-#include "engine/core/quoted_name.h"
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+
+#include "engine/core/quoted_name.h"
 
 namespace tervanel {
 
@@ -127,8 +127,7 @@ std::string shownNumber(const std::string& token) {
   return token.size() <= kShownNameCharacters ? token : quotedName(token);
 }
 
-std::string jsonSyntaxFault(const nlohmann::json::exception& error,
-                            const std::string& lastToken) {
+std::string jsonSyntaxFault(const nlohmann::json::exception& error, const std::string& lastToken) {
   const std::string said = error.what();
   const std::size_t last = said.find("; last read: ");
   if (last == std::string::npos) return "invalid JSON: " + printablePath(said);

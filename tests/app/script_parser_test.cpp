@@ -254,9 +254,13 @@ TEST_F(ScriptParserTest, NamesInFaultsAreEscapedAndCut) {
 TEST_F(ScriptParserTest, AByteOrderMarkOpeningTheScriptIsSkipped) {
   EXPECT_TRUE(faults("\xEF\xBB\xBFload Start\nframe\n").empty());
   // Anywhere else it is part of a word.
-  const auto errors = faults("load Start\n\xEF\xBB\xBF" "frame\n");
+  const auto errors = faults(
+      "load Start\n\xEF\xBB\xBF"
+      "frame\n");
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("t.txt:2: unknown verb \"\\xEF\\xBB\\xBF" "frame\""), std::string::npos)
+  EXPECT_NE(errors[0].find("t.txt:2: unknown verb \"\\xEF\\xBB\\xBF"
+                           "frame\""),
+            std::string::npos)
       << errors[0];
 }
 

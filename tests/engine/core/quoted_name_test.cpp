@@ -34,7 +34,9 @@ TEST(QuotedName, EscapesWhatWouldNotReadAsOneLineAndKeepsValidText) {
       // override, which show nothing; the joiners Urdu needs stay.
       {"a\xC2\x85z", "\"a\\xC2\\x85z\""},
       {"\xEF\xBB\xBFload", "\"\\xEF\\xBB\\xBFload\""},
-      {"a\xE2\x80\xAE" "b", "\"a\\xE2\\x80\\xAEb\""},
+      {"a\xE2\x80\xAE"
+       "b",
+       "\"a\\xE2\\x80\\xAEb\""},
       {"\xD9\x86\xE2\x80\x8C\xD9\x87", "\"\xD9\x86\xE2\x80\x8C\xD9\x87\""},
   };
   for (const Case& c : cases) EXPECT_EQ(quotedName(c.name), c.shown) << c.shown;
@@ -47,15 +49,14 @@ TEST(QuotedName, ALongNameIsCutAtEightyShownCharactersWithItsLength) {
   // Characters count, not bytes: 81 two-byte letters are cut after 80.
   std::string turkish;
   for (int i = 0; i < 81; ++i) turkish += "ş";
-  EXPECT_EQ(quotedName(turkish),
-            "\"" + turkish.substr(0, 160) + "\"\xE2\x80\xA6 (162 bytes)");
+  EXPECT_EQ(quotedName(turkish), "\"" + turkish.substr(0, 160) + "\"\xE2\x80\xA6 (162 bytes)");
   // An escape is never cut in two: 20 of 4 characters fill the 80.
-  EXPECT_EQ(quotedName(std::string(21, '\x01')),
-            "\"" + [] {
-              std::string s;
-              for (int i = 0; i < 20; ++i) s += "\\x01";
-              return s;
-            }() + "\"\xE2\x80\xA6 (21 bytes)");
+  EXPECT_EQ(
+      quotedName(std::string(21, '\x01')), "\"" + [] {
+        std::string s;
+        for (int i = 0; i < 20; ++i) s += "\\x01";
+        return s;
+      }() + "\"\xE2\x80\xA6 (21 bytes)");
 }
 
 TEST(QuotedName, APathIsEscapedWithoutQuotesOrCut) {
