@@ -74,6 +74,7 @@ TEST_F(CommandLineTest, BadUsageExitsTwoWithUsageAndHelpExitsZero) {
       {{"run", "--help"}, 0, "  3          progress not saved"},
       {{"run", "--help"}, 0, "relative to the script's folder"},
       {{"check", "--help"}, 0, "--content"},
+      {{"--version"}, 0, "tervanel 1.0.0 (commit "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -118,11 +119,14 @@ TEST_F(CommandLineTest, UnknownWordsAndOptionsAreNamedWithTheNearestOnes) {
   }
 }
 
-TEST_F(CommandLineTest, HelpNamesNoMachinePath) {
-  for (const char* command : {"run", "check"}) {
+// A build folder's binary has nothing installed beside it, so it uses the
+// source tree's content, and says so.
+TEST_F(CommandLineTest, HelpNamesTheContentFolderItWillUse) {
+  for (const char* command : {"run", "play", "check"}) {
     SCOPED_TRACE(command);
     EXPECT_EQ(tervanel({command, "--help"}), 0);
-    EXPECT_EQ(out().find(TERVANEL_CONTENT_DIR), std::string::npos) << out();
+    EXPECT_NE(out().find(std::string("else ") + TERVANEL_CONTENT_DIR + ")"), std::string::npos)
+        << out();
     EXPECT_NE(out().find("TERVANEL_CONTENT_DIR"), std::string::npos) << out();
   }
 }
