@@ -272,6 +272,23 @@ TEST_F(CommandLineTest, SighupDuringAWindowSessionSavesTheFirstRunsWrites) {
   EXPECT_GT(checked, 10);
 }
 
+// A display that is named but does not answer is no display: the game says
+// so and plays the headless demo instead of an invisible window.
+TEST_F(CommandLineTest, ADisplayThatDoesNotAnswerPlaysTheHeadlessDemo) {
+  int free = 90;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
+  const std::string display = ":" + std::to_string(free);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(tervanel({"play", "--save-dir", saves.path().string()}), 0) << err();
+  EXPECT_NE(err().find("no display: the display named by DISPLAY=" + display + " does not answer"),
+            std::string::npos)
+      << err();
+  EXPECT_NE(out().find("scenario: "), std::string::npos) << out();
+}
+
 // The last line says why a run ended badly, with --quiet too.
 TEST_F(CommandLineTest, TheLastLineSaysWhereARunStoppedAndWhatWasLost) {
   const std::string script = (work / "stops.txt").string();
