@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -735,9 +741,29 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
   }
   std::filesystem::path partial = file;
   partial += ".part";
-  if (IMG_SavePNG(impl_->surface, partial.c_str()) != 0) {
+  // A stale partial file (or a link planted in its place) is removed, and a
+  // new one made that no one else's link can redirect: created here, never
+  // followed, readable by others but writable only by the player whatever
+  // the umask.
+  std::error_code ignored;
+  std::filesystem::remove(partial, ignored);
+  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot write " + partial.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, 0644);
+  FILE* stream = ::fdopen(fd, "wb");
+  if (!stream) {
+    error = "cannot write " + partial.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    std::filesystem::remove(partial, ignored);
+    return false;
+  }
+  SDL_RWops* out = SDL_RWFromFP(stream, SDL_TRUE);  // closes the stream
+  if (!out || IMG_SavePNG_RW(impl_->surface, out, 1) != 0) {
     error = sdlError(("cannot write " + partial.string()).c_str());
-    std::error_code ignored;
+    if (!out) std::fclose(stream);
     std::filesystem::remove(partial, ignored);
     return false;
   }

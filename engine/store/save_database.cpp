@@ -356,7 +356,8 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
   Opened out;
   sqlite3* connection = nullptr;
   const int openRc =
-      sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+      sqlite3_open_v2(file.c_str(), &connection,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                       vfs.empty() ? nullptr : vfs.c_str());
   // The handle exists even when opening failed and must be closed either way;
   // closing it also rolls back a conversion that did not finish.
