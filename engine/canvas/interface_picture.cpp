@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "engine/canvas/nine_slice.h"
+#include "engine/canvas/png_header.h"
 #include "engine/canvas/text_script.h"
 #include "engine/scenes/content.h"
 
@@ -162,6 +163,35 @@ InterfaceFonts::~InterfaceFonts() {
 
 // --- sprites ------------------------------------------------------------------
 
+// The header of a sprite's file: its claimed size within the sprites' bound.
+static PngCheck checkSpriteHeader(const std::filesystem::path& file) {
+  PngCheck check;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    check.error = "no file " + file.string();
+    return check;
+  }
+  std::string head(kPngHeaderBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  const PngHeader header = readPngHeader(head);
+  if (!header.ok) {
+    check.error = file.string() + ": " + header.error;
+    return check;
+  }
+  if (header.width > kLargestSpriteSide || header.height > kLargestSpriteSide) {
+    check.error = file.string() + ": its header claims " + std::to_string(header.width) + "x" +
+                  std::to_string(header.height) + " pixels, more than the largest sprite (" +
+                  std::to_string(kLargestSpriteSide) + "x" + std::to_string(kLargestSpriteSide) +
+                  "); not decoded";
+    return check;
+  }
+  check.ok = true;
+  check.width = static_cast<int>(header.width);
+  check.height = static_cast<int>(header.height);
+  return check;
+}
+
 struct InterfaceSprites::Impl {
   struct Sprite {
     SDL_Surface* surface = nullptr;  // null: the folder has no such picture
@@ -233,6 +263,8 @@ struct InterfaceSprites::Impl {
     if (!ContentLibrary::isValidName(name)) return missing("not a sprite name");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return missing("no file " + file.string());
+    const PngCheck header = checkSpriteHeader(file);
+    if (!header.ok) return missing(header.error);
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return missing(sdlError((file.string() + " does not decode").c_str()));
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -776,6 +808,12 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
     return false;
   }
   return true;
+}
+
+PngCheck checkSpriteFile(const std::filesystem::path& file) {
+  const PngCheck header = checkSpriteHeader(file);
+  if (!header.ok) return header;
+  return checkPngFile(file);
 }
 
 PngCheck checkPngFile(const std::filesystem::path& file) {
