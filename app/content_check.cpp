@@ -6,6 +6,7 @@
 
 #include "app/script.h"
 #include "app/text_file.h"
+#include "app/media_check.h"
 #include "engine/canvas/interface_picture.h"
 #include "engine/canvas/nine_slice.h"
 #include "engine/core/quoted_name.h"
@@ -37,30 +38,6 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder,
   return files;
 }
 
-// Whether the file, its links followed, lies inside the content folder `root`;
-// false with a fault when it leads out of it or cannot be followed. A link
-// out is not read: its target is none of the content's, and a fault would
-// show its bytes.
-bool insideContent(const std::filesystem::path& file, const std::filesystem::path& root,
-                   ContentReport& report) {
-  std::error_code ec;
-  const std::filesystem::path where = std::filesystem::canonical(file, ec);
-  if (ec) {
-    std::error_code linkError;
-    if (ec == std::errc::no_such_file_or_directory &&
-        !std::filesystem::is_symlink(file, linkError)) {
-      return true;  // not there at all: the reader says so
-    }
-    report.faults.push_back(printablePath(file.string()) + ": cannot be read: " + ec.message());
-    return false;
-  }
-  const std::filesystem::path home = std::filesystem::canonical(root, ec);
-  const std::filesystem::path inside = where.lexically_relative(home);
-  if (!ec && !inside.empty() && *inside.begin() != "..") return true;
-  report.faults.push_back(printablePath(file.string()) + ": a link out of the content folder (to " +
-                          printablePath(where.string()) + "): not read");
-  return false;
-}
 
 // The file's text, or nullopt with a fault giving the system's reason; a
 // file whose links lead out of the content folder `root` is not read.
@@ -244,8 +221,9 @@ void checkSpriteBorders(const std::filesystem::path& root, ContentReport& report
   for (const auto& [name, borders] : readSliceBorders(file.string(), *text, report.faults)) {
     const std::string at = file.string() + ": /" + name + ": ";
     const std::filesystem::path picture = folder / (name + ".png");
-    if (!insideContent(picture, root, report)) continue;
-    const PngCheck sprite = checkPngFile(picture);
+    ContentReport saidWithTheSprites;  // the sprites' own check names a link out
+    if (!insideContent(picture, root, saidWithTheSprites)) continue;
+    const PngCheck sprite = checkSpriteFile(picture);
     std::string fault;
     if (!sprite.ok) {
       report.faults.push_back(at + "expected a sprite of the folder: " + sprite.error);
@@ -256,6 +234,27 @@ void checkSpriteBorders(const std::filesystem::path& root, ContentReport& report
 }
 
 }  // namespace
+
+bool insideContent(const std::filesystem::path& file, const std::filesystem::path& root,
+                   ContentReport& report) {
+  std::error_code ec;
+  const std::filesystem::path where = std::filesystem::canonical(file, ec);
+  if (ec) {
+    std::error_code linkError;
+    if (ec == std::errc::no_such_file_or_directory &&
+        !std::filesystem::is_symlink(file, linkError)) {
+      return true;  // not there at all: the reader says so
+    }
+    report.faults.push_back(printablePath(file.string()) + ": cannot be read: " + ec.message());
+    return false;
+  }
+  const std::filesystem::path home = std::filesystem::canonical(root, ec);
+  const std::filesystem::path inside = where.lexically_relative(home);
+  if (!ec && !inside.empty() && *inside.begin() != "..") return true;
+  report.faults.push_back(printablePath(file.string()) + ": a link out of the content folder (to " +
+                          printablePath(where.string()) + "): not read");
+  return false;
+}
 
 void checkEachFile(const std::vector<std::filesystem::path>& files,
                    const std::function<void(const std::filesystem::path&)>& check,
@@ -301,6 +300,8 @@ ContentReport checkContent(const Registry& registry, const std::filesystem::path
       {root}, [&](const std::filesystem::path&) { checkStoreListing(root, report); }, report);
   checkEachFile(
       {root}, [&](const std::filesystem::path&) { checkSpriteBorders(root, report); }, report);
+  checkEachFile(
+      {root}, [&](const std::filesystem::path&) { checkSpritesAndSounds(root, report); }, report);
   return report;
 }
 

@@ -3,8 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -15,6 +22,7 @@
 #include <tuple>
 
 #include "engine/canvas/nine_slice.h"
+#include "engine/canvas/png_header.h"
 #include "engine/canvas/png_writer.h"
 #include "engine/canvas/text_script.h"
 #include "engine/core/quoted_name.h"
@@ -158,6 +166,35 @@ InterfaceFonts::~InterfaceFonts() {
 
 // --- sprites ------------------------------------------------------------------
 
+// The header of a sprite's file: its claimed size within the sprites' bound.
+static PngCheck checkSpriteHeader(const std::filesystem::path& file) {
+  PngCheck check;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    check.error = "no file " + file.string();
+    return check;
+  }
+  std::string head(kPngHeaderBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  const PngHeader header = readPngHeader(head);
+  if (!header.ok) {
+    check.error = file.string() + ": " + header.error;
+    return check;
+  }
+  if (header.width > kLargestSpriteSide || header.height > kLargestSpriteSide) {
+    check.error = file.string() + ": its header claims " + std::to_string(header.width) + "x" +
+                  std::to_string(header.height) + " pixels, more than the largest sprite (" +
+                  std::to_string(kLargestSpriteSide) + "x" + std::to_string(kLargestSpriteSide) +
+                  "); not decoded";
+    return check;
+  }
+  check.ok = true;
+  check.width = static_cast<int>(header.width);
+  check.height = static_cast<int>(header.height);
+  return check;
+}
+
 struct InterfaceSprites::Impl {
   struct Sprite {
     SDL_Surface* surface = nullptr;  // null: the folder has no such picture
@@ -229,6 +266,8 @@ struct InterfaceSprites::Impl {
     if (!ContentLibrary::isValidName(name)) return missing("not a sprite name");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return missing("no file " + file.string());
+    const PngCheck header = checkSpriteHeader(file);
+    if (!header.ok) return missing(header.error);
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return missing(sdlError((file.string() + " does not decode").c_str()));
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -737,19 +776,37 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
   }
   std::filesystem::path partial = file;
   partial += ".part";
+  // A stale partial file (or a link planted in its place) is removed, and a
+  // new one made that no one else's link can redirect: created here, never
+  // followed, readable by others but writable only by the player whatever
+  // the umask.
+  std::error_code ignored;
+  std::filesystem::remove(partial, ignored);
+  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot write " + partial.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, 0644);
+  FILE* stream = ::fdopen(fd, "wb");
+  if (!stream) {
+    error = "cannot write " + partial.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    std::filesystem::remove(partial, ignored);
+    return false;
+  }
   // Written a row at a time from the picture itself: a capture takes no
   // more memory than its picture (a whole-picture encoder would copy it).
-  SDL_Surface* surface = impl_->surface;
+  const SDL_Surface* surface = impl_->surface;
+  assert(surface->format->format == SDL_PIXELFORMAT_ARGB8888);  // as create() makes it
   std::string why;
-  const bool saved = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                         ? writePngFile(partial,
-                                        {static_cast<const std::uint8_t*>(surface->pixels),
-                                         surface->w, surface->h, surface->pitch},
-                                        why)
-                         : IMG_SavePNG(surface, partial.c_str()) == 0;
-  if (!saved) {
-    error = why.empty() ? sdlError(("cannot write " + partial.string()).c_str()) : why;
-    std::error_code ignored;
+  const bool written = writePng(stream,
+                                {static_cast<const std::uint8_t*>(surface->pixels), surface->w,
+                                 surface->h, surface->pitch},
+                                why);
+  const bool closed = std::fclose(stream) == 0;
+  if (!written || !closed) {
+    error = "cannot write " + partial.string() + ": " + (written ? std::strerror(errno) : why);
     std::filesystem::remove(partial, ignored);
     return false;
   }
@@ -762,6 +819,12 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
     return false;
   }
   return true;
+}
+
+PngCheck checkSpriteFile(const std::filesystem::path& file) {
+  const PngCheck header = checkSpriteHeader(file);
+  if (!header.ok) return header;
+  return checkPngFile(file);
 }
 
 PngCheck checkPngFile(const std::filesystem::path& file) {

@@ -114,6 +114,9 @@ struct PngCheck {
   std::string error;  // when not ok
 };
 PngCheck checkPngFile(const std::filesystem::path& file);
+// The same for a sprite of the content: a file whose header claims more than
+// kLargestSpriteSide pixels a side is refused before it is decoded.
+PngCheck checkSpriteFile(const std::filesystem::path& file);
 
 // One pixel of a PNG file as decoded; none when the file does not decode or
 // has no such pixel.

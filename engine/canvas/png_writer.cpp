@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -16,10 +15,6 @@ namespace {
 
 // Compressed data is written in chunks of at most this many bytes.
 constexpr std::size_t kChunkBytes = 1 << 20;
-
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 void putBigEndian(std::uint8_t* to, std::uint32_t value) {
   to[0] = static_cast<std::uint8_t>(value >> 24);
@@ -84,15 +79,14 @@ void filterRow(const std::uint32_t* pixels, int width, std::vector<std::uint8_t>
 
 }  // namespace
 
-bool writePngFile(const std::filesystem::path& file, const PngRows& rows, std::string& error) {
+bool writePng(std::FILE* stream, const PngRows& rows, std::string& error) {
   const auto fail = [&](const std::string& why) {
-    error = "cannot write " + file.string() + ": " + why;
+    error = why;
     return false;
   };
   if (rows.width < 1 || rows.height < 1 || !rows.pixels) return fail("the picture has no pixels");
-  std::unique_ptr<std::FILE, CloseFile> handle(std::fopen(file.c_str(), "wb"));
-  if (!handle) return fail(std::system_category().message(errno));
-  PngFile png(handle.get());
+  errno = 0;  // a failed write sets it
+  PngFile png(stream);
 
   static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::uint8_t header[13] = {};
@@ -103,38 +97,36 @@ bool writePngFile(const std::filesystem::path& file, const PngRows& rows, std::s
   png.write(kSignature, sizeof kSignature);
   png.chunk("IHDR", header, sizeof header);
 
-  z_stream stream{};
-  if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return fail("zlib cannot start");
+  z_stream zip{};
+  if (deflateInit(&zip, Z_DEFAULT_COMPRESSION) != Z_OK) return fail("zlib cannot start");
   const std::size_t bytes = static_cast<std::size_t>(rows.width) * 4;
   std::vector<std::uint8_t> rgba(bytes), above(bytes), filtered(bytes + 1);
   std::vector<std::uint8_t> compressed(kChunkBytes);
   const auto drain = [&](int flush) {
     int status = Z_OK;
     do {
-      stream.next_out = compressed.data();
-      stream.avail_out = static_cast<uInt>(compressed.size());
-      status = deflate(&stream, flush);
-      const std::size_t made = compressed.size() - stream.avail_out;
+      zip.next_out = compressed.data();
+      zip.avail_out = static_cast<uInt>(compressed.size());
+      status = deflate(&zip, flush);
+      const std::size_t made = compressed.size() - zip.avail_out;
       if (made > 0) png.chunk("IDAT", compressed.data(), made);
-    } while (png.ok() && stream.avail_out == 0 && status != Z_STREAM_END);
+    } while (png.ok() && zip.avail_out == 0 && status != Z_STREAM_END);
     return png.ok() && status != Z_STREAM_ERROR;
   };
-  bool ok = true;
+  bool ok = png.ok();
   for (int y = 0; y < rows.height && ok; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(
         rows.pixels + static_cast<std::ptrdiff_t>(y) * rows.pitch);
     filterRow(row, rows.width, rgba, above, y == 0, filtered);
     std::swap(rgba, above);
-    stream.next_in = filtered.data();
-    stream.avail_in = static_cast<uInt>(filtered.size());
+    zip.next_in = filtered.data();
+    zip.avail_in = static_cast<uInt>(filtered.size());
     ok = drain(Z_NO_FLUSH);
   }
   ok = ok && drain(Z_FINISH);
-  deflateEnd(&stream);
-  ok = ok && png.chunk("IEND", nullptr, 0);
-  const bool flushed = std::fflush(handle.get()) == 0;
-  if (!ok || !flushed) return fail(std::system_category().message(errno ? errno : EIO));
-  if (std::fclose(handle.release()) != 0) return fail(std::system_category().message(errno));
+  deflateEnd(&zip);
+  ok = ok && png.chunk("IEND", nullptr, 0) && std::fflush(stream) == 0;
+  if (!ok) return fail(std::system_category().message(errno != 0 ? errno : EIO));
   return true;
 }
 

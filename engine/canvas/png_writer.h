@@ -4,7 +4,7 @@
 // picture is made beside it, whatever its size.
 
 #include <cstdint>
-#include <filesystem>
+#include <cstdio>
 #include <string>
 
 namespace tervanel {
@@ -16,8 +16,9 @@ struct PngRows {
   int pitch = 0;  // bytes from one row to the next
 };
 
-// Writes the rows to `file` as an 8-bit RGBA PNG; false with `error` set when
-// the file cannot be written (what was written of it stays, for the caller).
-bool writePngFile(const std::filesystem::path& file, const PngRows& rows, std::string& error);
+// Writes the rows to `stream` as an 8-bit RGBA PNG and flushes it; the
+// stream stays the caller's to close. False with the system's reason in
+// `error` when a write fails.
+bool writePng(std::FILE* stream, const PngRows& rows, std::string& error);
 
 }  // namespace tervanel

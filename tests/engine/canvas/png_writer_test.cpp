@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <vector>
 
 #include "engine/canvas/interface_picture.h"
@@ -32,12 +32,15 @@ TEST(PngWriter, EveryPixelDecodesAsWritten) {
     for (int x = 0; x < kWidth; ++x) pixels[y * kPitchPixels + x] = argb(x, y);
   }
   TempDir folder;
+  std::FILE* stream = std::fopen((folder / "p.png").c_str(), "wb");
+  ASSERT_TRUE(stream);
   std::string error;
-  ASSERT_TRUE(writePngFile(
-      folder / "p.png",
-      {reinterpret_cast<const std::uint8_t*>(pixels.data()), kWidth, kHeight, kPitchPixels * 4},
-      error))
-      << error;
+  const bool written = writePng(stream,
+                                {reinterpret_cast<const std::uint8_t*>(pixels.data()), kWidth,
+                                 kHeight, kPitchPixels * 4},
+                                error);
+  std::fclose(stream);
+  ASSERT_TRUE(written) << error;
   const PngCheck check = checkPngFile(folder / "p.png");
   ASSERT_TRUE(check.ok) << check.error;
   EXPECT_EQ(check.width, kWidth);
@@ -56,14 +59,15 @@ TEST(PngWriter, EveryPixelDecodesAsWritten) {
   }
 }
 
-TEST(PngWriter, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
-  TempDir folder;
-  std::ofstream(folder / "blocked") << "a file, not a folder";
+TEST(PngWriter, AStreamThatTakesNoBytesIsAnErrorWithTheSystemsReason) {
+  // The full device: every write fails as on a full disk.
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  ASSERT_TRUE(full);
   const std::uint32_t pixel = 0xFFFFFFFF;
   std::string error;
-  EXPECT_FALSE(writePngFile(folder / "blocked/p.png",
-                            {reinterpret_cast<const std::uint8_t*>(&pixel), 1, 1, 4}, error));
-  EXPECT_EQ(error, "cannot write " + (folder / "blocked/p.png").string() + ": Not a directory");
+  EXPECT_FALSE(writePng(full, {reinterpret_cast<const std::uint8_t*>(&pixel), 1, 1, 4}, error));
+  std::fclose(full);
+  EXPECT_EQ(error, "No space left on device");
 }
 
 }  // namespace
