@@ -138,6 +138,8 @@ TEST_F(ContentCheckTest, LinksOutOfTheContentFolderAreNotRead) {
   writeFile(outside / "secret.txt", "root:x:0:0");
   std::filesystem::create_symlink(outside / "secret.txt", root / "scenes/Outside.json");
   std::filesystem::create_symlink(outside / "secret.txt", root / "scenarios/outside.txt");
+  std::filesystem::create_directories(root / "sprites");
+  std::filesystem::create_symlink(outside / "secret.txt", root / "sprites/outside.png");
   std::filesystem::create_symlink(root / "scenes/Loop.json", root / "scenes/Loop.json");
   // A link that stays inside is content like any other.
   std::filesystem::create_symlink(root / "scenes/Start.json", root / "scenes/Again.json");
@@ -147,10 +149,12 @@ TEST_F(ContentCheckTest, LinksOutOfTheContentFolderAreNotRead) {
             " a link out of the content folder (to " + target + "): not read");
   EXPECT_EQ(faultOf(report, "scenarios/outside.txt"),
             " a link out of the content folder (to " + target + "): not read");
+  EXPECT_EQ(faultOf(report, "sprites/outside.png"),
+            " a link out of the content folder (to " + target + "): not read");
   EXPECT_EQ(faultOf(report, "scenes/Loop.json"),
             " cannot be read: Too many levels of symbolic links");
   EXPECT_EQ(faultOf(report, "scenes/Again.json"), "");
-  EXPECT_EQ(report.faults.size(), 3u);
+  EXPECT_EQ(report.faults.size(), 4u);
   for (const std::string& fault : report.faults) {
     EXPECT_EQ(fault.find("root:"), std::string::npos) << fault;
   }
