@@ -14,6 +14,7 @@
 #include "engine/device/application_requests.h"
 #include "game/platform/log.h"
 #include "game/platform/world.h"
+#include "engine/core/quoted_name.h"
 
 extern char** environ;
 
@@ -141,7 +142,7 @@ void Application::OpenURL(World& world, std::string_view address) {
   if (!openableScheme(scheme)) {
     world.log().error(
         (scheme.empty() ? std::string("OpenURL: an address without a scheme")
-                        : "OpenURL: a \"" + scheme + "\" address") +
+                        : "OpenURL: a " + quotedName(scheme) + " address") +
         " was not opened: only http, https, mailto and market links are.");
     return;
   }
