@@ -26,7 +26,10 @@ constexpr double kMaxPhysicsTimePerFrame = 1.0 / 3.0;
 }  // namespace
 
 Runtime::Runtime(const Registry& registry, const ContentLibrary& content, RuntimeServices services)
-    : registry_(registry), content_(content), services_(services) {
+    : World(static_cast<WorldHooks&>(*this)),
+      registry_(registry),
+      content_(content),
+      services_(services) {
   log_.setClock([this] { return gameTime_; });
   ownAds_.attach(*this);
   // Slot 0 is never used, so a default handle never resolves.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/scheduler.h"
+#include "engine/core/world_hooks.h"
 #include "engine/device/device.h"
 #include "engine/device/headless_input.h"
 #include "engine/scenes/content.h"
@@ -51,7 +52,7 @@ struct RuntimeServices {
   VirtualInput* input = nullptr;          // the runtime's own HeadlessInput when null
 };
 
-class Runtime final : public World, private SceneManager {
+class Runtime final : public WorldHooks, public World, private SceneManager {
  public:
   static constexpr double kPhysicsStep = 0.02;
 
@@ -149,6 +150,8 @@ class Runtime final : public World, private SceneManager {
   float randomRange(float min, float max) override;
   int randomInt(int min, int maxExclusive) override;
   bool invoke(ComponentHandle target, std::string_view operation, const OpArg& arg = {}) override;
+
+  // WorldHooks
   SceneObject* resolveObject(std::uint32_t index, std::uint32_t generation) const override;
   Component* resolveComponent(std::uint32_t index, std::uint32_t generation) const override;
   void scheduleOperation(const Component& owner, std::string_view operation, float delay,
@@ -162,15 +165,13 @@ class Runtime final : public World, private SceneManager {
   void setComponentEnabled(ComponentHandle component, bool enabled) override;
   void setObjectParent(ObjectHandle object, ObjectHandle parent) override;
   void keepAcrossScenes(ObjectHandle object) override;
+  void* sharedValue(const std::type_info& type, std::shared_ptr<void> (*make)()) override;
 
   // SceneManager
   std::string activeSceneName() const override { return activeScene_; }
   bool hasScene(std::string_view name) const override { return content_.hasScene(name); }
   void loadScene(std::string_view name) override;
   SceneLoadHandle loadSceneInBackground(std::string_view name) override;
-
- protected:
-  void* sharedValue(const std::type_info& type, std::shared_ptr<void> (*make)()) override;
 
  private:
   struct ObjectSlot {
