@@ -221,7 +221,7 @@ class SceneParser : public json::json_sax_t {
                     std::string("expected an object, found ") + value.typeName());
         break;
       case Role::Object:
-        objectScalar(f, value);
+        objects_.scalar(f, value);
         break;
       case Role::ComponentList:
         state_.fail(state_.path.pointer(), "expected a component object with a \"kind\"");
@@ -291,13 +291,13 @@ class SceneParser : public json::json_sax_t {
         break;
       case Role::ObjectList:
         if (!isArray) {
-          startObject(from.object);
+          objects_.start(from.object);
           return true;
         }
         state_.fail(state_.path.pointer(), "expected an object, found array");
         break;
       case Role::Object:
-        if (objectContainer(f, isArray)) return true;
+        if (objects_.container(f, isArray)) return true;
         break;
       case Role::ComponentList:
         if (!isArray) {
@@ -387,121 +387,6 @@ class SceneParser : public json::json_sax_t {
     return true;
   }
 
-  // --- objects -----------------------------------------------------------------------
-
-  void startObject(int parent) {
-    const int index = static_cast<int>(state_.description.objects.size());
-    state_.description.objects.emplace_back();
-    state_.description.objects.back().parent = parent;
-    Frame f{Role::Object, false};
-    f.object = index;
-    state_.frames.push_back(f);
-    state_.path.enter(false);
-  }
-
-  void objectScalar(Frame& f, const Scalar& value) {
-    AuthoredObject& object = state_.objectOf(f);
-    switch (f.slot) {
-      case Slot::Name:
-        if (value.type != Scalar::Type::String || value.text->empty()) {
-          state_.fail(state_.path.pointer(), "expected a non-empty text");
-        } else if (value.text->find('/') != std::string::npos) {
-          state_.fail(state_.path.pointer(), "an object name cannot contain '/'");
-        } else {
-          object.name = std::move(*value.text);
-        }
-        break;
-      case Slot::Tag:
-        if (value.type == Scalar::Type::String) {
-          object.tag = std::move(*value.text);
-        } else {
-          state_.fail(state_.path.pointer(), "expected a text");
-        }
-        break;
-      case Slot::Layer: {
-        constexpr FieldNumbers layers{true, 0, kLayerCount - 1, "a layer"};
-        std::string fault;
-        if (value.type != Scalar::Type::Number) {
-          state_.fail(state_.path.pointer(), "expected an integer");
-        } else if (!fitsRange(value.number, layers, fault)) {
-          state_.fail(state_.path.pointer(), fault);
-        } else {
-          object.layer = static_cast<int>(integerOf(value.number));
-        }
-        break;
-      }
-      case Slot::Active:
-      case Slot::KeepAcrossScenes:
-        if (value.type != Scalar::Type::Bool) {
-          state_.fail(state_.path.pointer(), "expected true or false");
-        } else if (f.slot == Slot::Active) {
-          object.active = value.boolean;
-        } else {
-          object.keepAcrossScenes = value.boolean;
-        }
-        break;
-      case Slot::Position:
-      case Slot::Rotation:
-      case Slot::Scale:
-        state_.fail(state_.path.pointer(), "expected an array of 3 numbers");
-        break;
-      case Slot::Components:
-        state_.fail(state_.path.pointer(), "expected an array of components");
-        break;
-      case Slot::Children:
-        state_.fail(state_.path.pointer(), "expected an array of objects");
-        break;
-      default:
-        break;
-    }
-  }
-
-  // True when the container is read as part of the object.
-  bool objectContainer(Frame& f, bool isArray) {
-    const Frame from = f;
-    switch (f.slot) {
-      case Slot::Position:
-      case Slot::Rotation:
-      case Slot::Scale:
-        if (!isArray) break;
-        numbers_.start(f.slot == Slot::Position   ? NumberTarget::Position
-                       : f.slot == Slot::Rotation ? NumberTarget::Rotation
-                                                  : NumberTarget::Scale,
-                       3, *fieldNumbers(FieldType::Vec3), from);
-        return true;
-      case Slot::Components:
-        if (!isArray) break;
-        state_.push(Role::ComponentList, true, from);
-        return true;
-      case Slot::Children:
-        if (!isArray) break;
-        state_.push(Role::ObjectList, true, from);
-        return true;
-      default:
-        break;
-    }
-    Scalar container;  // report as for a scalar of the wrong type
-    switch (f.slot) {
-      case Slot::Name:
-        state_.fail(state_.path.pointer(), "expected a non-empty text");
-        break;
-      case Slot::Tag:
-        state_.fail(state_.path.pointer(), "expected a text");
-        break;
-      case Slot::Layer:
-        state_.fail(state_.path.pointer(), "expected an integer");
-        break;
-      case Slot::Active:
-      case Slot::KeepAcrossScenes:
-        state_.fail(state_.path.pointer(), "expected true or false");
-        break;
-      default:
-        objectScalar(f, container);
-        break;
-    }
-    return false;
-  }
-
   // --- components --------------------------------------------------------------------
 
   void startComponent(const Frame& from) {
@@ -578,6 +463,7 @@ class SceneParser : public json::json_sax_t {
   NumberReader numbers_{state_};
   BindingReader bindings_{state_};
   FieldReader fields_{state_, numbers_};
+  ObjectReader objects_{state_, numbers_};
   ComponentDraft component_;
   bool recording_ = false;
   std::size_t recordDepth_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The parts of the scene file reader (engine/scenes/scene_file.cpp) that its
 // units share: the grammar's states, what has been read so far, and the
-// readers of fields, vectors and bindings. Included only by those units.
+// readers of objects, fields, vectors and bindings. Included only by those
+// units (scene_file.cpp and engine/scenes/scene_{objects,fields,bindings,references}.cpp).
 
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
@@ -264,6 +265,21 @@ class FieldReader {
   bool container(Frame& f, bool isArray);
   // One element of a list of references.
   void referenceElement(Frame& f, const Scalar& value);
+
+ private:
+  ParseState& state_;
+  NumberReader& numbers_;
+};
+
+// An object's own keys (name, tag, layer, flags, transform) and the lists it holds.
+class ObjectReader {
+ public:
+  ObjectReader(ParseState& state, NumberReader& numbers) : state_(state), numbers_(numbers) {}
+  // Begins an object of an object list; `parent` is -1 at the top.
+  void start(int parent);
+  void scalar(Frame& f, const Scalar& value);
+  // True when the container is read as part of the object.
+  bool container(Frame& f, bool isArray);
 
  private:
   ParseState& state_;
