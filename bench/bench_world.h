@@ -16,6 +16,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
+#include "engine/services/stand_ins.h"
 #include "engine/store/memory_stores.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -69,7 +70,8 @@ struct BenchWorld {
   explicit BenchWorld(const ContentLibrary& library) : content(library) {
     runtime = std::make_unique<Runtime>(
         benchRegistry(), content,
-        RuntimeServices{&stores.plain(), &stores.secure(), nullptr, nullptr});
+        standIns.fill(RuntimeServices{&stores.plain(), &stores.secure()}));
+    standIns.attach(*runtime);
   }
 
   // Adds `count` objects with one component of type T each; a zero-length
@@ -89,6 +91,7 @@ struct BenchWorld {
 
   const ContentLibrary& content;
   MemoryStores stores;
+  StandIns standIns;
   std::unique_ptr<Runtime> runtime;
 };
 

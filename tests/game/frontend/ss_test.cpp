@@ -11,6 +11,7 @@
 #include "engine/device/device.h"
 #include "engine/input/keyboard_state.h"
 #include "engine/scenes/content.h"
+#include "engine/services/stand_ins.h"
 #include "engine/store/memory_stores.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -43,7 +44,8 @@ class SSTest : public ::testing::Test {
     registerAllComponents(registry);
     registry.kind<KeyPresser>("KeyPresser");
     runtime = std::make_unique<Runtime>(registry, content,
-                                        RuntimeServices{&stores.plain(), &stores.secure()});
+                                        standIns.fill(RuntimeServices{&stores.plain(), &stores.secure()}));
+    standIns.attach(*runtime);
     dynamic_cast<SystemDevice&>(runtime->device()).setScreenSize(64, 36);
     CaptureSettings::of(*runtime).dataFolder = folder.path();
     runtime->setReportListener([this](const std::string& line) { reports.push_back(line); });
@@ -63,6 +65,7 @@ class SSTest : public ::testing::Test {
   ContentLibrary content;
   MemoryStores stores;
   TempDir folder;
+  StandIns standIns;
   std::unique_ptr<Runtime> runtime;
   std::vector<std::string> reports;
   Ref<SS> ss;

@@ -10,6 +10,7 @@
 #include "engine/scenes/content.h"
 #include "engine/services/headless_ads.h"
 #include "engine/services/headless_analytics.h"
+#include "engine/services/stand_ins.h"
 #include "engine/store/memory_stores.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
@@ -115,8 +116,9 @@ class CanBariTest : public ::testing::Test {
   CountingPlainStore plain{stores.plain()};
   HeadlessAds ads;
   HeadlessAnalytics analytics;
+  StandIns standIns;  // device and input
   Runtime runtime{registry, content,
-                  RuntimeServices{&plain, &stores.secure(), nullptr, &ads, &analytics}};
+                  standIns.fill(RuntimeServices{&plain, &stores.secure(), nullptr, &ads, &analytics})};
 };
 
 const std::vector<bool> kHeroRunning = {true, true, true, true};

@@ -105,9 +105,10 @@ class HandOverAds final : public AdService {
 TEST(VexaReklamRewardTest, TheNetworksAmountIsIgnored) {
   GameFixture game;
   HandOverAds network;
-  Runtime runtime(
-      game.registry, game.content,
-      RuntimeServices{&game.stores.plain(), &game.stores.secure(), &game.device, &network});
+  StandIns standIns;  // analytics and input
+  Runtime runtime(game.registry, game.content,
+                  standIns.fill(RuntimeServices{&game.stores.plain(), &game.stores.secure(),
+                                                &game.device, &network}));
   game.content.addScene("Menu", kOfferScene);
   runtime.scenes().loadScene("Menu");
   runtime.frame(0.1f);
