@@ -130,7 +130,7 @@ void Mission::Kapat() {
 }
 
 void Mission::showPanel(bool shown) {
-  if (SceneObject* panel = Gorev.get()) {
+  if (SceneObject* panel = missionPanel.get()) {
     panel->setActive(shown);
   } else {
     notes_.error(world(), "Mission on \"" + sceneObject().path() +
@@ -156,7 +156,7 @@ void registerMission(Registry& registry) {
   auto kind = registry.kind<Mission>("Mission")
                   .field("BozkurtAcik", &Mission::BozkurtAcik)
                   .field("Bozkurt", &Mission::Bozkurt)
-                  .field("Gorev", &Mission::Gorev)
+                  .field("Gorev", &Mission::missionPanel)
                   .field("GorevText", &Mission::GorevText)
                   .field("grvint", &Mission::grvint)
                   .field("acik", &Mission::acik);

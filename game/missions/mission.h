@@ -22,7 +22,7 @@ class Mission : public Component {
 
   bool BozkurtAcik = false;  // this level lets the wolf companion appear
   ObjectHandle Bozkurt;      // the wolf companion; levels without it leave it empty
-  ObjectHandle Gorev;        // the mission panel
+  ObjectHandle missionPanel;        // the mission panel
   Ref<Text> GorevText;       // the panel's label
 
  private:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/equipment/silah_flags.h"
+#include "game/equipment/weapon_flags.h"
 #include "game/platform/items.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -52,7 +52,7 @@ void ArrowManager::load() {
 }
 
 bool ArrowManager::swimming() {
-  return world().shared<SilahFlags>().Swimmming;
+  return world().shared<WeaponFlags>().Swimmming;
 }
 
 void ArrowManager::OyunaOkEkle() {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/equipment/silah_flags.h"
+#include "game/equipment/weapon_flags.h"
 #include "game/game_fixture.h"
 #include "game/platform/items.h"
 #include "game/platform/scene_object.h"
@@ -49,7 +49,7 @@ class ArrowManagerTest : public ::testing::Test, public GameFixture {
   bool buttonsShown() { return object("Hud/Buttons").activeSelf(); }
   bool noticeShown() { return object("Hud/NoArrows").activeSelf(); }
   bool aimButtonOpen() { return object("Hud/AimButton").getComponent<Button>()->interactable; }
-  void swim(bool on) { runtime().shared<SilahFlags>().Swimmming = on; }
+  void swim(bool on) { runtime().shared<WeaponFlags>().Swimmming = on; }
   // Aim mode and the held trigger, as the aim button's two bindings set them.
   void startAiming() {
     arrows().AimChanger();

@@ -1,0 +1,27 @@
+#pragma once
+// Switches between the on-foot and the riding control layouts: the one being
+// left hides at once, the other shows 2 s later.
+
+#include "game/platform/component.h"
+#include "game/platform/handles.h"
+
+namespace tervanel {
+
+class Registry;
+
+class ControlLayoutSwitch : public Component {
+ public:
+  ObjectHandle ThirdUI;  // the on-foot control layout
+  ObjectHandle HorseUI;  // the riding control layout
+
+  void Mounted();
+  void UnMounted();
+  void HorseOn();
+  void HorseOff();
+  void ThirdOn();
+  void ThirdOff();
+};
+
+void registerControlLayoutSwitch(Registry& registry);
+
+}  // namespace tervanel

@@ -1,0 +1,82 @@
+#pragma once
+// The hero's weapon loadout in a level: grants the selected sword and shield
+// and the bow to the hero's inventory, equips either sword and shield or the
+// bow, and follows riding and swimming. It sits on the weapon-switch button,
+// whose picture and input it drives. The class-wide flags `Mount` and
+// `Swimmming` are WeaponFlags (game/platform/riding.h).
+
+#include <string>
+
+#include "game/platform/component.h"
+#include "game/platform/handles.h"
+#include "game/platform/sequence.h"
+
+namespace tervanel {
+
+class ItemManager;
+class Registry;
+class World;
+struct WeaponFlags;
+
+class WeaponLoadout : public Component {
+ public:
+  ObjectHandle Player;  // the hero with the scene's ItemManager; set on load and start
+  int id = 0;           // item id of the next grant
+  int amount = 0;       // amount of the next grant
+  bool autoEquip = false;
+  ObjectHandle BowUi;         // shown while the bow is in hand
+  ObjectHandle SwordUi;       // shown while the sword is in hand
+  ObjectHandle ActionButton;  // may be empty; shown on mounting
+  bool BaslangictaEkle = false;
+  std::string Swrd;    // button picture while the bow is in hand
+  std::string BW;      // button picture while the sword is in hand
+  ObjectHandle Water;  // the scene's "Water", found on load; may be empty
+
+  void Started();
+  void SilahEkle();
+  void KilicEkle();
+  void OkEkle();
+  void KalkanEkle();
+  void AddArrow();
+  void SilahSec();
+  void KilicSec(float Time);
+  void SilahSc(float Time);
+  void KalkanSec();
+  void OkSec();
+  void SilahCikar();
+  void BowActivate();
+  void SilahDegistir();
+  void BtnUse();
+  void Bin();
+  void In();
+  static void AllRemove(World& world);
+  static void AllAdd(World& world);
+
+  bool swordInHand() const { return sword; }
+  bool bowInHand() const { return bow; }
+
+ protected:
+  void onLoad() override;
+  void onStart() override;
+
+ private:
+  void KilicSc();
+  Sequence kilicScAfter(float seconds);
+  void selectionToItemIds();
+  void findPlayer();
+  ItemManager* items() const;
+  WeaponFlags& flags() const;
+  void equipSword(bool autoEquipSword);
+  void showWeaponUi(bool swordUi);
+  void setButtonPicture(const std::string& picture);
+  void setLayerOfWater(const char* layerName);
+
+  bool sword = false;
+  bool bow = false;
+  int KilicId = 0;
+  int KalkanId = 0;
+};
+
+void registerWeaponLoadout(Registry& registry);
+
+}  // namespace tervanel
