@@ -1,5 +1,10 @@
 #include "game/register_components.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "game/equipment/hero_viewer.h"
 #include "game/equipment/shop_panel.h"
 #include "game/equipment/control_layout_switch.h"
@@ -132,6 +137,12 @@ void registerAllComponents(Registry& registry) {
   registerLocalizedLabel(registry);
   registerLocalizationDropdown(registry);
   registerTabletLayoutFit(registry);
+  // A registration fault is one of the build: no start goes on with it.
+  const std::vector<std::string> faults = registry.verify();
+  for (const std::string& fault : faults) {
+    std::fprintf(stderr, "tervanel: component registry: %s\n", fault.c_str());
+  }
+  if (!faults.empty()) std::abort();
 }
 
 }  // namespace tervanel

@@ -17,12 +17,12 @@ void show(const ObjectHandle& handle, bool visible) {
 
 void ControlLayoutSwitch::Mounted() {
   ThirdOff();
-  schedule("HorseOn", kLayoutDelaySeconds);
+  schedule(kShowRidingLayout, kLayoutDelaySeconds);
 }
 
 void ControlLayoutSwitch::UnMounted() {
   HorseOff();
-  schedule("ThirdOn", kLayoutDelaySeconds);
+  schedule(kShowFootLayout, kLayoutDelaySeconds);
 }
 
 void ControlLayoutSwitch::HorseOn() {
@@ -47,9 +47,9 @@ void registerControlLayoutSwitch(Registry& registry) {
       .field("HorseUI", &ControlLayoutSwitch::HorseUI)
       .operation("Mounted", &ControlLayoutSwitch::Mounted)
       .operation("UnMounted", &ControlLayoutSwitch::UnMounted)
-      .operation("HorseOn", &ControlLayoutSwitch::HorseOn)
+      .operation(ControlLayoutSwitch::kShowRidingLayout, &ControlLayoutSwitch::HorseOn)
       .operation("HorseOff", &ControlLayoutSwitch::HorseOff)
-      .operation("ThirdOn", &ControlLayoutSwitch::ThirdOn)
+      .operation(ControlLayoutSwitch::kShowFootLayout, &ControlLayoutSwitch::ThirdOn)
       .operation("ThirdOff", &ControlLayoutSwitch::ThirdOff);
 }
 

@@ -11,6 +11,9 @@ class Registry;
 
 class ControlLayoutSwitch : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<ControlLayoutSwitch> kShowRidingLayout{"HorseOn"};
+  static inline const OperationName<ControlLayoutSwitch> kShowFootLayout{"ThirdOn"};
   ObjectHandle ThirdUI;  // the on-foot control layout
   ObjectHandle HorseUI;  // the riding control layout
 

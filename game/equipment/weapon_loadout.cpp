@@ -79,7 +79,7 @@ WeaponFlags& WeaponLoadout::flags() const {
 }
 
 void WeaponLoadout::onLoad() {
-  schedule("BtnUse", 2.5f);
+  schedule(kEnableButton, 2.5f);
   findPlayer();
   selectionToItemIds();
   Water = world().findActiveObject("Water");
@@ -96,7 +96,7 @@ void WeaponLoadout::onStart() {
   if (!sceneObject().getComponent<Image>() || !sceneObject().getComponent<Button>()) {
     world().log().error("Silah: its object must be the switch button, with an Image and a Button.");
   }
-  if (BaslangictaEkle) schedule("SilahSec", 0.1f);
+  if (BaslangictaEkle) schedule(kSelectWeapons, 0.1f);
 }
 
 void WeaponLoadout::selectionToItemIds() {
@@ -118,10 +118,10 @@ ItemManager* WeaponLoadout::items() const {
 void WeaponLoadout::Started() {
   findPlayer();
   autoEquip = false;
-  schedule("OkEkle", 0.2f);
-  schedule("KilicEkle", 0.3f);
-  schedule("KalkanEkle", 0.4f);
-  schedule("SilahSec", 0.5f);
+  schedule(kAddBow, 0.2f);
+  schedule(kAddSword, 0.3f);
+  schedule(kAddShield, 0.4f);
+  schedule(kSelectWeapons, 0.5f);
 }
 
 void WeaponLoadout::SilahEkle() {
@@ -155,7 +155,7 @@ void WeaponLoadout::SilahSec() {
   if (sword || flags().Swimmming) return;
   SilahCikar();
   equipSword(true);
-  if (!flags().Mount && !flags().Swimmming) schedule("KalkanSec", 0.5f);
+  if (!flags().Mount && !flags().Swimmming) schedule(kSelectShield, 0.5f);
 }
 
 void WeaponLoadout::KilicSec(float Time) {
@@ -184,7 +184,7 @@ void WeaponLoadout::equipSword(bool autoEquipSword) {
 }
 
 void WeaponLoadout::SilahSc(float Time) {
-  schedule("SilahSec", Time);
+  schedule(kSelectWeapons, Time);
 }
 
 void WeaponLoadout::KalkanSec() {
@@ -205,7 +205,7 @@ void WeaponLoadout::OkSec() {
   }
   showWeaponUi(false);
   setButtonPicture(Swrd);
-  if (!flags().Mount) schedule("BowActivate", 0.1f);
+  if (!flags().Mount) schedule(kActivateBow, 0.1f);
 }
 
 void WeaponLoadout::SilahCikar() {
@@ -227,7 +227,7 @@ void WeaponLoadout::SilahDegistir() {
     setButtonPicture(BW);
   }
   if (Button* button = sceneObject().getComponent<Button>().get()) button->interactable = false;
-  schedule("BtnUse", 2.0f);
+  schedule(kEnableButton, 2.0f);
 }
 
 void WeaponLoadout::BtnUse() {
@@ -275,7 +275,7 @@ void WeaponLoadout::AllAdd(World& world) {
   if (!loadout) return;
   // Cleared so that the re-equip below is not skipped.
   loadout->sword = false;
-  loadout->schedule("SilahSec", 0.15f);
+  loadout->schedule(WeaponLoadout::kSelectWeapons, 0.15f);
 }
 
 void WeaponLoadout::showWeaponUi(bool swordUi) {
@@ -300,19 +300,19 @@ void registerWeaponLoadout(Registry& registry) {
       .field("BW", &WeaponLoadout::BW)
       .operation("Started", &WeaponLoadout::Started)
       .operation("SilahEkle", &WeaponLoadout::SilahEkle)
-      .operation("KilicEkle", &WeaponLoadout::KilicEkle)
-      .operation("OkEkle", &WeaponLoadout::OkEkle)
-      .operation("KalkanEkle", &WeaponLoadout::KalkanEkle)
+      .operation(WeaponLoadout::kAddSword, &WeaponLoadout::KilicEkle)
+      .operation(WeaponLoadout::kAddBow, &WeaponLoadout::OkEkle)
+      .operation(WeaponLoadout::kAddShield, &WeaponLoadout::KalkanEkle)
       .operation("AddArrow", &WeaponLoadout::AddArrow)
-      .operation("SilahSec", &WeaponLoadout::SilahSec)
+      .operation(WeaponLoadout::kSelectWeapons, &WeaponLoadout::SilahSec)
       .operation("KilicSec", &WeaponLoadout::KilicSec)
       .operation("SilahSc", &WeaponLoadout::SilahSc)
-      .operation("KalkanSec", &WeaponLoadout::KalkanSec)
+      .operation(WeaponLoadout::kSelectShield, &WeaponLoadout::KalkanSec)
       .operation("OkSec", &WeaponLoadout::OkSec)
       .operation("SilahCikar", &WeaponLoadout::SilahCikar)
-      .operation("BowActivate", &WeaponLoadout::BowActivate)
+      .operation(WeaponLoadout::kActivateBow, &WeaponLoadout::BowActivate)
       .operation("SilahDegistir", &WeaponLoadout::SilahDegistir)
-      .operation("BtnUse", &WeaponLoadout::BtnUse)
+      .operation(WeaponLoadout::kEnableButton, &WeaponLoadout::BtnUse)
       .operation("Bin", &WeaponLoadout::Bin)
       .operation("In", &WeaponLoadout::In)
       .staticOperation("AllRemove", &WeaponLoadout::AllRemove)

@@ -20,6 +20,14 @@ struct WeaponFlags;
 
 class WeaponLoadout : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<WeaponLoadout> kEnableButton{"BtnUse"};
+  static inline const OperationName<WeaponLoadout> kSelectWeapons{"SilahSec"};
+  static inline const OperationName<WeaponLoadout> kAddBow{"OkEkle"};
+  static inline const OperationName<WeaponLoadout> kAddSword{"KilicEkle"};
+  static inline const OperationName<WeaponLoadout> kAddShield{"KalkanEkle"};
+  static inline const OperationName<WeaponLoadout> kSelectShield{"KalkanSec"};
+  static inline const OperationName<WeaponLoadout> kActivateBow{"BowActivate"};
   ObjectHandle Player;  // the hero with the scene's ItemManager; set on load and start
   int id = 0;           // item id of the next grant
   int amount = 0;       // amount of the next grant

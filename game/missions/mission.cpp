@@ -73,11 +73,11 @@ const MissionTexts& textsOf(MissionLanguage language) {
 
 void Mission::onStart() {
   keepOrRemoveWolf();
-  schedule("AcKapat", kFirstOpenAfter);
+  schedule(kToggle, kFirstOpenAfter);
   showText(missionText(1));
   grvint = 1;
   acik = false;
-  schedule("Kapat", kFirstCloseAfter);
+  schedule(kClose, kFirstCloseAfter);
 }
 
 void Mission::keepOrRemoveWolf() {
@@ -109,7 +109,7 @@ void Mission::showWolf() {
 }
 
 void Mission::GelecekGorev() {
-  cancelSchedules("Kapat");
+  cancelSchedules(kClose);
   if (grvint >= 1 && grvint < kMissionCount) {
     showText(missionText(grvint + 1));
   } else if (grvint == kMissionCount) {
@@ -118,7 +118,7 @@ void Mission::GelecekGorev() {
   // Advances go on past the last mission; the count stops short of overflowing.
   if (grvint < std::numeric_limits<int>::max()) ++grvint;
   showPanel(true);
-  schedule("Kapat", kCloseAfterAdvance);
+  schedule(kClose, kCloseAfterAdvance);
 }
 
 void Mission::AcKapat() {
@@ -167,8 +167,8 @@ void registerMission(Registry& registry) {
   }
   kind.operation("BozkurtActive", &Mission::BozkurtActive)
       .operation("GelecekGorev", &Mission::GelecekGorev)
-      .operation("AcKapat", &Mission::AcKapat)
-      .operation("Kapat", &Mission::Kapat);
+      .operation(Mission::kToggle, &Mission::AcKapat)
+      .operation(Mission::kClose, &Mission::Kapat);
 }
 
 }  // namespace tervanel

@@ -18,6 +18,9 @@ class Text;
 
 class Mission : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<Mission> kToggle{"AcKapat"};
+  static inline const OperationName<Mission> kClose{"Kapat"};
   static constexpr int kMissionCount = 10;
 
   bool BozkurtAcik = false;  // this level lets the wolf companion appear

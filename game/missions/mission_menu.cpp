@@ -13,12 +13,12 @@ constexpr float kCloseAfter = 15.0f;
 
 void MissionMenu::onStart() {
   // Neither schedule is cancelled later: both run whatever the player does.
-  schedule("GorevKapat", kCloseAfter);
+  schedule(kClose, kCloseAfter);
   showMenu(false);
   Acik3 = true;
   Acik = false;
   Acik2 = true;
-  schedule("GorevGir", kOpenAfter);
+  schedule(kEnter, kOpenAfter);
 }
 
 void MissionMenu::GorevGir() {
@@ -71,9 +71,9 @@ void registerMissionMenu(Registry& registry) {
       .field("Acik", &MissionMenu::Acik)
       .field("Acik2", &MissionMenu::Acik2)
       .field("Acik3", &MissionMenu::Acik3)
-      .operation("GorevGir", &MissionMenu::GorevGir)
+      .operation(MissionMenu::kEnter, &MissionMenu::GorevGir)
       .operation("GorevAc", &MissionMenu::GorevAc)
-      .operation("GorevKapat", &MissionMenu::GorevKapat)
+      .operation(MissionMenu::kClose, &MissionMenu::GorevKapat)
       .operation("HaritaAc", &MissionMenu::HaritaAc)
       .operation("HaritaKapat", &MissionMenu::HaritaKapat)
       .operation("EnvanterAc", &MissionMenu::EnvanterAc)

@@ -15,6 +15,9 @@ class Registry;
 
 class MissionMenu : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<MissionMenu> kClose{"GorevKapat"};
+  static inline const OperationName<MissionMenu> kEnter{"GorevGir"};
   ObjectHandle GorevMenu;  // the mission menu panel
 
  private:

@@ -157,9 +157,9 @@ void ArrowManager::lockAimButton(float seconds) {
   // Overlapping locks end with the latest one: a short lock never cuts a
   // longer one short.
   const double until = world().gameTime() + seconds;
-  if (isScheduled("BtnUse") && until <= unlockAt_) return;
-  cancelSchedules("BtnUse");
-  schedule("BtnUse", seconds);
+  if (isScheduled(kEnableButton) && until <= unlockAt_) return;
+  cancelSchedules(kEnableButton);
+  schedule(kEnableButton, seconds);
   unlockAt_ = until;
 }
 
@@ -185,7 +185,7 @@ void registerArrowManager(Registry& registry) {
       .operation("SilahEkle", &ArrowManager::SilahEkle)
       .operation("AimChanger", &ArrowManager::AimChanger)
       .operation("AimBut", &ArrowManager::AimBut)
-      .operation("BtnUse", &ArrowManager::BtnUse)
+      .operation(ArrowManager::kEnableButton, &ArrowManager::BtnUse)
       .operation("BtnDontUse2Second", &ArrowManager::BtnDontUse2Second);
 }
 

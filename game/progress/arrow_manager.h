@@ -17,6 +17,8 @@ class Registry;
 
 class ArrowManager : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<ArrowManager> kEnableButton{"BtnUse"};
   ObjectHandle Player;   // carries the hero's ItemManager
   Ref<Text> ArrowText;   // may be empty
   Ref<Text> ArrowText2;  // may be empty

@@ -80,7 +80,7 @@ void LevelBars::ExpFulle() {
 void LevelBars::BarUpdate() {
   if (heroDeathSeen_) return;  // the hero's death made both bars final
   updateHealth();
-  if (showExperience() && experience() == experienceBase) schedule("LevelMenuAc", kEndingDelay);
+  if (showExperience() && experience() == experienceBase) schedule(kOpenLevelMenu, kEndingDelay);
 }
 
 void LevelBars::updateHealth() {
@@ -96,7 +96,7 @@ void LevelBars::updateHealth() {
   if (health > 0.0f) return;
   heroDeathSeen_ = true;
   if (Image* bar = canbar.get()) bar->sceneObject().remove();
-  schedule("OverMenuAc", kEndingDelay);
+  schedule(kOpenGameOver, kEndingDelay);
 }
 
 // Shows the experience ratio and keeps the experience at most full; false when
@@ -131,7 +131,7 @@ void LevelBars::OverMenuAc() {
 }
 
 void LevelBars::OverMenuAcTime(float time) {
-  schedule("OverMenuAc", time);
+  schedule(kOpenGameOver, time);
 }
 
 void LevelBars::LevelMenuAc() {
@@ -178,9 +178,9 @@ void registerLevelBars(Registry& registry) {
       .operation("ExpFulle", &LevelBars::ExpFulle)
       .operation("BarUpdate", &LevelBars::BarUpdate)
       .operation("ExpUpdate", &LevelBars::ExpUpdate)
-      .operation("OverMenuAc", &LevelBars::OverMenuAc)
+      .operation(LevelBars::kOpenGameOver, &LevelBars::OverMenuAc)
       .operation("OverMenuAcTime", &LevelBars::OverMenuAcTime)
-      .operation("LevelMenuAc", &LevelBars::LevelMenuAc)
+      .operation(LevelBars::kOpenLevelMenu, &LevelBars::LevelMenuAc)
       .operation("LevelAtla", &LevelBars::LevelAtla)
       .operation("Reklaminterstitial", &LevelBars::Reklaminterstitial);
 }

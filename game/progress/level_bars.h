@@ -13,6 +13,9 @@ class Registry;
 
 class LevelBars : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<LevelBars> kOpenLevelMenu{"LevelMenuAc"};
+  static inline const OperationName<LevelBars> kOpenGameOver{"OverMenuAc"};
   // Class-wide: one experience value shared by all instances, for the whole run.
   struct Shared {
     float experience = 0.0f;

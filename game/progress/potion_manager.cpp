@@ -43,7 +43,7 @@ void PotionManager::onStart() {
   if (world().scenes().activeSceneName() == "Menu") return;
   Ref<HeroController> hero = world().findFirst<HeroController>();
   Player = hero ? hero->object() : ObjectHandle();
-  schedule("KalkanaGoreCanEkle", 1.0f);
+  schedule(kAddShieldHealth, 1.0f);
 }
 
 void PotionManager::load() {
@@ -120,7 +120,7 @@ void registerPotionManager(Registry& registry) {
       .operation("AddCan", &PotionManager::AddCan)
       .operation("ReduceCan", &PotionManager::ReduceCan)
       .operation("CanFulle", &PotionManager::CanFulle)
-      .operation("KalkanaGoreCanEkle", &PotionManager::KalkanaGoreCanEkle);
+      .operation(PotionManager::kAddShieldHealth, &PotionManager::KalkanaGoreCanEkle);
 }
 
 }  // namespace tervanel

@@ -15,6 +15,8 @@ class Registry;
 
 class PotionManager : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<PotionManager> kAddShieldHealth{"KalkanaGoreCanEkle"};
   Ref<Text> canText;   // may be empty
   Ref<Text> canText2;  // may be empty
   ProtectedInt currentCan;

@@ -44,11 +44,11 @@ void AllySoldier::onStart() {
   anim = sceneObject().getComponent<Animation>();
   box = findCollider(sceneObject(), ColliderShape::Box);
   aud = sceneObject().getComponent<AudioSource>();
-  scheduleRepeating("EnemyCatch", 1.0f, 3.0f);
+  scheduleRepeating(kPickTarget, 1.0f, 3.0f);
   soundplayed = false;
   health = maxHealth;
   agent = sceneObject().getComponent<NavigationAgent>();
-  scheduleRepeating("BotAI", 1.0f, 0.1f);
+  scheduleRepeating(kThink, 1.0f, 0.1f);
   findOwnPieces();
 }
 
@@ -244,8 +244,8 @@ void registerAllySoldier(Registry& registry) {
       .field("EnemyClose", &AllySoldier::EnemyClose)
       .field("box", &AllySoldier::box)
       .field("aud", &AllySoldier::aud)
-      .operation("EnemyCatch", &AllySoldier::EnemyCatch)
-      .operation("BotAI", &AllySoldier::BotAI)
+      .operation(AllySoldier::kPickTarget, &AllySoldier::EnemyCatch)
+      .operation(AllySoldier::kThink, &AllySoldier::BotAI)
       .operation("getHit", &AllySoldier::getHit)
       .operation("KanAksin", &AllySoldier::KanAksin)
       .operation("attack", &AllySoldier::attack);

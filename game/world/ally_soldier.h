@@ -23,6 +23,9 @@ class Registry;
 
 class AllySoldier : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<AllySoldier> kPickTarget{"EnemyCatch"};
+  static inline const OperationName<AllySoldier> kThink{"BotAI"};
   float range = 0.0f;      // strike reach
   float range2 = 0.0f;     // closer than this to the hero it stands idle
   int rangeOfTheView = 0;  // sight distance to the target

@@ -80,7 +80,7 @@ void Deer::HitedRun() {
   const float dz = world().randomRange(-kBoltRangeZ, kBoltRangeZ);
   goBy(dx, dz);
   Yenile();
-  for (float delay : kRefreshesAfterHit) schedule("Yenile", delay);
+  for (float delay : kRefreshesAfterHit) schedule(kRefresh, delay);
 }
 
 void Deer::Sag() {
@@ -88,7 +88,7 @@ void Deer::Sag() {
   Yenile();
   goBy(kTurnAhead, kTurnAside);
   Yenile();
-  for (float delay : kRefreshesAfterTurn) schedule("Yenile", delay);
+  for (float delay : kRefreshesAfterTurn) schedule(kRefresh, delay);
 }
 
 void Deer::Sol() {
@@ -96,7 +96,7 @@ void Deer::Sol() {
   Yenile();
   goBy(kTurnAhead, -kTurnAside);
   Yenile();
-  for (float delay : kRefreshesAfterTurn) schedule("Yenile", delay);
+  for (float delay : kRefreshesAfterTurn) schedule(kRefresh, delay);
 }
 
 void Deer::goBy(float dx, float dz) {
@@ -116,8 +116,8 @@ void Deer::Dead() {
     if (ObjectHandle child = sceneObject().findChild(sensor)) world().removeObject(child);
   }
   if (agent) world().removeComponent(agent);
-  schedule("DestroyCapsule", kDestroyCapsuleAfter);
-  schedule("Destroy", kDestroyAfter);
+  schedule(kDestroyCapsule, kDestroyCapsuleAfter);
+  schedule(kDestroy, kDestroyAfter);
 }
 
 void Deer::DestroyCapsule() {
@@ -152,15 +152,15 @@ void registerDeer(Registry& registry) {
       .field("anim", &Deer::anim)
       .field("die", &Deer::die)
       .field("agent", &Deer::agent)
-      .operation("Yenile", &Deer::Yenile)
+      .operation(Deer::kRefresh, &Deer::Yenile)
       .operation("Idle", &Deer::Idle)
       .operation("Run", &Deer::Run)
       .operation("HitedRun", &Deer::HitedRun)
       .operation("Sag", &Deer::Sag)
       .operation("Sol", &Deer::Sol)
       .operation("Dead", &Deer::Dead)
-      .operation("DestroyCapsule", &Deer::DestroyCapsule)
-      .operation("Destroy", &Deer::Destroy);
+      .operation(Deer::kDestroyCapsule, &Deer::DestroyCapsule)
+      .operation(Deer::kDestroy, &Deer::Destroy);
 }
 
 }  // namespace tervanel

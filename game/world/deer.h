@@ -16,6 +16,10 @@ class Registry;
 
 class Deer : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<Deer> kRefresh{"Yenile"};
+  static inline const OperationName<Deer> kDestroyCapsule{"DestroyCapsule"};
+  static inline const OperationName<Deer> kDestroy{"Destroy"};
   std::string run;   // authored: running clip
   std::string idle;  // authored: standing clip
   std::string dead;  // authored: death clip

@@ -15,7 +15,7 @@ constexpr float kCheckPeriod = 0.35f;
 }  // namespace
 
 void DistanceWatch::onStart() {
-  scheduleRepeating("Follower", kFirstCheckAfter, kCheckPeriod);
+  scheduleRepeating(kCheckDistance, kFirstCheckAfter, kCheckPeriod);
 }
 
 std::optional<float> DistanceWatch::measure() const {
@@ -46,7 +46,7 @@ void registerDistanceWatch(Registry& registry) {
       .field("MaxDist", &DistanceWatch::MaxDist)
       .field("ArrivedMinDistance", &DistanceWatch::ArrivedMinDistance)
       .field("ArrivedMaxDistance", &DistanceWatch::ArrivedMaxDistance)
-      .operation("Follower", &DistanceWatch::Follower);
+      .operation(DistanceWatch::kCheckDistance, &DistanceWatch::Follower);
 }
 
 }  // namespace tervanel

@@ -15,6 +15,8 @@ class Registry;
 
 class DistanceWatch : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<DistanceWatch> kCheckDistance{"Follower"};
   ObjectHandle FollowingObj;  // authored
   ObjectHandle FollowerObj;   // authored
   int MinDist = 0;            // authored: at most this far apart raises ArrivedMinDistance

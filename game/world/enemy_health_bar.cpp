@@ -11,9 +11,9 @@
 namespace tervanel {
 
 void EnemyHealthBar::onStart() {
-  scheduleRepeating("EnemyHeal", 1.0f, 0.25f);
+  scheduleRepeating(kRefreshBar, 1.0f, 0.25f);
   player = world().findFirst<EnemyFocus>();
-  schedule("Takip", 0.1f);
+  schedule(kFindFocus, 0.1f);
 }
 
 void EnemyHealthBar::Takip() {
@@ -67,8 +67,8 @@ void registerEnemyHealthBar(Registry& registry) {
       .field("target", &EnemyHealthBar::target)
       .field("player", &EnemyHealthBar::player)
       .field("Enemmi", &EnemyHealthBar::Enemmi)
-      .operation("EnemyHeal", &EnemyHealthBar::EnemyHeal)
-      .operation("Takip", &EnemyHealthBar::Takip);
+      .operation(EnemyHealthBar::kRefreshBar, &EnemyHealthBar::EnemyHeal)
+      .operation(EnemyHealthBar::kFindFocus, &EnemyHealthBar::Takip);
 }
 
 }  // namespace tervanel

@@ -16,6 +16,9 @@ class Registry;
 
 class EnemyHealthBar : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<EnemyHealthBar> kRefreshBar{"EnemyHeal"};
+  static inline const OperationName<EnemyHealthBar> kFindFocus{"Takip"};
   Ref<Image> canbar;              // the bar's fill image
   float healthPercentage = 0.0f;  // the fraction last shown
   Ref<HealthComponent> target;    // the focused enemy's health, as found at the last check

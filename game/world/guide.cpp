@@ -16,7 +16,7 @@ constexpr float kCheckPeriod = 1.5f;
 }  // namespace
 
 void Guide::onStart() {
-  scheduleRepeating("WaitPlayer", kFirstCheckAfter, kCheckPeriod);
+  scheduleRepeating(kCheckWatched, kFirstCheckAfter, kCheckPeriod);
 }
 
 void Guide::WaitPlayer() {
@@ -37,7 +37,7 @@ void registerGuide(Registry& registry) {
       .field("Player", &Guide::Player)
       .field("Speed", &Guide::Speed)
       .field("stopDistance", &Guide::stopDistance)
-      .operation("WaitPlayer", &Guide::WaitPlayer);
+      .operation(Guide::kCheckWatched, &Guide::WaitPlayer);
 }
 
 }  // namespace tervanel

@@ -14,6 +14,8 @@ class Registry;
 
 class Guide : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<Guide> kCheckWatched{"WaitPlayer"};
   ObjectHandle Player;   // authored: the object the guide waits for
   float Speed = 0.0f;    // authored: patrol speed while Player keeps up
   int stopDistance = 0;  // authored: the guide halts when Player is farther than this

@@ -8,7 +8,7 @@ void registerRunOnStart(Registry& registry) {
   registry.kind<RunOnStart>("RunOnStart")
       .field("time", &RunOnStart::time)
       .field("OnStart", &RunOnStart::OnStart)
-      .operation("Baslat", &RunOnStart::Baslat);
+      .operation(RunOnStart::kRaise, &RunOnStart::Baslat);
 }
 
 }  // namespace tervanel

@@ -10,13 +10,15 @@ class Registry;
 
 class RunOnStart : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<RunOnStart> kRaise{"Baslat"};
   float time = 0.0f;
   SceneEvent OnStart;
 
   void Baslat() { OnStart.raise(); }
 
  protected:
-  void onStart() override { schedule("Baslat", time); }
+  void onStart() override { schedule(kRaise, time); }
 };
 
 void registerRunOnStart(Registry& registry);

@@ -33,7 +33,7 @@ void Villager::onStart() {
     world().log().error("Halk on \"" + sceneObject().path() +
                         "\" has no NavigationAgent; the villager stays where it is.");
   }
-  scheduleRepeating("Baslangic", kFirstCheckAfter, kCheckPeriod);
+  scheduleRepeating(kCheckRoute, kFirstCheckAfter, kCheckPeriod);
 }
 
 void Villager::Baslangic() {
@@ -52,7 +52,7 @@ void registerVillager(Registry& registry) {
       .field("agent", &Villager::agent)
       .field("StartPos", &Villager::StartPos)
       .field("Hedef", &Villager::Hedef)
-      .operation("Baslangic", &Villager::Baslangic);
+      .operation(Villager::kCheckRoute, &Villager::Baslangic);
 }
 
 }  // namespace tervanel

@@ -14,6 +14,8 @@ class Registry;
 
 class Villager : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<Villager> kCheckRoute{"Baslangic"};
   Ref<NavigationAgent> agent;  // the agent on the villager's own object, found at start
   glm::vec3 StartPos{0.0f};    // home: the villager's position at start
   glm::vec3 Hedef{0.0f};       // authored: the far point; its height follows the villager's
