@@ -231,7 +231,7 @@ bool ShopPanel::handOver(bool potion) {
       world().log().error("EnvanterSecim found no CanManager: the potion is not sold.");
       return false;
     }
-    potions->AddCan(kPotionsPerSale);
+    potions->AddPotions(kPotionsPerSale);
     return true;
   }
   ArrowManager* arrows = theAM.get();

@@ -96,13 +96,13 @@ void WeaponLoadout::onStart() {
   if (!sceneObject().getComponent<Image>() || !sceneObject().getComponent<Button>()) {
     world().log().error("Silah: its object must be the switch button, with an Image and a Button.");
   }
-  if (BaslangictaEkle) schedule(kSelectWeapons, 0.1f);
+  if (addAtStart) schedule(kSelectWeapons, 0.1f);
 }
 
 void WeaponLoadout::selectionToItemIds() {
   SettingsStore& store = world().settings();
-  KilicId = selectedItem(store, kSwords);
-  KalkanId = selectedItem(store, kShields);
+  swordId_ = selectedItem(store, kSwords);
+  shieldId_ = selectedItem(store, kShields);
 }
 
 void WeaponLoadout::findPlayer() {
@@ -124,50 +124,50 @@ void WeaponLoadout::Started() {
   schedule(kSelectWeapons, 0.5f);
 }
 
-void WeaponLoadout::SilahEkle() {
+void WeaponLoadout::AddWeapons() {
   if (ItemManager* manager = items()) {
     manager->GrantItem(ItemRequest{id, amount, autoEquip, true, kWeaponHand}, false);
   }
 }
 
-void WeaponLoadout::KilicEkle() {
-  id = KilicId;
-  SilahEkle();
+void WeaponLoadout::AddSword() {
+  id = swordId_;
+  AddWeapons();
 }
 
-void WeaponLoadout::OkEkle() {
+void WeaponLoadout::AddBow() {
   id = kBowItem;
-  SilahEkle();
+  AddWeapons();
 }
 
-void WeaponLoadout::KalkanEkle() {
-  id = KalkanId;
-  if (!flags().Swimmming) SilahEkle();
+void WeaponLoadout::AddShield() {
+  id = shieldId_;
+  if (!flags().Swimmming) AddWeapons();
 }
 
 void WeaponLoadout::AddArrow() {
   id = kArrowItem;
   amount = kArrowAmount;
-  SilahEkle();
+  AddWeapons();
 }
 
-void WeaponLoadout::SilahSec() {
+void WeaponLoadout::SelectWeapons() {
   if (sword || flags().Swimmming) return;
-  SilahCikar();
+  RemoveWeapons();
   equipSword(true);
   if (!flags().Mount && !flags().Swimmming) schedule(kSelectShield, 0.5f);
 }
 
-void WeaponLoadout::KilicSec(float Time) {
-  startSequence(kilicScAfter(Time));
+void WeaponLoadout::SelectSword(float Time) {
+  startSequence(selectSwordAfter(Time));
 }
 
-Sequence WeaponLoadout::kilicScAfter(float seconds) {
+Sequence WeaponLoadout::selectSwordAfter(float seconds) {
   co_await WaitSeconds{seconds};
-  KilicSc();
+  selectSword();
 }
 
-void WeaponLoadout::KilicSc() {
+void WeaponLoadout::selectSword() {
   if (sword || flags().Swimmming) return;
   equipSword(true);
 }
@@ -177,38 +177,38 @@ void WeaponLoadout::equipSword(bool autoEquipSword) {
   sword = true;
   bow = false;
   if (ItemManager* manager = items()) {
-    manager->EquipItemInArea(manager->FindItemById(KilicId), kWeaponHand, autoEquipSword, true);
+    manager->EquipItemInArea(manager->FindItemById(swordId_), kWeaponHand, autoEquipSword, true);
   }
   showWeaponUi(true);
-  setButtonPicture(BW);
+  setButtonPicture(bowPicture);
 }
 
-void WeaponLoadout::SilahSc(float Time) {
+void WeaponLoadout::SelectWeaponsAfter(float Time) {
   schedule(kSelectWeapons, Time);
 }
 
-void WeaponLoadout::KalkanSec() {
+void WeaponLoadout::SelectShield() {
   if (!sword) return;
   ItemManager* manager = items();
   if (!manager) return;
   manager->UnequipArea(kShieldHand, true);
-  manager->EquipItemInArea(manager->FindItemById(KalkanId), kShieldHand, true, true);
+  manager->EquipItemInArea(manager->FindItemById(shieldId_), kShieldHand, true, true);
 }
 
-void WeaponLoadout::OkSec() {
+void WeaponLoadout::SelectBow() {
   if (bow || flags().Swimmming) return;
   sword = false;
   bow = true;
-  SilahCikar();
+  RemoveWeapons();
   if (ItemManager* manager = items()) {
     manager->EquipItemInArea(manager->FindItemById(kBowItem), kWeaponHand, true, true);
   }
   showWeaponUi(false);
-  setButtonPicture(Swrd);
+  setButtonPicture(swordPicture);
   if (!flags().Mount) schedule(kActivateBow, 0.1f);
 }
 
-void WeaponLoadout::SilahCikar() {
+void WeaponLoadout::RemoveWeapons() {
   if (ItemManager* manager = items()) manager->UnequipArea(kWeaponHand, true);
 }
 
@@ -217,30 +217,30 @@ void WeaponLoadout::BowActivate() {
   restartAnimatorOf<MountedBow>(world(), "MountedBow");
 }
 
-void WeaponLoadout::SilahDegistir() {
+void WeaponLoadout::SwitchWeapons() {
   if (flags().Swimmming) return;
   if (sword) {
-    OkSec();
-    setButtonPicture(Swrd);
+    SelectBow();
+    setButtonPicture(swordPicture);
   } else {
-    SilahSec();
-    setButtonPicture(BW);
+    SelectWeapons();
+    setButtonPicture(bowPicture);
   }
   if (Button* button = sceneObject().getComponent<Button>().get()) button->interactable = false;
   schedule(kEnableButton, 2.0f);
 }
 
-void WeaponLoadout::BtnUse() {
+void WeaponLoadout::EnableButton() {
   if (Button* button = sceneObject().getComponent<Button>().get()) button->interactable = true;
 }
 
-void WeaponLoadout::Bin() {
+void WeaponLoadout::MountUp() {
   flags().Mount = true;
   if (flags().Swimmming) {
     sword = true;
     bow = false;
     if (ItemManager* manager = items()) {
-      manager->EquipItemInArea(manager->FindItemById(KilicId), kWeaponHand, false, true);
+      manager->EquipItemInArea(manager->FindItemById(swordId_), kWeaponHand, false, true);
     }
     showWeaponUi(true);
   }
@@ -249,7 +249,7 @@ void WeaponLoadout::Bin() {
   show(ActionButton, true);
 }
 
-void WeaponLoadout::In() {
+void WeaponLoadout::Dismount() {
   flags().Mount = false;
   setLayerOfWater("Triggers");
   BowActivate();
@@ -295,26 +295,26 @@ void registerWeaponLoadout(Registry& registry) {
       .field("BowUi", &WeaponLoadout::BowUi)
       .field("SwordUi", &WeaponLoadout::SwordUi)
       .field("ActionButton", &WeaponLoadout::ActionButton)
-      .field("BaslangictaEkle", &WeaponLoadout::BaslangictaEkle)
-      .field("Swrd", &WeaponLoadout::Swrd)
-      .field("BW", &WeaponLoadout::BW)
+      .field("BaslangictaEkle", &WeaponLoadout::addAtStart)
+      .field("Swrd", &WeaponLoadout::swordPicture)
+      .field("BW", &WeaponLoadout::bowPicture)
       .operation("Started", &WeaponLoadout::Started)
-      .operation("SilahEkle", &WeaponLoadout::SilahEkle)
-      .operation(WeaponLoadout::kAddSword, &WeaponLoadout::KilicEkle)
-      .operation(WeaponLoadout::kAddBow, &WeaponLoadout::OkEkle)
-      .operation(WeaponLoadout::kAddShield, &WeaponLoadout::KalkanEkle)
+      .operation("SilahEkle", &WeaponLoadout::AddWeapons)
+      .operation(WeaponLoadout::kAddSword, &WeaponLoadout::AddSword)
+      .operation(WeaponLoadout::kAddBow, &WeaponLoadout::AddBow)
+      .operation(WeaponLoadout::kAddShield, &WeaponLoadout::AddShield)
       .operation("AddArrow", &WeaponLoadout::AddArrow)
-      .operation(WeaponLoadout::kSelectWeapons, &WeaponLoadout::SilahSec)
-      .operation("KilicSec", &WeaponLoadout::KilicSec)
-      .operation("SilahSc", &WeaponLoadout::SilahSc)
-      .operation(WeaponLoadout::kSelectShield, &WeaponLoadout::KalkanSec)
-      .operation("OkSec", &WeaponLoadout::OkSec)
-      .operation("SilahCikar", &WeaponLoadout::SilahCikar)
+      .operation(WeaponLoadout::kSelectWeapons, &WeaponLoadout::SelectWeapons)
+      .operation("KilicSec", &WeaponLoadout::SelectSword)
+      .operation("SilahSc", &WeaponLoadout::SelectWeaponsAfter)
+      .operation(WeaponLoadout::kSelectShield, &WeaponLoadout::SelectShield)
+      .operation("OkSec", &WeaponLoadout::SelectBow)
+      .operation("SilahCikar", &WeaponLoadout::RemoveWeapons)
       .operation(WeaponLoadout::kActivateBow, &WeaponLoadout::BowActivate)
-      .operation("SilahDegistir", &WeaponLoadout::SilahDegistir)
-      .operation(WeaponLoadout::kEnableButton, &WeaponLoadout::BtnUse)
-      .operation("Bin", &WeaponLoadout::Bin)
-      .operation("In", &WeaponLoadout::In)
+      .operation("SilahDegistir", &WeaponLoadout::SwitchWeapons)
+      .operation(WeaponLoadout::kEnableButton, &WeaponLoadout::EnableButton)
+      .operation("Bin", &WeaponLoadout::MountUp)
+      .operation("In", &WeaponLoadout::Dismount)
       .staticOperation("AllRemove", &WeaponLoadout::AllRemove)
       .staticOperation("AllAdd", &WeaponLoadout::AllAdd);
 }

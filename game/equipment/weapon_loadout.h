@@ -35,28 +35,28 @@ class WeaponLoadout : public Component {
   ObjectHandle BowUi;         // shown while the bow is in hand
   ObjectHandle SwordUi;       // shown while the sword is in hand
   ObjectHandle ActionButton;  // may be empty; shown on mounting
-  bool BaslangictaEkle = false;
-  std::string Swrd;    // button picture while the bow is in hand
-  std::string BW;      // button picture while the sword is in hand
+  bool addAtStart = false;
+  std::string swordPicture;    // button picture while the bow is in hand
+  std::string bowPicture;      // button picture while the sword is in hand
   ObjectHandle Water;  // the scene's "Water", found on load; may be empty
 
   void Started();
-  void SilahEkle();
-  void KilicEkle();
-  void OkEkle();
-  void KalkanEkle();
+  void AddWeapons();
+  void AddSword();
+  void AddBow();
+  void AddShield();
   void AddArrow();
-  void SilahSec();
-  void KilicSec(float Time);
-  void SilahSc(float Time);
-  void KalkanSec();
-  void OkSec();
-  void SilahCikar();
+  void SelectWeapons();
+  void SelectSword(float Time);
+  void SelectWeaponsAfter(float Time);
+  void SelectShield();
+  void SelectBow();
+  void RemoveWeapons();
   void BowActivate();
-  void SilahDegistir();
-  void BtnUse();
-  void Bin();
-  void In();
+  void SwitchWeapons();
+  void EnableButton();
+  void MountUp();
+  void Dismount();
   static void AllRemove(World& world);
   static void AllAdd(World& world);
 
@@ -68,8 +68,8 @@ class WeaponLoadout : public Component {
   void onStart() override;
 
  private:
-  void KilicSc();
-  Sequence kilicScAfter(float seconds);
+  void selectSword();
+  Sequence selectSwordAfter(float seconds);
   void selectionToItemIds();
   void findPlayer();
   ItemManager* items() const;
@@ -81,8 +81,8 @@ class WeaponLoadout : public Component {
 
   bool sword = false;
   bool bow = false;
-  int KilicId = 0;
-  int KalkanId = 0;
+  int swordId_ = 0;
+  int shieldId_ = 0;
 };
 
 void registerWeaponLoadout(Registry& registry);

@@ -75,32 +75,32 @@ void Mission::onStart() {
   keepOrRemoveWolf();
   schedule(kToggle, kFirstOpenAfter);
   showText(missionText(1));
-  grvint = 1;
-  acik = false;
+  missionNumber_ = 1;
+  panelOpen_ = false;
   schedule(kClose, kFirstCloseAfter);
 }
 
 void Mission::keepOrRemoveWolf() {
   if (!keys::isSet(world().settings().get(kWolfKey))) {
     // Not taken along: out of sight at once, gone a little later.
-    if (SceneObject* wolf = Bozkurt.get()) {
+    if (SceneObject* wolf = wolfObject.get()) {
       wolf->setActive(false);
-      world().removeObject(Bozkurt, kRemoveWolfAfter);
+      world().removeObject(wolfObject, kRemoveWolfAfter);
     } else {
       notes_.debug(world(), "Mission on \"" + sceneObject().path() +
                                 "\": no Bozkurt object; the wolf step is skipped.");
     }
-  } else if (BozkurtAcik) {
+  } else if (wolfAllowed) {
     showWolf();
   }
 }
 
-void Mission::BozkurtActive() {
+void Mission::ShowWolf() {
   if (keys::isSet(world().settings().get(kWolfKey))) showWolf();
 }
 
 void Mission::showWolf() {
-  if (SceneObject* wolf = Bozkurt.get()) {
+  if (SceneObject* wolf = wolfObject.get()) {
     wolf->setActive(true);
   } else {
     notes_.debug(world(), "Mission on \"" + sceneObject().path() +
@@ -108,24 +108,24 @@ void Mission::showWolf() {
   }
 }
 
-void Mission::GelecekGorev() {
+void Mission::NextMission() {
   cancelSchedules(kClose);
-  if (grvint >= 1 && grvint < kMissionCount) {
-    showText(missionText(grvint + 1));
-  } else if (grvint == kMissionCount) {
+  if (missionNumber_ >= 1 && missionNumber_ < kMissionCount) {
+    showText(missionText(missionNumber_ + 1));
+  } else if (missionNumber_ == kMissionCount) {
     showText("");
   }
   // Advances go on past the last mission; the count stops short of overflowing.
-  if (grvint < std::numeric_limits<int>::max()) ++grvint;
+  if (missionNumber_ < std::numeric_limits<int>::max()) ++missionNumber_;
   showPanel(true);
   schedule(kClose, kCloseAfterAdvance);
 }
 
-void Mission::AcKapat() {
-  showPanel(!acik);
+void Mission::Toggle() {
+  showPanel(!panelOpen_);
 }
 
-void Mission::Kapat() {
+void Mission::Close() {
   showPanel(false);
 }
 
@@ -136,11 +136,11 @@ void Mission::showPanel(bool shown) {
     notes_.error(world(), "Mission on \"" + sceneObject().path() +
                               "\": no Gorev panel; the mission panel is not shown or hidden.");
   }
-  acik = shown;
+  panelOpen_ = shown;
 }
 
 void Mission::showText(const std::string& text) {
-  if (Text* label = GorevText.get()) {
+  if (Text* label = missionLabel.get()) {
     label->text = text;
   } else {
     notes_.error(world(), "Mission on \"" + sceneObject().path() +
@@ -154,21 +154,21 @@ const std::string& Mission::missionText(int n) const {
 
 void registerMission(Registry& registry) {
   auto kind = registry.kind<Mission>("Mission")
-                  .field("BozkurtAcik", &Mission::BozkurtAcik)
-                  .field("Bozkurt", &Mission::Bozkurt)
+                  .field("BozkurtAcik", &Mission::wolfAllowed)
+                  .field("Bozkurt", &Mission::wolfObject)
                   .field("Gorev", &Mission::missionPanel)
-                  .field("GorevText", &Mission::GorevText)
-                  .field("grvint", &Mission::grvint)
-                  .field("acik", &Mission::acik);
+                  .field("GorevText", &Mission::missionLabel)
+                  .field("grvint", &Mission::missionNumber_)
+                  .field("acik", &Mission::panelOpen_);
   for (const TextSet& set : kTextSets) {
     for (int n = 1; n <= Mission::kMissionCount; ++n) {
       kind.field("Gorev" + std::to_string(n) + std::string(set.suffix), set.texts[n - 1]);
     }
   }
-  kind.operation("BozkurtActive", &Mission::BozkurtActive)
-      .operation("GelecekGorev", &Mission::GelecekGorev)
-      .operation(Mission::kToggle, &Mission::AcKapat)
-      .operation(Mission::kClose, &Mission::Kapat);
+  kind.operation("BozkurtActive", &Mission::ShowWolf)
+      .operation("GelecekGorev", &Mission::NextMission)
+      .operation(Mission::kToggle, &Mission::Toggle)
+      .operation(Mission::kClose, &Mission::Close);
 }
 
 }  // namespace tervanel

@@ -23,14 +23,14 @@ class Mission : public Component {
   static inline const OperationName<Mission> kClose{"Kapat"};
   static constexpr int kMissionCount = 10;
 
-  bool BozkurtAcik = false;  // this level lets the wolf companion appear
-  ObjectHandle Bozkurt;      // the wolf companion; levels without it leave it empty
+  bool wolfAllowed = false;  // this level lets the wolf companion appear
+  ObjectHandle wolfObject;      // the wolf companion; levels without it leave it empty
   ObjectHandle missionPanel;        // the mission panel
-  Ref<Text> GorevText;       // the panel's label
+  Ref<Text> missionLabel;       // the panel's label
 
  private:
-  int grvint = 0;     // the mission on display: 1 after start, one more at every advance
-  bool acik = false;  // the component last showed the panel (true) or hid it
+  int missionNumber_ = 0;     // the mission on display: 1 after start, one more at every advance
+  bool panelOpen_ = false;  // the component last showed the panel (true) or hid it
 
  public:
   // Turkish texts of missions 1 to 10.
@@ -53,15 +53,15 @@ class Mission : public Component {
   std::string Gorev6Arb, Gorev7Arb, Gorev8Arb, Gorev9Arb, Gorev10Arb;
 
   // Shows the wolf companion if the player owns it.
-  void BozkurtActive();
+  void ShowWolf();
   // Advances to the next mission and opens the panel; it closes 10 s later.
-  void GelecekGorev();
+  void NextMission();
   // Shows the panel when it was last hidden, hides it when it was last shown.
-  void AcKapat();
-  void Kapat();
+  void Toggle();
+  void Close();
 
-  int missionNumber() const { return grvint; }
-  bool panelOpen() const { return acik; }
+  int missionNumber() const { return missionNumber_; }
+  bool panelOpen() const { return panelOpen_; }
 
  protected:
   void onStart() override;

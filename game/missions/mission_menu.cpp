@@ -15,49 +15,49 @@ void MissionMenu::onStart() {
   // Neither schedule is cancelled later: both run whatever the player does.
   schedule(kClose, kCloseAfter);
   showMenu(false);
-  Acik3 = true;
-  Acik = false;
-  Acik2 = true;
+  inventoryFlag_ = true;
+  menuOpensNext_ = false;
+  mapFlag_ = true;
   schedule(kEnter, kOpenAfter);
 }
 
-void MissionMenu::GorevGir() {
+void MissionMenu::Enter() {
   showMenu(true);
 }
 
-void MissionMenu::GorevAc() {
-  if (!Acik) {
-    Acik = true;
+void MissionMenu::Toggle() {
+  if (!menuOpensNext_) {
+    menuOpensNext_ = true;
     showMenu(false);
   } else {
     showMenu(true);
-    Acik = false;
+    menuOpensNext_ = false;
   }
 }
 
-void MissionMenu::GorevKapat() {
-  Acik = true;
+void MissionMenu::Close() {
+  menuOpensNext_ = true;
   showMenu(false);
 }
 
-void MissionMenu::HaritaAc() {
-  Acik2 = !Acik2;
+void MissionMenu::OpenMap() {
+  mapFlag_ = !mapFlag_;
 }
 
-void MissionMenu::HaritaKapat() {
-  Acik2 = true;
+void MissionMenu::CloseMap() {
+  mapFlag_ = true;
 }
 
-void MissionMenu::EnvanterAc() {
-  Acik3 = !Acik3;
+void MissionMenu::OpenInventory() {
+  inventoryFlag_ = !inventoryFlag_;
 }
 
-void MissionMenu::EnvanterKapat() {
-  Acik3 = true;
+void MissionMenu::CloseInventory() {
+  inventoryFlag_ = true;
 }
 
 void MissionMenu::showMenu(bool shown) {
-  if (SceneObject* menu = GorevMenu.get()) {
+  if (SceneObject* menu = menuPanel.get()) {
     menu->setActive(shown);
   } else {
     notes_.error(world(), "Gorev on \"" + sceneObject().path() +
@@ -67,17 +67,17 @@ void MissionMenu::showMenu(bool shown) {
 
 void registerMissionMenu(Registry& registry) {
   registry.kind<MissionMenu>("Gorev")
-      .field("GorevMenu", &MissionMenu::GorevMenu)
-      .field("Acik", &MissionMenu::Acik)
-      .field("Acik2", &MissionMenu::Acik2)
-      .field("Acik3", &MissionMenu::Acik3)
-      .operation(MissionMenu::kEnter, &MissionMenu::GorevGir)
-      .operation("GorevAc", &MissionMenu::GorevAc)
-      .operation(MissionMenu::kClose, &MissionMenu::GorevKapat)
-      .operation("HaritaAc", &MissionMenu::HaritaAc)
-      .operation("HaritaKapat", &MissionMenu::HaritaKapat)
-      .operation("EnvanterAc", &MissionMenu::EnvanterAc)
-      .operation("EnvanterKapat", &MissionMenu::EnvanterKapat);
+      .field("GorevMenu", &MissionMenu::menuPanel)
+      .field("Acik", &MissionMenu::menuOpensNext_)
+      .field("Acik2", &MissionMenu::mapFlag_)
+      .field("Acik3", &MissionMenu::inventoryFlag_)
+      .operation(MissionMenu::kEnter, &MissionMenu::Enter)
+      .operation("GorevAc", &MissionMenu::Toggle)
+      .operation(MissionMenu::kClose, &MissionMenu::Close)
+      .operation("HaritaAc", &MissionMenu::OpenMap)
+      .operation("HaritaKapat", &MissionMenu::CloseMap)
+      .operation("EnvanterAc", &MissionMenu::OpenInventory)
+      .operation("EnvanterKapat", &MissionMenu::CloseInventory);
 }
 
 }  // namespace tervanel

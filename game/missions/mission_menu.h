@@ -18,25 +18,25 @@ class MissionMenu : public Component {
   // Operations it schedules on itself.
   static inline const OperationName<MissionMenu> kClose{"GorevKapat"};
   static inline const OperationName<MissionMenu> kEnter{"GorevGir"};
-  ObjectHandle GorevMenu;  // the mission menu panel
+  ObjectHandle menuPanel;  // the mission menu panel
 
  private:
-  bool Acik = false;   // true: the next GorevAc shows the menu; false: it hides it
-  bool Acik2 = false;  // map flag
-  bool Acik3 = false;  // inventory flag
+  bool menuOpensNext_ = false;   // true: the next Toggle shows the menu; false: it hides it
+  bool mapFlag_ = false;  // map flag
+  bool inventoryFlag_ = false;  // inventory flag
 
  public:
-  void GorevGir();
-  void GorevAc();
-  void GorevKapat();
-  void HaritaAc();
-  void HaritaKapat();
-  void EnvanterAc();
-  void EnvanterKapat();
+  void Enter();
+  void Toggle();
+  void Close();
+  void OpenMap();
+  void CloseMap();
+  void OpenInventory();
+  void CloseInventory();
 
-  bool menuOpensNext() const { return Acik; }
-  bool mapFlag() const { return Acik2; }
-  bool inventoryFlag() const { return Acik3; }
+  bool menuOpensNext() const { return menuOpensNext_; }
+  bool mapFlag() const { return mapFlag_; }
+  bool inventoryFlag() const { return inventoryFlag_; }
 
  protected:
   void onStart() override;

@@ -55,29 +55,29 @@ float& LevelBars::experience() {
 void LevelBars::onStart() {
   Player = findHero(world());
   died_ = false;
-  theMM = world().findFirst<MoneyManager>();
+  moneyManager = world().findFirst<MoneyManager>();
   experience() = 0.0f;
-  ExpUpdate();
+  UpdateExperienceBar();
   world().ads().ShowInterstitial();
 }
 
-void LevelBars::ExpUpdate() {
+void LevelBars::UpdateExperienceBar() {
   showExperience();
 }
 
-void LevelBars::AddExp() {
+void LevelBars::AddExperience() {
   float& value = experience();
   value += 1.0f;
   if (value >= experienceBase) value = experienceBase;
-  BarUpdate();
+  UpdateHealthBar();
 }
 
-void LevelBars::ExpFulle() {
+void LevelBars::FillExperience() {
   experience() = experienceBase;
-  BarUpdate();
+  UpdateHealthBar();
 }
 
-void LevelBars::BarUpdate() {
+void LevelBars::UpdateHealthBar() {
   if (heroDeathSeen_) return;  // the hero's death made both bars final
   updateHealth();
   if (showExperience() && experience() == experienceBase) schedule(kOpenLevelMenu, kEndingDelay);
@@ -92,10 +92,10 @@ void LevelBars::updateHealth() {
   HeroController* controller = hero->getComponent<HeroController>().get();
   if (!controller) return;
   const float health = controller->CurrentHealth();
-  setFill(canbar, health / static_cast<float>(controller->MaxHealth()));
+  setFill(healthFill, health / static_cast<float>(controller->MaxHealth()));
   if (health > 0.0f) return;
   heroDeathSeen_ = true;
-  if (Image* bar = canbar.get()) bar->sceneObject().remove();
+  if (Image* bar = healthFill.get()) bar->sceneObject().remove();
   schedule(kOpenGameOver, kEndingDelay);
 }
 
@@ -104,7 +104,7 @@ void LevelBars::updateHealth() {
 bool LevelBars::showExperience() {
   if (!experienceBaseValid()) return false;
   float& value = experience();
-  setFill(exbar, value / experienceBase);
+  setFill(experienceFill, value / experienceBase);
   if (value >= experienceBase) value = experienceBase;
   return true;
 }
@@ -120,33 +120,33 @@ bool LevelBars::experienceBaseValid() {
   return false;
 }
 
-void LevelBars::OverMenuAc() {
-  if (!OverMenu || died_) return;
+void LevelBars::OpenGameOver() {
+  if (!gameOverMenu || died_) return;
   world().ads().ShowBanner();
   world().ads().ShowInterstitial();
-  if (SceneObject* panel = OverMenu.get()) panel->setActive(true);
+  if (SceneObject* panel = gameOverMenu.get()) panel->setActive(true);
   world().setTimeScale(0.0f);
   died_ = true;
   freezeBehindPanel();
 }
 
-void LevelBars::OverMenuAcTime(float time) {
+void LevelBars::OpenGameOverAfter(float time) {
   schedule(kOpenGameOver, time);
 }
 
-void LevelBars::LevelMenuAc() {
-  if (!LevelMenu || died_ || !UseLevelSystem) return;
+void LevelBars::OpenLevelMenu() {
+  if (!levelMenu || died_ || !useLevelSystem) return;
   world().ads().ShowBanner();
   world().ads().ShowInterstitial();
   world().setTimeScale(0.0f);
-  LevelAtla();
-  if (SceneObject* panel = LevelMenu.get()) panel->setActive(true);
-  if (MoneyManager* money = theMM.get()) money->AddMoney(1);
+  NextLevel();
+  if (SceneObject* panel = levelMenu.get()) panel->setActive(true);
+  if (MoneyManager* money = moneyManager.get()) money->AddMoney(1);
   died_ = true;
   freezeBehindPanel();
 }
 
-void LevelBars::LevelAtla() {
+void LevelBars::NextLevel() {
   const std::string scene = world().scenes().activeSceneName();
   if (const std::optional<int> level = keys::levelNumber(scene)) {
     world().settings().set(keys::level(*level + 1), 1);
@@ -155,34 +155,34 @@ void LevelBars::LevelAtla() {
   world().settings().save();
 }
 
-void LevelBars::Reklaminterstitial() {
+void LevelBars::ShowInterstitial() {
   world().ads().ShowInterstitial();
 }
 
 // The level has ended: the enemy bar goes and the hero stays still behind the panel.
 void LevelBars::freezeBehindPanel() {
-  if (SceneObject* enemyBar = EnemyHealth.get()) enemyBar->setActive(false);
+  if (SceneObject* enemyBar = enemyHealth.get()) enemyBar->setActive(false);
   disableComponents(Player);
 }
 
 void registerLevelBars(Registry& registry) {
   registry.kind<LevelBars>("CanBari")
-      .field("canbar", &LevelBars::canbar)
-      .field("OverMenu", &LevelBars::OverMenu)
-      .field("LevelMenu", &LevelBars::LevelMenu)
-      .field("EnemyHealth", &LevelBars::EnemyHealth)
-      .field("exbar", &LevelBars::exbar)
+      .field("canbar", &LevelBars::healthFill)
+      .field("OverMenu", &LevelBars::gameOverMenu)
+      .field("LevelMenu", &LevelBars::levelMenu)
+      .field("EnemyHealth", &LevelBars::enemyHealth)
+      .field("exbar", &LevelBars::experienceFill)
       .field("experienceBase", &LevelBars::experienceBase)
-      .field("UseLevelSystem", &LevelBars::UseLevelSystem)
-      .operation("AddExp", &LevelBars::AddExp)
-      .operation("ExpFulle", &LevelBars::ExpFulle)
-      .operation("BarUpdate", &LevelBars::BarUpdate)
-      .operation("ExpUpdate", &LevelBars::ExpUpdate)
-      .operation(LevelBars::kOpenGameOver, &LevelBars::OverMenuAc)
-      .operation("OverMenuAcTime", &LevelBars::OverMenuAcTime)
-      .operation(LevelBars::kOpenLevelMenu, &LevelBars::LevelMenuAc)
-      .operation("LevelAtla", &LevelBars::LevelAtla)
-      .operation("Reklaminterstitial", &LevelBars::Reklaminterstitial);
+      .field("UseLevelSystem", &LevelBars::useLevelSystem)
+      .operation("AddExp", &LevelBars::AddExperience)
+      .operation("ExpFulle", &LevelBars::FillExperience)
+      .operation("BarUpdate", &LevelBars::UpdateHealthBar)
+      .operation("ExpUpdate", &LevelBars::UpdateExperienceBar)
+      .operation(LevelBars::kOpenGameOver, &LevelBars::OpenGameOver)
+      .operation("OverMenuAcTime", &LevelBars::OpenGameOverAfter)
+      .operation(LevelBars::kOpenLevelMenu, &LevelBars::OpenLevelMenu)
+      .operation("LevelAtla", &LevelBars::NextLevel)
+      .operation("Reklaminterstitial", &LevelBars::ShowInterstitial);
 }
 
 }  // namespace tervanel

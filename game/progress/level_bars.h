@@ -21,25 +21,25 @@ class LevelBars : public Component {
     float experience = 0.0f;
   };
 
-  Ref<Image> canbar;
+  Ref<Image> healthFill;
   ObjectHandle Player;
-  ObjectHandle OverMenu;
-  ObjectHandle LevelMenu;
-  ObjectHandle EnemyHealth;  // may be empty
-  Ref<MoneyManager> theMM;
-  Ref<Image> exbar;
+  ObjectHandle gameOverMenu;
+  ObjectHandle levelMenu;
+  ObjectHandle enemyHealth;  // may be empty
+  Ref<MoneyManager> moneyManager;
+  Ref<Image> experienceFill;
   float experienceBase = 0.0f;
-  bool UseLevelSystem = true;
+  bool useLevelSystem = true;
 
-  void AddExp();
-  void ExpFulle();
-  void BarUpdate();
-  void ExpUpdate();
-  void OverMenuAc();
-  void OverMenuAcTime(float time);
-  void LevelMenuAc();
-  void LevelAtla();
-  void Reklaminterstitial();
+  void AddExperience();
+  void FillExperience();
+  void UpdateHealthBar();
+  void UpdateExperienceBar();
+  void OpenGameOver();
+  void OpenGameOverAfter(float time);
+  void OpenLevelMenu();
+  void NextLevel();
+  void ShowInterstitial();
 
   bool died() const { return died_; }
   float& experience();
@@ -54,7 +54,7 @@ class LevelBars : public Component {
   void freezeBehindPanel();
 
   bool died_ = false;
-  bool heroDeathSeen_ = false;  // the health bar is gone and BarUpdate changes nothing more
+  bool heroDeathSeen_ = false;  // the health bar is gone and UpdateHealthBar changes nothing more
   bool reportedBadBase_ = false;
 };
 

@@ -47,11 +47,11 @@ void PotionManager::onStart() {
 }
 
 void PotionManager::load() {
-  currentCan = counts::loadOrCreate(world().protectedSettings(), kPotionKey, kNewPlayerPotions);
+  potions = counts::loadOrCreate(world().protectedSettings(), kPotionKey, kNewPlayerPotions);
   loaded_ = true;
 }
 
-void PotionManager::KalkanaGoreCanEkle() {
+void PotionManager::AddShieldHealth() {
   HeroController* hero = heroOf(Player);
   if (!hero) return;
   for (const ShieldBonus& bonus : kShieldBonuses) {
@@ -65,37 +65,37 @@ void PotionManager::KalkanaGoreCanEkle() {
   }
 }
 
-void PotionManager::AddCan(int goToAdd) {
+void PotionManager::AddPotions(int goToAdd) {
   change(goToAdd);
 }
 
-void PotionManager::ReduceCan(int goToReduce) {
+void PotionManager::ReducePotions(int goToReduce) {
   change(-static_cast<std::int64_t>(goToReduce));
 }
 
 void PotionManager::change(std::int64_t delta) {
   if (!loaded_) load();
-  currentCan = counts::add(currentCan, delta);
-  world().protectedSettings().set(kPotionKey, currentCan);
+  potions = counts::add(potions, delta);
+  world().protectedSettings().set(kPotionKey, potions);
   refreshDisplays();
   // A failed save is logged by the store and retried at the next save.
   world().protectedSettings().save();
 }
 
-void PotionManager::CanFulle() {
+void PotionManager::DrinkPotion() {
   HeroController* hero = heroOf(Player);
   if (!hero) return;
-  if (currentCan < 1 || !(hero->CurrentHealth() < static_cast<float>(hero->MaxHealth())) ||
+  if (potions < 1 || !(hero->CurrentHealth() < static_cast<float>(hero->MaxHealth())) ||
       hero->IsDead()) {
     showHudText("Health is Full");
     return;
   }
-  ReduceCan(1);
+  ReducePotions(1);
   hero->ChangeHealth(static_cast<float>(hero->MaxHealth()));
-  SceneObject* bar = Bar.get();
+  SceneObject* bar = barsObject.get();
   if (!bar) return;
   if (LevelBars* healthBar = bar->getComponent<LevelBars>().get()) {
-    healthBar->BarUpdate();
+    healthBar->UpdateHealthBar();
   } else {
     world().log().error("CanManager.Bar carries no CanBari.");
   }
@@ -109,18 +109,18 @@ void PotionManager::showHudText(const char* text) {
 }
 
 void PotionManager::refreshDisplays() {
-  counts::show(currentCan, {canText, canText2});
+  counts::show(potions, {potionText, potionText2});
 }
 
 void registerPotionManager(Registry& registry) {
   registry.kind<PotionManager>("CanManager")
-      .field("canText", &PotionManager::canText)
-      .field("canText2", &PotionManager::canText2)
-      .field("Bar", &PotionManager::Bar)
-      .operation("AddCan", &PotionManager::AddCan)
-      .operation("ReduceCan", &PotionManager::ReduceCan)
-      .operation("CanFulle", &PotionManager::CanFulle)
-      .operation(PotionManager::kAddShieldHealth, &PotionManager::KalkanaGoreCanEkle);
+      .field("canText", &PotionManager::potionText)
+      .field("canText2", &PotionManager::potionText2)
+      .field("Bar", &PotionManager::barsObject)
+      .operation("AddCan", &PotionManager::AddPotions)
+      .operation("ReduceCan", &PotionManager::ReducePotions)
+      .operation("CanFulle", &PotionManager::DrinkPotion)
+      .operation(PotionManager::kAddShieldHealth, &PotionManager::AddShieldHealth);
 }
 
 }  // namespace tervanel

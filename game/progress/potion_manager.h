@@ -17,18 +17,18 @@ class PotionManager : public Component {
  public:
   // Operations it schedules on itself.
   static inline const OperationName<PotionManager> kAddShieldHealth{"KalkanaGoreCanEkle"};
-  Ref<Text> canText;   // may be empty
-  Ref<Text> canText2;  // may be empty
-  ProtectedInt currentCan;
+  Ref<Text> potionText;   // may be empty
+  Ref<Text> potionText2;  // may be empty
+  ProtectedInt potions;
   ObjectHandle Player;  // the hero, found at start outside the menu
-  ObjectHandle Bar;     // may be empty; carries the level's LevelBars
+  ObjectHandle barsObject;     // may be empty; carries the level's LevelBars
 
-  void AddCan(int goToAdd);
-  void ReduceCan(int goToReduce);
+  void AddPotions(int goToAdd);
+  void ReducePotions(int goToReduce);
   // Drinks a potion: refills the hero's health.
-  void CanFulle();
+  void DrinkPotion();
   // Raises the hero's maximum health by the selected shield's percentage.
-  void KalkanaGoreCanEkle();
+  void AddShieldHealth();
 
  protected:
   void onStart() override;

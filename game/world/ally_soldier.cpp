@@ -45,7 +45,7 @@ void AllySoldier::onStart() {
   box = findCollider(sceneObject(), ColliderShape::Box);
   aud = sceneObject().getComponent<AudioSource>();
   scheduleRepeating(kPickTarget, 1.0f, 3.0f);
-  soundplayed = false;
+  soundPlayed = false;
   health = maxHealth;
   agent = sceneObject().getComponent<NavigationAgent>();
   scheduleRepeating(kThink, 1.0f, 0.1f);
@@ -72,12 +72,12 @@ ObjectHandle AllySoldier::FindClosestEnemy() const {
   return world().findNearestWithTag("Enemy", sceneObject().worldPosition());
 }
 
-void AllySoldier::EnemyCatch() {
-  EnemyClose = FindClosestEnemy();
+void AllySoldier::PickTarget() {
+  currentTarget = FindClosestEnemy();
 }
 
 float AllySoldier::distanceToTarget() const {
-  return Distance(sceneObject().worldPosition(), EnemyClose->worldPosition());
+  return Distance(sceneObject().worldPosition(), currentTarget->worldPosition());
 }
 
 bool AllySoldier::inRange() const {
@@ -88,28 +88,28 @@ bool AllySoldier::seePlayer() const {
   return distanceToTarget() < static_cast<float>(rangeOfTheView);
 }
 
-void AllySoldier::BotAI() {
+void AllySoldier::Think() {
   // A target that was found stays held until the next refresh, even once it
   // has been removed from the scene; only "none found" counts as no target.
-  if (EnemyClose == ObjectHandle()) {
+  if (currentTarget == ObjectHandle()) {
     noTarget();
     return;
   }
   if (!anim || !anim->IsPlaying(attackClip)) {
-    soundplayed = false;
+    soundPlayed = false;
     impacted = false;
   }
   if (health <= 0.0f) {
     dieMethod();
     return;
   }
-  if (!EnemyClose) return;
+  if (!currentTarget) return;
   if (!inRange() && seePlayer()) {
     chase();
     return;
   }
   if (seePlayer()) {
-    attack();
+    Attack();
     return;
   }
   if (distanceToTarget() > static_cast<float>(rangeOfTheView)) targetBeyondSight();
@@ -147,21 +147,21 @@ void AllySoldier::noTarget() {
 }
 
 void AllySoldier::chase() {
-  if (agent) agent->setDestination(EnemyClose->worldPosition());
+  if (agent) agent->setDestination(currentTarget->worldPosition());
   crossFade(run);
   setStrikeBox(false);
 }
 
-void AllySoldier::attack() {
-  if (SceneObject* target = EnemyClose.get()) faceUpright(sceneObject(), target->worldPosition());
+void AllySoldier::Attack() {
+  if (SceneObject* target = currentTarget.get()) faceUpright(sceneObject(), target->worldPosition());
   play(attackClip);
   if (pastFraction(attackClip, kStrikeFraction) && !impacted) {
     impacted = true;
     setStrikeBox(true);
   }
-  if (pastFraction(attackClip, kSoundFraction) && !soundplayed && !AtakSesi.empty()) {
-    if (aud) aud->PlayOneShot(AtakSesi);
-    soundplayed = true;
+  if (pastFraction(attackClip, kSoundFraction) && !soundPlayed && !attackSound.empty()) {
+    if (aud) aud->PlayOneShot(attackSound);
+    soundPlayed = true;
   }
 }
 
@@ -172,17 +172,17 @@ void AllySoldier::dieMethod() {
   if (pastFraction(dead, kRemoveWhenDeadFraction) && object()) world().removeObject(object());
 }
 
-void AllySoldier::getHit(int damage) {
+void AllySoldier::GetHit(int damage) {
   health = std::max(health - static_cast<float>(damage), 0.0f);
-  KanAksin();
+  Bleed();
 }
 
-void AllySoldier::KanAksin() {
+void AllySoldier::Bleed() {
   if (blood.empty()) return;
-  kan = glm::vec3(sceneObject().worldMatrix() * glm::vec4(kBloodPoint, 1.0f));
+  lastBloodAt = glm::vec3(sceneObject().worldMatrix() * glm::vec4(kBloodPoint, 1.0f));
   const ObjectHandle effect = world().instantiateTemplate(blood);
   if (!effect) return;  // the template is missing: the runtime has logged it
-  effect->setWorldPose(kan, sceneObject().worldRotation());
+  effect->setWorldPose(lastBloodAt, sceneObject().worldRotation());
   world().removeObject(effect, kBloodSeconds);
 }
 
@@ -234,21 +234,21 @@ void registerAllySoldier(Registry& registry) {
       .field("attackClip", &AllySoldier::attackClip)
       .field("impacted", &AllySoldier::impacted)
       .field("health", &AllySoldier::health)
-      .field("AtakSesi", &AllySoldier::AtakSesi)
-      .field("soundplayed", &AllySoldier::soundplayed)
+      .field("AtakSesi", &AllySoldier::attackSound)
+      .field("soundplayed", &AllySoldier::soundPlayed)
       .field("player", &AllySoldier::player)
       .field("blood", &AllySoldier::blood)
-      .field("kan", &AllySoldier::kan)
+      .field("kan", &AllySoldier::lastBloodAt)
       .field("anim", &AllySoldier::anim)
       .field("agent", &AllySoldier::agent)
-      .field("EnemyClose", &AllySoldier::EnemyClose)
+      .field("EnemyClose", &AllySoldier::currentTarget)
       .field("box", &AllySoldier::box)
       .field("aud", &AllySoldier::aud)
-      .operation(AllySoldier::kPickTarget, &AllySoldier::EnemyCatch)
-      .operation(AllySoldier::kThink, &AllySoldier::BotAI)
-      .operation("getHit", &AllySoldier::getHit)
-      .operation("KanAksin", &AllySoldier::KanAksin)
-      .operation("attack", &AllySoldier::attack);
+      .operation(AllySoldier::kPickTarget, &AllySoldier::PickTarget)
+      .operation(AllySoldier::kThink, &AllySoldier::Think)
+      .operation("getHit", &AllySoldier::GetHit)
+      .operation("KanAksin", &AllySoldier::Bleed)
+      .operation("attack", &AllySoldier::Attack);
 }
 
 }  // namespace tervanel

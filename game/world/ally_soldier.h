@@ -2,7 +2,7 @@
 // An allied foot soldier: it keeps near the hero, takes the nearest enemy
 // ("Enemy" tag) as its target every 3 s, runs to it and strikes it with
 // back-to-back swings, bleeds when hit and dies when its health runs out.
-// Two repeating schedules drive it (EnemyCatch every 3 s, BotAI every
+// Two repeating schedules drive it (PickTarget every 3 s, Think every
 // 0.1 s, both from 1 s after start); it has no per-frame work. Its object
 // carries the animation player with the four clips, a path-finding agent,
 // the box collider that is its strike box and an audio source.
@@ -35,23 +35,23 @@ class AllySoldier : public Component {
   std::string dead;
   std::string attackClip;
   bool impacted = false;     // the current swing has opened the strike box
-  float health = 0.0f;       // never below 0 through getHit
-  std::string AtakSesi;      // attack sound, may be empty
-  bool soundplayed = false;  // the current swing has sounded
+  float health = 0.0f;       // never below 0 through GetHit
+  std::string attackSound;      // Attack sound, may be empty
+  bool soundPlayed = false;  // the current swing has sounded
   ObjectHandle player;       // the hero's object, found at start
   std::string blood;         // blood-effect template, may be empty
-  glm::vec3 kan{0.0f};       // where the last blood effect was spawned
+  glm::vec3 lastBloodAt{0.0f};       // where the last blood effect was spawned
   Ref<Animation> anim;       // the rest are found at start on the soldier's own object
   Ref<NavigationAgent> agent;
-  ObjectHandle EnemyClose;  // current target, refreshed by EnemyCatch
+  ObjectHandle currentTarget;  // current target, refreshed by PickTarget
   Ref<Collider> box;
   Ref<AudioSource> aud;
 
-  void EnemyCatch();
-  void BotAI();
-  void getHit(int damage);
-  void KanAksin();
-  void attack();
+  void PickTarget();
+  void Think();
+  void GetHit(int damage);
+  void Bleed();
+  void Attack();
   bool isDead() const { return health <= 0.0f; }
   static float Distance(glm::vec3 a, glm::vec3 b);
 

@@ -37,7 +37,7 @@ constexpr float kDestroyAfter = 2.0f;
 }  // namespace
 
 void Deer::onStart() {
-  Yenile();
+  Refresh();
   findParts();
 }
 
@@ -46,8 +46,8 @@ void Deer::findParts() {
   anim = sceneObject().getComponent<Animation>();
 }
 
-void Deer::Yenile() {
-  if (die) return;
+void Deer::Refresh() {
+  if (isDead) return;
   findParts();
   NavigationAgent* walker = agent.get();
   if (!walker) {
@@ -73,29 +73,29 @@ void Deer::crossFadeTo(const std::string& clip) {
   if (Animation* player = anim.get()) player->CrossFade(clip);
 }
 
-void Deer::HitedRun() {
-  if (die) return;
-  Yenile();
+void Deer::BoltWhenHit() {
+  if (isDead) return;
+  Refresh();
   const float dx = world().randomRange(-kBoltRangeX, kBoltRangeX);
   const float dz = world().randomRange(-kBoltRangeZ, kBoltRangeZ);
   goBy(dx, dz);
-  Yenile();
+  Refresh();
   for (float delay : kRefreshesAfterHit) schedule(kRefresh, delay);
 }
 
-void Deer::Sag() {
-  if (die) return;
-  Yenile();
+void Deer::TurnRight() {
+  if (isDead) return;
+  Refresh();
   goBy(kTurnAhead, kTurnAside);
-  Yenile();
+  Refresh();
   for (float delay : kRefreshesAfterTurn) schedule(kRefresh, delay);
 }
 
-void Deer::Sol() {
-  if (die) return;
-  Yenile();
+void Deer::TurnLeft() {
+  if (isDead) return;
+  Refresh();
   goBy(kTurnAhead, -kTurnAside);
-  Yenile();
+  Refresh();
   for (float delay : kRefreshesAfterTurn) schedule(kRefresh, delay);
 }
 
@@ -107,8 +107,8 @@ void Deer::goBy(float dx, float dz) {
 }
 
 void Deer::Dead() {
-  if (die) return;
-  die = true;
+  if (isDead) return;
+  isDead = true;
   findParts();
   if (Animation* player = anim.get()) player->Play(dead);
   // The sensors go first, so that the hero's approach no longer moves the body.
@@ -150,14 +150,14 @@ void registerDeer(Registry& registry) {
       .field("idle", &Deer::idle)
       .field("dead", &Deer::dead)
       .field("anim", &Deer::anim)
-      .field("die", &Deer::die)
+      .field("die", &Deer::isDead)
       .field("agent", &Deer::agent)
-      .operation(Deer::kRefresh, &Deer::Yenile)
+      .operation(Deer::kRefresh, &Deer::Refresh)
       .operation("Idle", &Deer::Idle)
       .operation("Run", &Deer::Run)
-      .operation("HitedRun", &Deer::HitedRun)
-      .operation("Sag", &Deer::Sag)
-      .operation("Sol", &Deer::Sol)
+      .operation("HitedRun", &Deer::BoltWhenHit)
+      .operation("Sag", &Deer::TurnRight)
+      .operation("Sol", &Deer::TurnLeft)
       .operation("Dead", &Deer::Dead)
       .operation(Deer::kDestroyCapsule, &Deer::DestroyCapsule)
       .operation(Deer::kDestroy, &Deer::Destroy);

@@ -24,18 +24,18 @@ class Deer : public Component {
   std::string idle;  // authored: standing clip
   std::string dead;  // authored: death clip
   Ref<Animation> anim;
-  bool die = false;
+  bool isDead = false;
   Ref<NavigationAgent> agent;
 
   // Picks the idle or the running clip from the agent's progress.
-  void Yenile();
+  void Refresh();
   void Idle();
   void Run();
   // Bolts to a random point near the deer; bound to the deer's hit event.
-  void HitedRun();
-  // Shies to world +x+z (Sag) or +x-z (Sol); called by the side sensors.
-  void Sag();
-  void Sol();
+  void BoltWhenHit();
+  // Shies to world +x+z (TurnRight) or +x-z (TurnLeft); called by the side sensors.
+  void TurnRight();
+  void TurnLeft();
   // Dies once; bound to the deer's death event.
   void Dead();
   void DestroyCapsule();

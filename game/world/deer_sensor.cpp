@@ -19,17 +19,17 @@ void DeerSensor::onTriggerEnter(ObjectHandle other) {
   if (!parent) return;
   Ref<Deer> deer = parent->getComponent<Deer>();
   if (!deer) return;
-  deer->Yenile();
+  deer->Refresh();
   if (isHero(other.get())) {
     // Both turns plan from the same spot, so with both flags the right turn wins.
-    if (sol) deer->Sol();
-    if (sag) deer->Sag();
+    if (turnsLeft) deer->TurnLeft();
+    if (turnsRight) deer->TurnRight();
   }
-  deer->Yenile();
+  deer->Refresh();
 }
 
 void registerDeerSensor(Registry& registry) {
-  registry.kind<DeerSensor>("ColDetect").field("sag", &DeerSensor::sag).field("sol", &DeerSensor::sol);
+  registry.kind<DeerSensor>("ColDetect").field("sag", &DeerSensor::turnsRight).field("sol", &DeerSensor::turnsLeft);
 }
 
 }  // namespace tervanel

@@ -11,8 +11,8 @@ class Registry;
 
 class DeerSensor : public Component {
  public:
-  bool sag = false;  // authored: turns the deer to the right (the "Sag" sensor)
-  bool sol = false;  // authored: turns the deer to the left (the "Sol" sensor)
+  bool turnsRight = false;  // authored: turns the deer to the right (the "Sag" sensor)
+  bool turnsLeft = false;  // authored: turns the deer to the left (the "Sol" sensor)
 
  protected:
   void onTriggerEnter(ObjectHandle other) override;

@@ -15,18 +15,18 @@ float EnemyFocus::Distance(glm::vec3 a, glm::vec3 b) {
 }
 
 void EnemyFocus::onStart() {
-  see = false;
+  enemyInRange = false;
 }
 
 ObjectHandle EnemyFocus::FindClosestEnemy() const {
   return world().findNearestWithTag("Enemy", sceneObject().worldPosition());
 }
 
-void EnemyFocus::DusmanaBaksin() {
+void EnemyFocus::FaceNearestEnemy() {
   select(true);
 }
 
-void EnemyFocus::HorseEnemyHealthShow() {
+void EnemyFocus::FocusNearestEnemy() {
   select(false);
 }
 
@@ -40,21 +40,21 @@ void EnemyFocus::select(bool turnToIt) {
   }
   const glm::vec3 enemyAt = closest->worldPosition();
   if (Distance(sceneObject().worldPosition(), enemyAt) > static_cast<float>(range)) {
-    see = false;
+    enemyInRange = false;
     return;
   }
   if (turnToIt) faceUpright(sceneObject(), enemyAt);
-  see = true;
-  Dusman = closest;
+  enemyInRange = true;
+  focusedEnemy = closest;
 }
 
 void registerEnemyFocus(Registry& registry) {
   registry.kind<EnemyFocus>("DusmanaBak")
       .field("range", &EnemyFocus::range)
-      .field("see", &EnemyFocus::see)
-      .field("Dusman", &EnemyFocus::Dusman)
-      .operation("DusmanaBaksin", &EnemyFocus::DusmanaBaksin)
-      .operation("HorseEnemyHealthShow", &EnemyFocus::HorseEnemyHealthShow);
+      .field("see", &EnemyFocus::enemyInRange)
+      .field("Dusman", &EnemyFocus::focusedEnemy)
+      .operation("DusmanaBaksin", &EnemyFocus::FaceNearestEnemy)
+      .operation("HorseEnemyHealthShow", &EnemyFocus::FocusNearestEnemy);
 }
 
 }  // namespace tervanel

@@ -1,8 +1,8 @@
 #pragma once
 // The hero's enemy focus, on the hero's object: at every melee attack the
-// character kit calls DusmanaBaksin, which turns the hero to the nearest
+// character kit calls FaceNearestEnemy, which turns the hero to the nearest
 // enemy ("Enemy" tag) within `range` and makes it the focused enemy whose
-// health the enemy bar (EnemyHealthBar) shows. HorseEnemyHealthShow focuses
+// health the enemy bar (EnemyHealthBar) shows. FocusNearestEnemy focuses
 // without turning, for attacks made on horseback.
 
 #include <glm/vec3.hpp>
@@ -17,14 +17,14 @@ class Registry;
 class EnemyFocus : public Component {
  public:
   int range = 5;        // focus distance, compared as a real number
-  bool see = false;     // an enemy was within range at the last selection
-  ObjectHandle Dusman;  // the last enemy found within range; kept when none is
+  bool enemyInRange = false;     // an enemy was within range at the last selection
+  ObjectHandle focusedEnemy;  // the last enemy found within range; kept when none is
 
   // The nearest active enemy anywhere in the scene (the first listed wins a
   // tie), or empty.
   ObjectHandle FindClosestEnemy() const;
-  void DusmanaBaksin();
-  void HorseEnemyHealthShow();
+  void FaceNearestEnemy();
+  void FocusNearestEnemy();
   static float Distance(glm::vec3 a, glm::vec3 b);
 
  protected:

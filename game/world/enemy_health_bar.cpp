@@ -16,17 +16,17 @@ void EnemyHealthBar::onStart() {
   schedule(kFindFocus, 0.1f);
 }
 
-void EnemyHealthBar::Takip() {
+void EnemyHealthBar::FindFocus() {
   player = world().findFirst<EnemyFocus>();
 }
 
-void EnemyHealthBar::EnemyHeal() {
+void EnemyHealthBar::RefreshBar() {
   EnemyFocus* focus = player.get();
   // The panel is decided from the health component the previous check left,
   // even when its enemy has been removed since: that check's result stands
   // until this check clears it.
   const bool targetSet = !(target == Ref<HealthComponent>());
-  if (SceneObject* panel = Enemmi.get()) panel->setActive(targetSet && focus && focus->see);
+  if (SceneObject* panel = barPanel.get()) panel->setActive(targetSet && focus && focus->enemyInRange);
   if (!focus) {
     if (!reportedNoFocus_) {
       reportedNoFocus_ = true;
@@ -35,7 +35,7 @@ void EnemyHealthBar::EnemyHeal() {
     }
     return;
   }
-  if (SceneObject* enemy = focus->Dusman.get()) {
+  if (SceneObject* enemy = focus->focusedEnemy.get()) {
     target = enemy->getComponent<HealthComponent>();
     if (HealthComponent* health = target.get()) healthPercentage = fractionOf(*health);
     if (healthPercentage < 0.0f) healthPercentage = 0.0f;
@@ -43,7 +43,7 @@ void EnemyHealthBar::EnemyHeal() {
     healthPercentage = 0.0f;
     target = {};
   }
-  if (Image* fill = canbar.get()) fill->sceneObject().transform().scale = {healthPercentage, 1, 1};
+  if (Image* fill = barFill.get()) fill->sceneObject().transform().scale = {healthPercentage, 1, 1};
 }
 
 // Current over maximum health, without an upper limit. A maximum of 0 would
@@ -62,13 +62,13 @@ float EnemyHealthBar::fractionOf(const HealthComponent& health) {
 
 void registerEnemyHealthBar(Registry& registry) {
   registry.kind<EnemyHealthBar>("EnemyCan")
-      .field("canbar", &EnemyHealthBar::canbar)
+      .field("canbar", &EnemyHealthBar::barFill)
       .field("healthPercentage", &EnemyHealthBar::healthPercentage)
       .field("target", &EnemyHealthBar::target)
       .field("player", &EnemyHealthBar::player)
-      .field("Enemmi", &EnemyHealthBar::Enemmi)
-      .operation(EnemyHealthBar::kRefreshBar, &EnemyHealthBar::EnemyHeal)
-      .operation(EnemyHealthBar::kFindFocus, &EnemyHealthBar::Takip);
+      .field("Enemmi", &EnemyHealthBar::barPanel)
+      .operation(EnemyHealthBar::kRefreshBar, &EnemyHealthBar::RefreshBar)
+      .operation(EnemyHealthBar::kFindFocus, &EnemyHealthBar::FindFocus);
 }
 
 }  // namespace tervanel

@@ -46,14 +46,14 @@ void visitActiveInHierarchy(const SceneObject& root, Visit visit) {
 
 }  // namespace
 
-Material* twinkle::OwnedMaterial::get() const {
+Material* TorchGlow::OwnedMaterial::get() const {
   Renderer* owner = renderer.get();
   if (!owner) return nullptr;
   std::vector<Material>& copies = owner->materials();
   return index < copies.size() ? &copies[index] : nullptr;
 }
 
-void twinkle::onStart() {
+void TorchGlow::onStart() {
   findFire();
   visitActiveInHierarchy<Light>(sceneObject(), [this](Ref<Light> light) {
     torchLight = light;
@@ -62,7 +62,7 @@ void twinkle::onStart() {
   if (torchLight && fire) baseIntensity = torchLight->intensity;
 }
 
-void twinkle::findFire() {
+void TorchGlow::findFire() {
   visitActiveInHierarchy<Renderer>(sceneObject(), [this](Ref<Renderer> renderer) {
     if (renderer->sceneObject().name() == kFireObjectName) {
       fire = renderer;
@@ -78,7 +78,7 @@ void twinkle::findFire() {
   });
 }
 
-void twinkle::onFrame() {
+void TorchGlow::onFrame() {
   const Renderer* flame = fire.get();
   if (!flame) return;
   const Bounds box = flame->bounds();
@@ -96,7 +96,7 @@ void twinkle::onFrame() {
 
 void registerTorchGlow(Registry& registry) {
   // Everything it uses is found at start; nothing is authored.
-  registry.kind<twinkle>("twinkle");
+  registry.kind<TorchGlow>("twinkle");
 }
 
 }  // namespace tervanel

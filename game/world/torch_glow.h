@@ -18,7 +18,7 @@ class Light;
 class Material;
 class Renderer;
 
-class twinkle : public Component {
+class TorchGlow : public Component {
  protected:
   void onStart() override;
   void onFrame() override;

@@ -25,10 +25,10 @@ bool samePoint(glm::vec3 a, glm::vec3 b) {
 }  // namespace
 
 void Villager::onStart() {
-  StartPos = sceneObject().worldPosition();
+  home = sceneObject().worldPosition();
   agent = sceneObject().getComponent<NavigationAgent>();
   if (agent) {
-    agent->setDestination(Hedef);
+    agent->setDestination(farPoint);
   } else {
     world().log().error("Halk on \"" + sceneObject().path() +
                         "\" has no NavigationAgent; the villager stays where it is.");
@@ -36,23 +36,23 @@ void Villager::onStart() {
   scheduleRepeating(kCheckRoute, kFirstCheckAfter, kCheckPeriod);
 }
 
-void Villager::Baslangic() {
-  Hedef.y = sceneObject().worldPosition().y;
+void Villager::CheckRoute() {
+  farPoint.y = sceneObject().worldPosition().y;
   NavigationAgent* walker = agent.get();
   if (!walker) return;
   if (walker->pathPending()) return;
   if (walker->remainingDistance() > walker->stoppingDistance) return;
   const glm::vec3 v = walker->velocity();
   if (walker->hasPath() && glm::dot(v, v) != 0.0f) return;
-  walker->setDestination(samePoint(walker->destination(), Hedef) ? StartPos : Hedef);
+  walker->setDestination(samePoint(walker->destination(), farPoint) ? home : farPoint);
 }
 
 void registerVillager(Registry& registry) {
   registry.kind<Villager>("Halk")
       .field("agent", &Villager::agent)
-      .field("StartPos", &Villager::StartPos)
-      .field("Hedef", &Villager::Hedef)
-      .operation(Villager::kCheckRoute, &Villager::Baslangic);
+      .field("StartPos", &Villager::home)
+      .field("Hedef", &Villager::farPoint)
+      .operation(Villager::kCheckRoute, &Villager::CheckRoute);
 }
 
 }  // namespace tervanel

@@ -90,9 +90,9 @@ class WeaponLoadoutTest : public ::testing::Test, public GameFixture {
   Animator& animatorOn(const char* path) { return *object(path).getComponent<Animator>(); }
   std::optional<int> inHand(int area) { return items().equippedIn(area); }
   void grantAll() {
-    silah().OkEkle();
-    silah().KilicEkle();
-    silah().KalkanEkle();
+    silah().AddBow();
+    silah().AddSword();
+    silah().AddShield();
   }
   long reported(const std::string& line) {
     return std::count(reports.begin(), reports.end(), line);
@@ -193,7 +193,7 @@ TEST_F(WeaponLoadoutTest, SwitchButtonWaitsTwoAndAHalfSecondsAfterLoad) {
 
 TEST_F(WeaponLoadoutTest, BowOnFootRestartsBothBowAnimatorsATenthOfASecondLater) {
   armed();
-  silah().OkSec();
+  silah().SelectBow();
   after(0.05);
   EXPECT_EQ(animatorOn("Bow").rebinds(), 0);
   after(0.15);
@@ -219,8 +219,8 @@ TEST_F(WeaponLoadoutTest, SwitchingWhileSwimmingDoesNothingAndKeepsTheButtonOpen
   EXPECT_TRUE(button().interactable);
   EXPECT_EQ(inHand(0), std::nullopt);
   EXPECT_EQ(picture(), "to_bow");
-  silah().SilahSec();
-  silah().OkSec();
+  silah().SelectWeapons();
+  silah().SelectBow();
   EXPECT_EQ(inHand(0), std::nullopt);
 }
 
@@ -231,7 +231,7 @@ TEST_F(WeaponLoadoutTest, BowOnHorsebackIsEquippedWithoutRestartingTheAnimators)
   EXPECT_EQ(inHand(1), std::nullopt);  // no shield while riding
   EXPECT_TRUE(shown("Hud/Action"));
   EXPECT_EQ(object("Water").layer(), runtime().layerFromName("Water"));
-  silah().OkSec();
+  silah().SelectBow();
   EXPECT_EQ(inHand(0), kBow);
   after(0.5);
   EXPECT_EQ(animatorOn("Bow").rebinds(), 0);
@@ -240,9 +240,9 @@ TEST_F(WeaponLoadoutTest, BowOnHorsebackIsEquippedWithoutRestartingTheAnimators)
 
 TEST_F(WeaponLoadoutTest, SwordWhileMountedGetsNoShieldHalfASecondLater) {
   armed();
-  silah().OkSec();
+  silah().SelectBow();
   mount();
-  silah().SilahSec();
+  silah().SelectWeapons();
   EXPECT_EQ(inHand(0), kSword1);
   after(1.0);
   EXPECT_EQ(inHand(1), std::nullopt);
@@ -251,9 +251,9 @@ TEST_F(WeaponLoadoutTest, SwordWhileMountedGetsNoShieldHalfASecondLater) {
 TEST_F(WeaponLoadoutTest, SwitchToTheBowBeforeThePendingShieldLeavesNoShield) {
   open();
   grantAll();
-  silah().SilahSec();
+  silah().SelectWeapons();
   after(0.2);
-  silah().OkSec();
+  silah().SelectBow();
   after(0.5);
   EXPECT_EQ(inHand(0), kBow);
   EXPECT_EQ(inHand(1), std::nullopt);
@@ -261,7 +261,7 @@ TEST_F(WeaponLoadoutTest, SwitchToTheBowBeforeThePendingShieldLeavesNoShield) {
 
 TEST_F(WeaponLoadoutTest, MountingWhileSwimmingPutsTheSwordInHandWithoutAutoEquip) {
   armed();
-  silah().OkSec();
+  silah().SelectBow();
   heroSwim().EnterWater();
   mount();
   EXPECT_EQ(items().equipped(0), (EquippedItem{kSword1, false}));
@@ -289,7 +289,7 @@ TEST_F(WeaponLoadoutTest, DismountingRestartsTheAnimatorsAtOnceAndLeavesTheShiel
 TEST_F(WeaponLoadoutTest, AddArrowSetsTheAmountForLaterGrants) {
   open();
   silah().AddArrow();
-  silah().KilicEkle();
+  silah().AddSword();
   EXPECT_EQ(items().amountOwned(kArrows), 50);
   EXPECT_EQ(items().amountOwned(kSword1), 50);
   EXPECT_EQ(silah().amount, 50);
@@ -299,10 +299,10 @@ TEST_F(WeaponLoadoutTest, NoShieldIsGrantedWhileTheMountSwims) {
   open();
   HorseSwimState& horse = *object("Horse").getComponent<HorseSwimState>();
   horse.EnterWater();
-  silah().KalkanEkle();
+  silah().AddShield();
   EXPECT_EQ(items().amountOwned(kShield1), 0);
   horse.LeaveWater();
-  silah().KalkanEkle();
+  silah().AddShield();
   EXPECT_EQ(items().amountOwned(kShield1), 1);
 }
 
@@ -347,7 +347,7 @@ TEST_F(WeaponLoadoutTest, RidingThroughWaterLeavesTheLoadoutAlone) {
 TEST_F(WeaponLoadoutTest, KilicSecEquipsTheSwordLaterWithoutTakingOffOrShield) {
   open();
   grantAll();
-  silah().KilicSec(1.0f);
+  silah().SelectSword(1.0f);
   after(0.9);
   EXPECT_EQ(inHand(0), std::nullopt);
   after(0.2);
@@ -361,7 +361,7 @@ TEST_F(WeaponLoadoutTest, KilicSecEquipsTheSwordLaterWithoutTakingOffOrShield) {
 TEST_F(WeaponLoadoutTest, KilicSecThatFiresWhileSwimmingEquipsNothing) {
   open();
   grantAll();
-  silah().KilicSec(0.5f);
+  silah().SelectSword(0.5f);
   heroSwim().EnterWater();
   after(1.0);
   EXPECT_EQ(inHand(0), std::nullopt);
@@ -371,7 +371,7 @@ TEST_F(WeaponLoadoutTest, KilicSecThatFiresWhileSwimmingEquipsNothing) {
 TEST_F(WeaponLoadoutTest, SilahScEquipsSwordAndShieldAfterTheGivenTime) {
   open();
   grantAll();
-  silah().SilahSc(0.5f);
+  silah().SelectWeaponsAfter(0.5f);
   after(0.45);
   EXPECT_EQ(inHand(0), std::nullopt);
   after(0.15);
@@ -383,7 +383,7 @@ TEST_F(WeaponLoadoutTest, SilahScEquipsSwordAndShieldAfterTheGivenTime) {
 TEST_F(WeaponLoadoutTest, EquipAtStartShowsTheSwordTenthOfASecondAfterStart) {
   content.addScene("Level3", kLevel);
   runtime().scenes().loadScene("Level3");
-  silah().BaslangictaEkle = true;
+  silah().addAtStart = true;
   frames(2, kStep);
   EXPECT_FALSE(shown("Hud/SwordUi"));
   frames(2, kStep);
@@ -406,10 +406,10 @@ TEST_F(WeaponLoadoutTest, FlagsSurviveASceneWithoutTheLoadoutAndClearWhenOneStar
 TEST_F(WeaponLoadoutTest, WithoutTheOptionalPiecesRidingAndTheBowStillWork) {
   open({}, kBareLevel);
   grantAll();
-  silah().SilahSec();
-  silah().Bin();
-  silah().In();
-  silah().OkSec();
+  silah().SelectWeapons();
+  silah().MountUp();
+  silah().Dismount();
+  silah().SelectBow();
   after(0.2);
   EXPECT_EQ(inHand(0), kBow);
   EXPECT_EQ(inHand(1), std::nullopt);
@@ -453,7 +453,7 @@ TEST_F(WeaponLoadoutTest, WithoutAnItemManagerTheLoadoutLogsAndGrantsNothing) {
   EXPECT_EQ(runtime().log().count("Silah: no ItemManager in the scene for the hero."), 1u);
   silah().Started();
   after(1.1);
-  silah().OkSec();
+  silah().SelectBow();
   EXPECT_FALSE(silah().swordInHand());
   EXPECT_TRUE(silah().bowInHand());
   EXPECT_TRUE(shown("B"));

@@ -47,7 +47,7 @@ TEST_F(MissionMenuTest, TheMenuOpensAtTwoAndAHalfSecondsAndClosesAtFifteen) {
   runThrough(15.0);
   EXPECT_FALSE(menuShown());
   EXPECT_TRUE(gorev().menuOpensNext());
-  gorev().GorevAc();  // after the close the next call shows it
+  gorev().Toggle();  // after the close the next call shows it
   EXPECT_TRUE(menuShown());
   EXPECT_FALSE(gorev().menuOpensNext());
 }
@@ -57,13 +57,13 @@ TEST_F(MissionMenuTest, TheMenuOpensAtTwoAndAHalfSecondsAndClosesAtFifteen) {
 TEST_F(MissionMenuTest, ACallInTheFirstTwoAndAHalfSecondsDoesNotStopTheOpen) {
   load();
   runThrough(1.0);
-  gorev().GorevAc();
+  gorev().Toggle();
   EXPECT_FALSE(menuShown());
   EXPECT_TRUE(gorev().menuOpensNext());
   runThrough(2.5);
   EXPECT_TRUE(menuShown());
   EXPECT_TRUE(gorev().menuOpensNext());
-  gorev().GorevAc();
+  gorev().Toggle();
   EXPECT_TRUE(menuShown());
   EXPECT_FALSE(gorev().menuOpensNext());
 }
@@ -71,10 +71,10 @@ TEST_F(MissionMenuTest, ACallInTheFirstTwoAndAHalfSecondsDoesNotStopTheOpen) {
 TEST_F(MissionMenuTest, TheMenuClosedAndOpenedByHandStillClosesAtFifteen) {
   load();
   runThrough(5.0);
-  gorev().GorevAc();
+  gorev().Toggle();
   EXPECT_FALSE(menuShown());
   runThrough(6.0);
-  gorev().GorevAc();
+  gorev().Toggle();
   EXPECT_TRUE(menuShown());
   runThrough(14.99);
   EXPECT_TRUE(menuShown());
@@ -86,10 +86,10 @@ TEST_F(MissionMenuTest, TheMenuClosedAndOpenedByHandStillClosesAtFifteen) {
 TEST_F(MissionMenuTest, GorevKapatHidesTheMenuAndTheNextCallShowsIt) {
   load();
   runThrough(3.0);
-  gorev().GorevKapat();
+  gorev().Close();
   EXPECT_FALSE(menuShown());
   EXPECT_TRUE(gorev().menuOpensNext());
-  gorev().GorevAc();
+  gorev().Toggle();
   EXPECT_TRUE(menuShown());
 }
 
@@ -103,8 +103,8 @@ TEST_F(MissionMenuTest, MapAndInventoryFlagsFlipAndCloseToTrue) {
     bool (MissionMenu::*flag)() const;
   };
   for (const Panel& p :
-       {Panel{"map", &MissionMenu::HaritaAc, &MissionMenu::HaritaKapat, &MissionMenu::mapFlag},
-        Panel{"inventory", &MissionMenu::EnvanterAc, &MissionMenu::EnvanterKapat, &MissionMenu::inventoryFlag}}) {
+       {Panel{"map", &MissionMenu::OpenMap, &MissionMenu::CloseMap, &MissionMenu::mapFlag},
+        Panel{"inventory", &MissionMenu::OpenInventory, &MissionMenu::CloseInventory, &MissionMenu::inventoryFlag}}) {
     SCOPED_TRACE(p.name);
     MissionMenu& g = gorev();
     EXPECT_TRUE((g.*p.flag)());
@@ -124,8 +124,8 @@ TEST_F(MissionMenuTest, MapAndInventoryFlagsFlipAndCloseToTrue) {
 TEST_F(MissionMenuTest, WithoutAMenuTheOperationsSkipItWithOneLineAndFlagsStillChange) {
   load(false);
   runThrough(15.0);
-  gorev().GorevAc();
-  gorev().GorevAc();
+  gorev().Toggle();
+  gorev().Toggle();
   EXPECT_TRUE(gorev().menuOpensNext());
   EXPECT_EQ(runtime().log().count(LogLevel::Error,
                                   "Gorev on \"Managers\": no GorevMenu panel; the "

@@ -45,7 +45,7 @@ TEST_P(NextLevelButtonTest, TheSceneChangeFinishesOnlyWithTheTimeGivenBack) {
   content.addScene("Level5", finishedLevel(GetParam().givesTimeBack));
   runtime().scenes().loadScene("Level5");
   frames(1);
-  runtime().findFirst<LevelBars>()->ExpFulle();
+  runtime().findFirst<LevelBars>()->FillExperience();
   frames(150);
   ASSERT_EQ(runtime().timeScale(), 0.0f);
   ASSERT_TRUE(runtime().findActiveObject("Canvas/LevelMenu/Next")->getComponent<Button>()->click());

@@ -135,7 +135,7 @@ TEST_F(LevelBarsTest, StartEmptiesTheExperienceOfTheRunAndShowsAFullScreenAd) {
 TEST_F(LevelBarsTest, FullExperienceBarCompletesTheLevelTwoSecondsLater) {
   load("Level5");
   for (int point = 1; point <= 5; ++point) {
-    bari().AddExp();
+    bari().AddExperience();
     EXPECT_NEAR(scaleOf("Canvas/ExpBar").x, point / 5.0f, 1e-6) << "point " << point;
   }
   EXPECT_EQ(scaleOf("Canvas/ExpBar").y, 1.0f);
@@ -162,9 +162,9 @@ TEST_F(LevelBarsTest, FullExperienceBarCompletesTheLevelTwoSecondsLater) {
 
 TEST_F(LevelBarsTest, ExperienceBeyondFullIsCappedAndItsLaterEndingDoesNothing) {
   load("Level5");
-  for (int point = 1; point <= 5; ++point) bari().AddExp();
+  for (int point = 1; point <= 5; ++point) bari().AddExperience();
   passTime(1.0f);
-  bari().AddExp();  // a sixth point schedules one more ending, 1 s after the first
+  bari().AddExperience();  // a sixth point schedules one more ending, 1 s after the first
   EXPECT_EQ(bari().experience(), 5.0f);
   EXPECT_EQ(scaleOf("Canvas/ExpBar").x, 1.0f);
   passTime(1.25f);
@@ -194,7 +194,7 @@ class CompletionBySceneTest : public LevelBarsTest,
 TEST_P(CompletionBySceneTest, UnlocksTheNextLevelOfLevelScenesOnly) {
   const SceneCase& c = GetParam();
   load(c.scene);
-  bari().ExpFulle();
+  bari().FillExperience();
   passTime(2.25f);
   EXPECT_TRUE(shown("Canvas/LevelMenu"));
   EXPECT_EQ(gold(), kStartingGold + 1);
@@ -275,9 +275,9 @@ INSTANTIATE_TEST_SUITE_P(Health, HealthBarTest,
 
 TEST_F(LevelBarsTest, AfterDeathBarUpdateChangesNothing) {
   load("Level5");
-  bari().AddExp();
+  bari().AddExperience();
   hero().ChangeHealth(0.0f);
-  bari().ExpFulle();
+  bari().FillExperience();
   EXPECT_NEAR(scaleOf("Canvas/ExpBar").x, 0.2f, 1e-6);
   EXPECT_FALSE(bari().isScheduled("LevelMenuAc"));
 }
@@ -297,7 +297,7 @@ TEST_P(EndingRaceTest, OnlyTheEndingScheduledFirstOpens) {
   const bool deathFirst = GetParam().deathFirst;
   load("Level5");
   auto die = [&] { hero().ChangeHealth(0.0f); };
-  auto fill = [&] { bari().ExpFulle(); };
+  auto fill = [&] { bari().FillExperience(); };
   deathFirst ? die() : fill();
   passTime(1.0f);
   deathFirst ? fill() : die();
@@ -338,7 +338,7 @@ TEST_P(NoEndingTest, NothingIsFrozenOrPaid) {
   if (c.byDeath) {
     hero().ChangeHealth(0.0f);
   } else {
-    bari().ExpFulle();
+    bari().FillExperience();
     EXPECT_TRUE(bari().isScheduled("LevelMenuAc"));
   }
   passTime(2.5f);
@@ -367,7 +367,7 @@ class EndingWithoutEnemyBarTest : public LevelBarsTest, public ::testing::WithPa
 TEST_P(EndingWithoutEnemyBarTest, EndingStillOpensAndFreezes) {
   const bool byDeath = GetParam();
   load("Level5", LevelOptions{{{"EnemyHealth", "null"}}});
-  byDeath ? hero().ChangeHealth(0.0f) : bari().ExpFulle();
+  byDeath ? hero().ChangeHealth(0.0f) : bari().FillExperience();
   passTime(2.25f);
   EXPECT_EQ(shown("Canvas/OverMenu"), byDeath);
   EXPECT_EQ(shown("Canvas/LevelMenu"), !byDeath);
@@ -410,13 +410,13 @@ TEST_P(OverfullExperienceTest, BarShowsTheRatioThenTheValueIsCapped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Updates, OverfullExperienceTest,
-                         ::testing::Values(OverfullCase{"exp_update", &LevelBars::ExpUpdate, false},
-                                           OverfullCase{"bar_update", &LevelBars::BarUpdate, true}),
+                         ::testing::Values(OverfullCase{"exp_update", &LevelBars::UpdateExperienceBar, false},
+                                           OverfullCase{"bar_update", &LevelBars::UpdateHealthBar, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelBarsTest, WithoutMoneyTheLevelStillCompletesButPaysNothing) {
   load("Level5", LevelOptions{{}, true, false});
-  bari().ExpFulle();
+  bari().FillExperience();
   passTime(2.25f);
   EXPECT_TRUE(shown("Canvas/LevelMenu"));
   EXPECT_EQ(runtime.timeScale(), 0.0f);
@@ -431,17 +431,17 @@ TEST_F(LevelBarsTest, MissingHeroIsSearchedAgainAndItsBarFollowsFromTheNextUpdat
   ObjectHandle arrived = runtime.createObject("Hero");
   Ref<HeroController> controller = arrived->addComponent<HeroController>();
   controller->ChangeHealth(50.0f);
-  bari().AddExp();
+  bari().AddExperience();
   EXPECT_EQ(bari().Player, arrived);
   EXPECT_EQ(scaleOf("Canvas/HealthBar"), glm::vec3(1.0f, 2.0f, 3.0f));  // not in that call
   EXPECT_NEAR(scaleOf("Canvas/ExpBar").x, 0.2f, 1e-6);                  // the experience still is
-  bari().BarUpdate();
+  bari().UpdateHealthBar();
   EXPECT_EQ(scaleOf("Canvas/HealthBar"), glm::vec3(0.5f, 1.0f, 1.0f));
 }
 
 TEST_F(LevelBarsTest, TimedGameOverOpensAfterTheGivenSeconds) {
   load("Level5");
-  bari().OverMenuAcTime(0.5f);
+  bari().OpenGameOverAfter(0.5f);
   passTime(0.25f);
   EXPECT_FALSE(shown("Canvas/OverMenu"));
   passTime(0.5f);
@@ -452,8 +452,8 @@ TEST_F(LevelBarsTest, TimedGameOverOpensAfterTheGivenSeconds) {
 
 TEST_F(LevelBarsTest, ExperienceBaseOfZeroIsReportedAndNeverCompletesTheLevel) {
   load("Level5", LevelOptions{{{"experienceBase", "0"}}});
-  bari().AddExp();
-  bari().ExpFulle();
+  bari().AddExperience();
+  bari().FillExperience();
   passTime(2.5f);
   EXPECT_EQ(scaleOf("Canvas/ExpBar"), glm::vec3(1.0f, 2.0f, 3.0f));
   EXPECT_FALSE(shown("Canvas/LevelMenu"));

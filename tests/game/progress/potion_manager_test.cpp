@@ -66,7 +66,7 @@ class PotionManagerTest : public ::testing::Test, public GameFixture {
 
 TEST_F(PotionManagerTest, FreshInstallOwnsOnePotionWrittenWithoutSaving) {
   open();
-  EXPECT_EQ(potions().currentCan, 1);
+  EXPECT_EQ(potions().potions, 1);
   EXPECT_EQ(shown(), "1");
   EXPECT_TRUE(stores.secure().hasKey("CurrentHeal"));
   EXPECT_EQ(stores.secure().get("CurrentHeal"), 1);
@@ -77,11 +77,11 @@ TEST_F(PotionManagerTest, AddAndReduceStoreShowAndSaveEveryChange) {
   stores.secure().set("CurrentHeal", 0);
   open();
   EXPECT_EQ(shown(), "0");
-  potions().AddCan(1);
+  potions().AddPotions(1);
   EXPECT_EQ(stores.secure().get("CurrentHeal"), 1);
   EXPECT_EQ(shown(), "1");
-  potions().ReduceCan(3);  // no check of the result's sign
-  EXPECT_EQ(potions().currentCan, -2);
+  potions().ReducePotions(3);  // no check of the result's sign
+  EXPECT_EQ(potions().potions, -2);
   EXPECT_EQ(stores.secure().get("CurrentHeal"), -2);
   EXPECT_EQ(shown(), "-2");
   EXPECT_EQ(stores.saves(), 2);
@@ -135,10 +135,10 @@ TEST_F(PotionManagerTest, MenuSearchesNoHeroAndAppliesNoBonusButBuysPotions) {
   frames(8, kStep);
   EXPECT_EQ(hero().MaxHealth(), 100);
   EXPECT_FALSE(potions().Player);
-  potions().CanFulle();  // no hero known here: nothing happens
+  potions().DrinkPotion();  // no hero known here: nothing happens
   EXPECT_EQ(hero().CurrentHealth(), 40.0f);
   EXPECT_EQ(hudText(), "");
-  potions().AddCan(1);
+  potions().AddPotions(1);
   EXPECT_EQ(stores.secure().get("CurrentHeal"), 5);
   EXPECT_EQ(shown(), "5");
 }
@@ -160,8 +160,8 @@ TEST_P(PotionRefusalTest, CountStaysAndHealthIsFullIsShown) {
   const RefusalCase& c = GetParam();
   stores.secure().set("CurrentHeal", c.potions);
   open({.health = c.health, .maximum = 100});
-  potions().CanFulle();
-  EXPECT_EQ(potions().currentCan, c.potions);
+  potions().DrinkPotion();
+  EXPECT_EQ(potions().potions, c.potions);
   EXPECT_EQ(stores.secure().get("CurrentHeal"), c.potions);
   EXPECT_EQ(stores.saves(), 0);
   EXPECT_EQ(hero().CurrentHealth(), c.health);
@@ -179,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Refusals, PotionRefusalTest,
 TEST_F(PotionManagerTest, PotionAtHalfHealthRefillsAndUpdatesTheBar) {
   stores.secure().set("CurrentHeal", 3);
   open({.health = 50.0f, .maximum = 100});
-  potions().CanFulle();
-  EXPECT_EQ(potions().currentCan, 2);
+  potions().DrinkPotion();
+  EXPECT_EQ(potions().potions, 2);
   EXPECT_EQ(stores.secure().get("CurrentHeal"), 2);
   EXPECT_EQ(stores.saves(), 1);
   EXPECT_EQ(shown(), "2");
@@ -195,8 +195,8 @@ TEST_F(PotionManagerTest, PotionRefillsTheRaisedMaximumWithoutABar) {
   open({.health = 50.0f, .maximum = 100, .bar = false});
   frames(4, kStep);
   hero().Damage(60.0f);
-  potions().CanFulle();
-  EXPECT_EQ(potions().currentCan, 0);
+  potions().DrinkPotion();
+  EXPECT_EQ(potions().potions, 0);
   EXPECT_EQ(hero().CurrentHealth(), 125.0f);
   EXPECT_EQ(barFill(), 0.4f);  // no bar set: left alone
 }
@@ -206,8 +206,8 @@ TEST_F(PotionManagerTest, WithoutAHeroNothingHappens) {
   stores.plain().set("Kalkan3", 1);
   open({.hero = false});
   frames(8, kStep);  // the bonus finds no hero
-  potions().CanFulle();
-  EXPECT_EQ(potions().currentCan, 2);
+  potions().DrinkPotion();
+  EXPECT_EQ(potions().potions, 2);
   EXPECT_EQ(stores.saves(), 0);
 }
 

@@ -172,10 +172,10 @@ TEST_F(AllySoldierScheduleTest, StartFindsItsPiecesAndWaitsOneSecond) {
   EXPECT_TRUE(bot->isScheduled("EnemyCatch"));
   EXPECT_TRUE(bot->isScheduled("BotAI"));
   through(0.95);
-  EXPECT_FALSE(bot->EnemyClose);
+  EXPECT_FALSE(bot->currentTarget);
   EXPECT_FALSE(animation().isPlaying());
   through(1.0);
-  EXPECT_EQ(bot->EnemyClose, find("Orc"));
+  EXPECT_EQ(bot->currentTarget, find("Orc"));
   EXPECT_TRUE(animation().IsPlaying("Run"));  // chasing: 5 m is within sight, beyond reach
   EXPECT_TRUE(headingFor({0, 0, 5}));
   EXPECT_FALSE(strikeBox->enabled());
@@ -194,7 +194,7 @@ TEST_F(AllySoldierScheduleTest, WithoutAHeroItStaysInert) {
   EXPECT_FALSE(bot->isScheduled("EnemyCatch"));
   EXPECT_FALSE(bot->isScheduled("BotAI"));
   EXPECT_EQ(bot->health, 42.0f);  // as authored: not even health is set up
-  EXPECT_FALSE(bot->EnemyClose);
+  EXPECT_FALSE(bot->currentTarget);
   EXPECT_FALSE(animation().isPlaying());
 }
 
@@ -210,7 +210,7 @@ TEST_F(AllySoldierScheduleTest, MissingPiecesAreNamedOnceAndTheirStepsSkipped) {
   runtime().scenes().loadScene("Bare");
   Ref<AllySoldier> bare = find("Soldier")->getComponent<AllySoldier>();
   through(3.0);
-  bare->getHit(60);
+  bare->GetHit(60);
   through(6.0);
   const std::string who = "Bot on \"Soldier\": ";
   for (const std::string& line :
@@ -239,8 +239,8 @@ TEST_P(AllySoldierTieTest, OfTwoEnemiesAtTheSameDistanceTheFirstListedIsTaken) {
   setup.enemies = {{GetParam().first, {0, 0, 4}}, {GetParam().second, {0, 0, -4}}};
   open(setup);
   through(1.0);
-  ASSERT_TRUE(bot->EnemyClose);
-  EXPECT_EQ(bot->EnemyClose->name(), GetParam().first);
+  ASSERT_TRUE(bot->currentTarget);
+  EXPECT_EQ(bot->currentTarget->name(), GetParam().first);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, AllySoldierTieTest,
@@ -252,16 +252,16 @@ TEST_F(AllySoldierScheduleTest, TheTargetIsOnlyRefreshedEveryThreeSeconds) {
   setup.enemies = {{"Far", {0, 0, 8}}};
   open(setup);
   through(1.5);
-  EXPECT_EQ(bot->EnemyClose, find("Far"));
+  EXPECT_EQ(bot->currentTarget, find("Far"));
   addEnemy("Near", {0, 0, -0.5f});
   through(3.95);
-  EXPECT_EQ(bot->EnemyClose, find("Far"));
+  EXPECT_EQ(bot->currentTarget, find("Far"));
   EXPECT_TRUE(headingFor({0, 0, 8}));
   through(4.0);
-  EXPECT_EQ(bot->EnemyClose, find("Near"));
+  EXPECT_EQ(bot->currentTarget, find("Near"));
   EXPECT_TRUE(animation().IsPlaying("Attack"));
   through(6.95);
-  EXPECT_EQ(bot->EnemyClose, find("Near"));
+  EXPECT_EQ(bot->currentTarget, find("Near"));
 }
 
 // Back-to-back swings at an enemy within reach: each swing sounds once at its
@@ -339,7 +339,7 @@ TEST_F(AllySoldierScheduleTest, WithoutASoundSwingsAreSilent) {
   open(setup);
   through(3.0);
   EXPECT_TRUE(reportTimes("oneshot").empty());
-  EXPECT_FALSE(bot->soundplayed);
+  EXPECT_FALSE(bot->soundPlayed);
   EXPECT_TRUE(strikeBox->enabled());
 }
 
@@ -392,7 +392,7 @@ TEST_P(AllySoldierFollowTest, WithoutATargetInSightItKeepsNearTheHero) {
   runtime().shared<WeaponFlags>().Swimmming = c.swimming;
   strikeBox->setEnabled(true);
   through(1.0);
-  EXPECT_EQ(static_cast<bool>(bot->EnemyClose), c.targetBeyondSight);
+  EXPECT_EQ(static_cast<bool>(bot->currentTarget), c.targetBeyondSight);
   EXPECT_TRUE(animation().IsPlaying(c.clip));
   EXPECT_EQ(headingFor(setup.heroAt), c.headsForHero);
   EXPECT_FALSE(strikeBox->enabled());
@@ -445,7 +445,7 @@ TEST_F(AllySoldierScheduleTest, ATargetRemovedBetweenRefreshesEndsEveryTickUntil
   EXPECT_FALSE(animation().isPlaying());  // the swing ran out; nothing else was started
   EXPECT_TRUE(strikeBox->enabled());      // no tick took a branch that closes it
   through(4.0);                           // the refresh finds no enemy
-  EXPECT_FALSE(bot->EnemyClose);
+  EXPECT_FALSE(bot->currentTarget);
   EXPECT_TRUE(animation().IsPlaying("Idle"));
   EXPECT_FALSE(strikeBox->enabled());
 }
@@ -455,7 +455,7 @@ TEST_F(AllySoldierScheduleTest, DeathStopsTheAgentAndRemovesTheSoldierPastNinety
   setup.enemies = {{"Orc", {0, 0, 6}}};
   open(setup);
   through(1.45);
-  bot->getHit(150);
+  bot->GetHit(150);
   EXPECT_EQ(bot->health, 0.0f);
   EXPECT_TRUE(bot->isDead());
   through(1.5);
@@ -481,7 +481,7 @@ TEST_F(AllySoldierScheduleTest, AtZeroHealthItDiesOnlyWhileItHoldsATarget) {
   setup.deathLength = 5.0f;
   open(setup);
   through(0.5);
-  bot->getHit(100);
+  bot->GetHit(100);
   through(1.0);
   EXPECT_TRUE(animation().IsPlaying("Run"));
   EXPECT_TRUE(headingFor(setup.heroAt));
@@ -497,7 +497,7 @@ TEST_F(AllySoldierScheduleTest, AtZeroHealthItDiesOnlyWhileItHoldsATarget) {
   EXPECT_TRUE(animation().IsPlaying("Dead"));  // still held until the refresh
   const glm::vec3 where = soldierObject->worldPosition();
   through(7.0);
-  EXPECT_FALSE(bot->EnemyClose);
+  EXPECT_FALSE(bot->currentTarget);
   EXPECT_TRUE(animation().IsPlaying("Run"));
   through(12.0);
   ASSERT_TRUE(soldierObject);
@@ -517,7 +517,7 @@ TEST_P(AllySoldierHitTest, AHitLowersHealthToNoLessThanZero) {
   setup.blood = "";
   open(setup);
   through(0.0);
-  bot->getHit(GetParam().damage);
+  bot->GetHit(GetParam().damage);
   EXPECT_EQ(bot->health, GetParam().health);
   EXPECT_FALSE(find("Blood"));
 }
@@ -535,12 +535,12 @@ TEST_F(AllySoldierScheduleTest, AHitSpillsBloodAtItsOwnPointForOneSecond) {
   soldierObject->transform().rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
   soldierObject->transform().scale = glm::vec3(2.0f);
   through(0.5);
-  bot->getHit(10);
-  bot->getHit(10);
+  bot->GetHit(10);
+  bot->GetHit(10);
   EXPECT_EQ(bot->health, 80.0f);
   // (0.1, 5/6, 0.2) scaled by 2, turned a quarter to the right: (0.4, 5/3, -0.2).
   const glm::vec3 expected{1.4f, 5.0f / 3.0f, 1.8f};
-  EXPECT_NEAR(glm::distance(bot->kan, expected), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(bot->lastBloodAt, expected), 0.0f, 1e-5f);
   ObjectHandle blood = find("Blood");
   ASSERT_TRUE(blood);
   EXPECT_NEAR(glm::distance(blood->worldPosition(), expected), 0.0f, 1e-5f);

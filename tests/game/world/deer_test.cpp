@@ -56,7 +56,7 @@ struct DeerSetup {
 };
 
 // A deer as the scenes make one: its clips, agent, capsule and health, the
-// health's hit and death events bound to HitedRun and Dead, and its two
+// health's hit and death events bound to BoltWhenHit and Dead, and its two
 // sensors on either side.
 json deer(const DeerSetup& setup) {
   auto call = [](const char* operation) {
@@ -140,14 +140,14 @@ TEST_F(DeerTest, StartsStandingWithItsIdleClip) {
   EXPECT_EQ(shownClip(), "DeerIdle");
   EXPECT_TRUE(geyik().agent);
   EXPECT_TRUE(geyik().anim);
-  EXPECT_FALSE(geyik().die);
+  EXPECT_FALSE(geyik().isDead);
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 struct TurnCase {
   const char* name;
   float yawDegrees;
-  bool right;  // Sag, else Sol
+  bool right;  // TurnRight, else TurnLeft
   glm::vec2 offset;
 };
 void PrintTo(const TurnCase& c, std::ostream* out) {
@@ -160,9 +160,9 @@ TEST_P(DeerTurnTest, TurnsGoAlongTheWorldAxesWhateverWayTheDeerFaces) {
   const TurnCase& c = GetParam();
   loadDeer({.at = {3.0f, 0.0f, -2.0f}, .yawDegrees = c.yawDegrees});
   if (c.right) {
-    geyik().Sag();
+    geyik().TurnRight();
   } else {
-    geyik().Sol();
+    geyik().TurnLeft();
   }
   const glm::vec2 offset = headingOffset();
   EXPECT_NEAR(offset.x, c.offset.x, 1e-3f);
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         SensorCase{"TaggedHeroOnTheRight", "Hero", "Sag", false, glm::vec2{8.0f, 8.0f}},
         SensorCase{"TaggedHeroOnTheLeft", "Hero", "Sol", false, glm::vec2{8.0f, -8.0f}},
         SensorCase{"ObjectNamedPlayerOnTheLeft", "Player", "Sol", false, glm::vec2{8.0f, -8.0f}},
-        // Sol first, then Sag from the same spot: the right turn wins.
+        // TurnLeft first, then TurnRight from the same spot: the right turn wins.
         SensorCase{"BothFlagsTurnRight", "Hero", "Sag", true, glm::vec2{8.0f, 8.0f}},
         SensorCase{"SomethingElse", "Rock", "Sag", false, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -242,7 +242,7 @@ TEST_F(DeerTest, ASensorWhoseParentHasNoGeyikDoesNothing) {
 TEST_F(DeerTest, KeepsRunningAfterItsLastRefreshUntilAnyColliderEntersASensor) {
   // 1 m/s: the turn's 11.3 m take longer than its 5.5 s of refreshes.
   loadDeer({.speed = 1.0f});
-  geyik().Sag();
+  geyik().TurnRight();
   runFor(0.5);
   EXPECT_EQ(shownClip(), "DeerRun");
   runFor(5.2);  // past the last refresh, 5.5 s after the turn
@@ -262,7 +262,7 @@ TEST_F(DeerTest, KeepsRunningAfterItsLastRefreshUntilAnyColliderEntersASensor) {
 
 TEST_F(DeerTest, StandsAtTheFirstRefreshAfterItArrives) {
   loadDeer();
-  geyik().Sol();
+  geyik().TurnLeft();
   ASSERT_TRUE(runUntil([&] { return arrived() && agent().hasPath(); }, 5.4));
   EXPECT_EQ(shownClip(), "DeerRun");
   runFor(0.85);  // refreshes are at most 0.5 s apart until 5.5 s; then the 0.3 s fade
@@ -292,7 +292,7 @@ TEST_F(DeerTest, EachHitBoltsToAFreshPointDrawnXThenZFromTheSeededNumbers) {
   const glm::vec3 destination = agent().destination();
   EXPECT_NEAR(destination.x - from.x, draws[1].x, 1e-3f);
   EXPECT_NEAR(destination.z - from.z, draws[1].y, 1e-3f);
-  EXPECT_FALSE(geyik().die);
+  EXPECT_FALSE(geyik().isDead);
 }
 
 // The game times, relative to the event, at which scheduled refreshes ran.
@@ -331,18 +331,18 @@ const std::vector<double> kAfterTurn = {0.5, 1,    1.5,  1.75, 2,   2.25, 2.5,  
 TEST_F(DeerTest, EachEventSchedulesItsRefreshesAndLaterOnesAddToThem) {
   loadDeer();
   ASSERT_EQ(runtime().pendingSchedules(), 0u);
-  geyik().HitedRun();
+  geyik().BoltWhenHit();
   expectTimes(refreshTimes(runtime(), 8.5), kAfterHit);
-  geyik().Sag();
+  geyik().TurnRight();
   expectTimes(refreshTimes(runtime(), 6.0), kAfterTurn);
-  geyik().Sol();
+  geyik().TurnLeft();
   expectTimes(refreshTimes(runtime(), 6.0), kAfterTurn);
 
   // A turn 1 s after a hit cancels nothing: both lists run in full.
-  geyik().HitedRun();
+  geyik().BoltWhenHit();
   runFor(1.1);  // the refreshes at 0.5 and 1 s have run
   EXPECT_EQ(runtime().pendingSchedules(), kAfterHit.size() - 2);
-  geyik().Sol();
+  geyik().TurnLeft();
   EXPECT_EQ(runtime().pendingSchedules(), kAfterHit.size() - 2 + kAfterTurn.size());
   runFor(8.0);
   EXPECT_EQ(runtime().pendingSchedules(), 0u);
@@ -361,7 +361,7 @@ TEST_P(DeerDeathTest, DiesOnceAndIsStrippedToAStillBody) {
   health.Kill();  // its hit bolts once more, then its death
   const std::size_t pending = runtime().pendingSchedules();
 
-  EXPECT_TRUE(geyik().die);
+  EXPECT_TRUE(geyik().isDead);
   EXPECT_TRUE(anim().IsPlaying("DeerDead"));
   EXPECT_FALSE(anim().IsPlaying("DeerRun"));
   EXPECT_FALSE(runtime().findObjectAnywhere("Deer/Sag"));
@@ -370,9 +370,9 @@ TEST_P(DeerDeathTest, DiesOnceAndIsStrippedToAStillBody) {
 
   // A second death, a hit and a turn change nothing.
   geyik().Dead();
-  geyik().HitedRun();
-  geyik().Sag();
-  geyik().Yenile();
+  geyik().BoltWhenHit();
+  geyik().TurnRight();
+  geyik().Refresh();
   EXPECT_EQ(runtime().pendingSchedules(), pending);
   EXPECT_TRUE(anim().IsPlaying("DeerDead"));
 

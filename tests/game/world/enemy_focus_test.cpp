@@ -65,9 +65,9 @@ class EnemyFocusRangeTest : public ::testing::TestWithParam<RangeCase>, public E
 TEST_P(EnemyFocusRangeTest, AnEnemyUpToTheRangeInFullThreeDimensionsIsFocusedAndFaced) {
   const RangeCase& c = GetParam();
   open({{"Orc", c.at}});
-  focus->DusmanaBaksin();
-  EXPECT_EQ(focus->see, c.focused);
-  EXPECT_EQ(static_cast<bool>(focus->Dusman), c.focused);
+  focus->FaceNearestEnemy();
+  EXPECT_EQ(focus->enemyInRange, c.focused);
+  EXPECT_EQ(static_cast<bool>(focus->focusedEnemy), c.focused);
   const glm::vec3 facing =
       c.focused ? glm::normalize(glm::vec3(c.at.x, 0, c.at.z)) : glm::vec3(0, 0, 1);
   EXPECT_NEAR(glm::distance(forward(), facing), 0.0f, 1e-5f);
@@ -90,9 +90,9 @@ class EnemyFocusTieTest : public ::testing::TestWithParam<TieCase>, public Enemy
 
 TEST_P(EnemyFocusTieTest, OfTwoEnemiesAtTheSameDistanceTheFirstListedIsFocused) {
   open({{GetParam().first, {2, 0, 0}}, {GetParam().second, {-2, 0, 0}}});
-  focus->DusmanaBaksin();
-  ASSERT_TRUE(focus->Dusman);
-  EXPECT_EQ(focus->Dusman->name(), GetParam().first);
+  focus->FaceNearestEnemy();
+  ASSERT_TRUE(focus->focusedEnemy);
+  EXPECT_EQ(focus->focusedEnemy->name(), GetParam().first);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, EnemyFocusTieTest,
@@ -100,36 +100,36 @@ INSTANTIATE_TEST_SUITE_P(BothOrders, EnemyFocusTieTest,
 
 TEST_F(EnemyFocusFixture, TheNearestBeyondRangeClearsSeeButKeepsTheEarlierEnemy) {
   open({{"Orc", {0, 0, 3}}, {"Troll", {0, 0, -30}}});
-  focus->DusmanaBaksin();
-  ASSERT_EQ(focus->Dusman, find("Orc"));
+  focus->FaceNearestEnemy();
+  ASSERT_EQ(focus->focusedEnemy, find("Orc"));
   find("Orc")->transform().position = {6, 0, 0};
-  focus->DusmanaBaksin();
-  EXPECT_FALSE(focus->see);
-  EXPECT_EQ(focus->Dusman, find("Orc"));
+  focus->FaceNearestEnemy();
+  EXPECT_FALSE(focus->enemyInRange);
+  EXPECT_EQ(focus->focusedEnemy, find("Orc"));
   EXPECT_NEAR(forward().z, 1.0f, 1e-5f);  // not turned to the distant enemy
 
   // With no enemy left at all, neither changes.
-  focus->see = true;
+  focus->enemyInRange = true;
   runtime().removeObject(find("Orc"));
   runtime().removeObject(find("Troll"));
-  focus->DusmanaBaksin();
-  EXPECT_TRUE(focus->see);
+  focus->FaceNearestEnemy();
+  EXPECT_TRUE(focus->enemyInRange);
 }
 
 TEST_F(EnemyFocusFixture, AnAttackWhileTheHeroIsDeadChangesNothing) {
   open({{"Orc", {3, 0, 0}}});
   hero->getComponent<HeroController>()->ChangeHealth(0.0f);
-  focus->DusmanaBaksin();
-  EXPECT_FALSE(focus->see);
-  EXPECT_FALSE(focus->Dusman);
+  focus->FaceNearestEnemy();
+  EXPECT_FALSE(focus->enemyInRange);
+  EXPECT_FALSE(focus->focusedEnemy);
   EXPECT_NEAR(forward().z, 1.0f, 1e-5f);
 }
 
 TEST_F(EnemyFocusFixture, TheMountedSelectionFocusesWithoutTurning) {
   open({{"Orc", {3, 0, 0}}});
-  focus->HorseEnemyHealthShow();
-  EXPECT_TRUE(focus->see);
-  EXPECT_EQ(focus->Dusman, find("Orc"));
+  focus->FocusNearestEnemy();
+  EXPECT_TRUE(focus->enemyInRange);
+  EXPECT_EQ(focus->focusedEnemy, find("Orc"));
   EXPECT_NEAR(forward().z, 1.0f, 1e-5f);
 }
 
@@ -139,11 +139,11 @@ TEST_F(EnemyFocusFixture, EveryMeleeAttackOfTheHeroSelectsTheFocus) {
   open({{"Orc", {3, 0, 0}}, {"Troll", {0, 0, -4}}});
   Ref<MeleeInput> melee = hero->getComponent<MeleeInput>();
   ASSERT_TRUE(runtime().invoke(melee, "WeakAttack"));
-  EXPECT_EQ(focus->Dusman, find("Orc"));
+  EXPECT_EQ(focus->focusedEnemy, find("Orc"));
   EXPECT_NEAR(forward().x, 1.0f, 1e-5f);
   find("Orc")->transform().position = {0, 0, 40};
   ASSERT_TRUE(runtime().invoke(melee, "StrongAttack"));
-  EXPECT_EQ(focus->Dusman, find("Troll"));
+  EXPECT_EQ(focus->focusedEnemy, find("Troll"));
   EXPECT_NEAR(forward().z, -1.0f, 1e-5f);
 }
 

@@ -67,7 +67,7 @@ class EnemyHealthBarTest : public ::testing::Test, public GameFixture {
 TEST_F(EnemyHealthBarTest, ThePanelShowsOneCheckAfterTheEnemysHealthWasFirstFound) {
   open();
   through(0.5);
-  focus->DusmanaBaksin();
+  focus->FaceNearestEnemy();
   health("Orc").Damage(40);
   through(0.95);
   EXPECT_FALSE(panelShown());
@@ -98,7 +98,7 @@ class EnemyHealthBarFractionTest : public EnemyHealthBarTest,
 TEST_P(EnemyHealthBarFractionTest, TheBarIsCurrentOverMaximumWithNoUpperLimit) {
   const FractionCase& c = GetParam();
   open();
-  focus->DusmanaBaksin();
+  focus->FaceNearestEnemy();
   health("Orc").Damage(c.damage);
   health("Orc").maxHealth = c.maximumAfterLoad;
   through(1.25);
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Healths, EnemyHealthBarFractionTest,
 
 TEST_F(EnemyHealthBarTest, AZeroMaximumIsNamedOnceAndShownEmpty) {
   open();
-  focus->DusmanaBaksin();
+  focus->FaceNearestEnemy();
   health("Orc").maxHealth = 0;
   through(3.0);
   EXPECT_FLOAT_EQ(fill(), 0.0f);
@@ -133,7 +133,7 @@ TEST_F(EnemyHealthBarTest, AZeroMaximumIsNamedOnceAndShownEmpty) {
 // panel hides at the check after that.
 TEST_F(EnemyHealthBarTest, ARemovedFocusedEnemyEmptiesTheBarAndHidesThePanelAtTheCheckAfter) {
   open();
-  focus->DusmanaBaksin();
+  focus->FaceNearestEnemy();
   through(1.25);
   ASSERT_TRUE(panelShown());
   runtime().removeObject(runtime().findObjectAnywhere("Orc"));
@@ -145,16 +145,16 @@ TEST_F(EnemyHealthBarTest, ARemovedFocusedEnemyEmptiesTheBarAndHidesThePanelAtTh
   through(1.75);
   EXPECT_FALSE(panelShown());
   EXPECT_FLOAT_EQ(fill(), 0.0f);
-  EXPECT_TRUE(focus->see);  // the focus itself is only re-decided at the next attack
+  EXPECT_TRUE(focus->enemyInRange);  // the focus itself is only re-decided at the next attack
 }
 
 TEST_F(EnemyHealthBarTest, AnAttackWithNothingInRangeHidesThePanelWhileTheBarFollowsTheOldEnemy) {
   open();
-  focus->DusmanaBaksin();
+  focus->FaceNearestEnemy();
   through(1.25);
   ASSERT_TRUE(panelShown());
   runtime().findObjectAnywhere("Orc")->transform().position = {0, 0, 20};
-  focus->DusmanaBaksin();
+  focus->FaceNearestEnemy();
   through(1.5);
   EXPECT_FALSE(panelShown());
   health("Orc").Damage(50);
@@ -165,15 +165,15 @@ TEST_F(EnemyHealthBarTest, AnAttackWithNothingInRangeHidesThePanelWhileTheBarFol
 
 TEST_F(EnemyHealthBarTest, AFocusedEnemyWithoutHealthKeepsTheLastFractionAndHidesThePanel) {
   open();
-  focus->DusmanaBaksin();
+  focus->FaceNearestEnemy();
   health("Orc").Damage(20);
   through(1.25);
   ASSERT_TRUE(panelShown());
   ObjectHandle ghost = runtime().createObject("Ghost");
   ghost->setTag("Enemy");
   ghost->transform().position = {0, 0, 1};
-  focus->DusmanaBaksin();
-  ASSERT_EQ(focus->Dusman, ghost);
+  focus->FaceNearestEnemy();
+  ASSERT_EQ(focus->focusedEnemy, ghost);
   through(1.5);
   EXPECT_TRUE(panelShown());  // the previous check had found its health
   EXPECT_FALSE(bar->target);

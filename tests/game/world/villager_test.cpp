@@ -1,4 +1,4 @@
-// Villagers on a real navigation mesh: out to Hedef and home again, turning
+// Villagers on a real navigation mesh: out to farPoint and home again, turning
 // only at their once-a-second checks.
 
 #include "game/world/villager.h"
@@ -58,7 +58,7 @@ class VillagerTest : public ::testing::Test, public testing::WalkingField {
 TEST_F(VillagerTest, WalksOutAndHomeForeverTurningAtItsChecks) {
   load({villager({-10.0f, 0.0f, 5.0f}, {12.0f, 0.0f, 5.0f})});
   runtime().frame(kFrame);
-  const glm::vec3 home = halk().StartPos;
+  const glm::vec3 home = halk().home;
   EXPECT_NEAR(home.x, -10.0f, 1e-4f);
   EXPECT_NEAR(home.z, 5.0f, 1e-4f);
   EXPECT_NEAR(agent().destination().x, 12.0f, 1e-3f);
@@ -97,8 +97,8 @@ void PrintTo(const DirectionCase& c, std::ostream* out) {
 
 class VillagerDirectionTest : public VillagerTest, public ::testing::WithParamInterface<DirectionCase> {};
 
-// At a check the villager compares where its agent heads with Hedef as it
-// stands, Hedef's height taken from the villager's: only a match sends it home.
+// At a check the villager compares where its agent heads with farPoint as it
+// stands, farPoint's height taken from the villager's: only a match sends it home.
 TEST_P(VillagerDirectionTest, GoesHomeOnlyWhenItsAgentHeadsForHedefAtItsOwnHeight) {
   const DirectionCase& c = GetParam();
   load({villager({0.0f, 0.0f, 0.0f}, c.hedef)});
@@ -106,10 +106,10 @@ TEST_P(VillagerDirectionTest, GoesHomeOnlyWhenItsAgentHeadsForHedefAtItsOwnHeigh
   ASSERT_FALSE(agent().pathPending());
   ASSERT_LE(agent().remainingDistance(), agent().stoppingDistance);
   runFor(0.2);  // the first check
-  EXPECT_EQ(halk().Hedef.y, positionOf("Villager").y);
-  EXPECT_EQ(halk().Hedef.x, c.hedef.x);
-  EXPECT_EQ(halk().Hedef.z, c.hedef.z);
-  const float fromHome = groundDistance(agent().destination(), halk().StartPos);
+  EXPECT_EQ(halk().farPoint.y, positionOf("Villager").y);
+  EXPECT_EQ(halk().farPoint.x, c.hedef.x);
+  EXPECT_EQ(halk().farPoint.z, c.hedef.z);
+  const float fromHome = groundDistance(agent().destination(), halk().home);
   if (c.goesHome) {
     EXPECT_LT(fromHome, 1e-3f);
   } else {
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Authored above the ground: the agent heads for the ground below it.
                       DirectionCase{"AboveTheGround", {15.0f, 3.0f, -6.0f}, true},
                       // Beyond the ground's edge: the agent heads for the nearest point of the
-                      // mesh, which is not Hedef, so the villager is sent to Hedef again.
+                      // mesh, which is not farPoint, so the villager is sent to farPoint again.
                       DirectionCase{"OffTheMesh", {70.0f, 0.0f, -6.0f}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
