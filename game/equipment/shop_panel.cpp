@@ -8,8 +8,8 @@
 #include "game/platform/stores.h"
 #include "game/platform/world.h"
 #include "game/progress/arrow_manager.h"
-#include "game/progress/potion_manager.h"
 #include "game/progress/money_manager.h"
+#include "game/progress/potion_manager.h"
 #include "game/progress/progress_keys.h"
 
 namespace tervanel {

@@ -36,9 +36,9 @@ class WeaponLoadout : public Component {
   ObjectHandle SwordUi;       // shown while the sword is in hand
   ObjectHandle ActionButton;  // may be empty; shown on mounting
   bool addAtStart = false;
-  std::string swordPicture;    // button picture while the bow is in hand
-  std::string bowPicture;      // button picture while the sword is in hand
-  ObjectHandle Water;  // the scene's "Water", found on load; may be empty
+  std::string swordPicture;  // button picture while the bow is in hand
+  std::string bowPicture;    // button picture while the sword is in hand
+  ObjectHandle Water;        // the scene's "Water", found on load; may be empty
 
   void Started();
   void AddWeapons();

@@ -33,7 +33,9 @@ void ScreenshotKey::screenshotStep() {
 
 void registerScreenshotKey(Registry& registry) {
   // Not authored: readable by name, as a scene's other fields are.
-  registry.kind<ScreenshotKey>("SS").field("takeHiResShot", &ScreenshotKey::takeHiResShot_).field("i", &ScreenshotKey::i_);
+  registry.kind<ScreenshotKey>("SS")
+      .field("takeHiResShot", &ScreenshotKey::takeHiResShot_)
+      .field("i", &ScreenshotKey::i_);
 }
 
 }  // namespace tervanel

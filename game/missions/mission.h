@@ -23,13 +23,13 @@ class Mission : public Component {
   static inline const OperationName<Mission> kClose{"Kapat"};
   static constexpr int kMissionCount = 10;
 
-  bool wolfAllowed = false;  // this level lets the wolf companion appear
-  ObjectHandle wolfObject;      // the wolf companion; levels without it leave it empty
-  ObjectHandle missionPanel;        // the mission panel
-  Ref<Text> missionLabel;       // the panel's label
+  bool wolfAllowed = false;   // this level lets the wolf companion appear
+  ObjectHandle wolfObject;    // the wolf companion; levels without it leave it empty
+  ObjectHandle missionPanel;  // the mission panel
+  Ref<Text> missionLabel;     // the panel's label
 
  private:
-  int missionNumber_ = 0;     // the mission on display: 1 after start, one more at every advance
+  int missionNumber_ = 0;   // the mission on display: 1 after start, one more at every advance
   bool panelOpen_ = false;  // the component last showed the panel (true) or hid it
 
  public:

@@ -21,8 +21,8 @@ class MissionMenu : public Component {
   ObjectHandle menuPanel;  // the mission menu panel
 
  private:
-  bool menuOpensNext_ = false;   // true: the next Toggle shows the menu; false: it hides it
-  bool mapFlag_ = false;  // map flag
+  bool menuOpensNext_ = false;  // true: the next Toggle shows the menu; false: it hides it
+  bool mapFlag_ = false;        // map flag
   bool inventoryFlag_ = false;  // inventory flag
 
  public:

@@ -37,8 +37,7 @@ void PausePanel::ResumeGame() {
 }
 
 void registerPausePanel(Registry& registry) {
-  registry.kind<PausePanel>("PauseMenuExample")
-      .operation("ResumeGame", &PausePanel::ResumeGame);
+  registry.kind<PausePanel>("PauseMenuExample").operation("ResumeGame", &PausePanel::ResumeGame);
 }
 
 }  // namespace tervanel

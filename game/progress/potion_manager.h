@@ -20,8 +20,8 @@ class PotionManager : public Component {
   Ref<Text> potionText;   // may be empty
   Ref<Text> potionText2;  // may be empty
   ProtectedInt potions;
-  ObjectHandle Player;  // the hero, found at start outside the menu
-  ObjectHandle barsObject;     // may be empty; carries the level's LevelBars
+  ObjectHandle Player;      // the hero, found at start outside the menu
+  ObjectHandle barsObject;  // may be empty; carries the level's LevelBars
 
   void AddPotions(int goToAdd);
   void ReducePotions(int goToReduce);

@@ -35,7 +35,8 @@ void RewardedVideoOffer::rewarded(const Reward&) {
 }
 
 void registerRewardedVideoOffer(Registry& registry) {
-  registry.kind<RewardedVideoOffer>("VexaReklam").operation("KipsoRewarded", &RewardedVideoOffer::KipsoRewarded);
+  registry.kind<RewardedVideoOffer>("VexaReklam")
+      .operation("KipsoRewarded", &RewardedVideoOffer::KipsoRewarded);
 }
 
 }  // namespace tervanel

@@ -153,7 +153,8 @@ void AllySoldier::chase() {
 }
 
 void AllySoldier::Attack() {
-  if (SceneObject* target = currentTarget.get()) faceUpright(sceneObject(), target->worldPosition());
+  if (SceneObject* target = currentTarget.get())
+    faceUpright(sceneObject(), target->worldPosition());
   play(attackClip);
   if (pastFraction(attackClip, kStrikeFraction) && !impacted) {
     impacted = true;

@@ -34,14 +34,14 @@ class AllySoldier : public Component {
   std::string idle;
   std::string dead;
   std::string attackClip;
-  bool impacted = false;     // the current swing has opened the strike box
-  float health = 0.0f;       // never below 0 through GetHit
-  std::string attackSound;      // Attack sound, may be empty
-  bool soundPlayed = false;  // the current swing has sounded
-  ObjectHandle player;       // the hero's object, found at start
-  std::string blood;         // blood-effect template, may be empty
-  glm::vec3 lastBloodAt{0.0f};       // where the last blood effect was spawned
-  Ref<Animation> anim;       // the rest are found at start on the soldier's own object
+  bool impacted = false;        // the current swing has opened the strike box
+  float health = 0.0f;          // never below 0 through GetHit
+  std::string attackSound;      // attack sound, may be empty
+  bool soundPlayed = false;     // the current swing has sounded
+  ObjectHandle player;          // the hero's object, found at start
+  std::string blood;            // blood-effect template, may be empty
+  glm::vec3 lastBloodAt{0.0f};  // where the last blood effect was spawned
+  Ref<Animation> anim;          // the rest are found at start on the soldier's own object
   Ref<NavigationAgent> agent;
   ObjectHandle currentTarget;  // current target, refreshed by PickTarget
   Ref<Collider> box;

@@ -29,7 +29,9 @@ void DeerSensor::onTriggerEnter(ObjectHandle other) {
 }
 
 void registerDeerSensor(Registry& registry) {
-  registry.kind<DeerSensor>("ColDetect").field("sag", &DeerSensor::turnsRight).field("sol", &DeerSensor::turnsLeft);
+  registry.kind<DeerSensor>("ColDetect")
+      .field("sag", &DeerSensor::turnsRight)
+      .field("sol", &DeerSensor::turnsLeft);
 }
 
 }  // namespace tervanel

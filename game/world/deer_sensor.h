@@ -12,7 +12,7 @@ class Registry;
 class DeerSensor : public Component {
  public:
   bool turnsRight = false;  // authored: turns the deer to the right (the "Sag" sensor)
-  bool turnsLeft = false;  // authored: turns the deer to the left (the "Sol" sensor)
+  bool turnsLeft = false;   // authored: turns the deer to the left (the "Sol" sensor)
 
  protected:
   void onTriggerEnter(ObjectHandle other) override;

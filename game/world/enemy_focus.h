@@ -16,8 +16,8 @@ class Registry;
 
 class EnemyFocus : public Component {
  public:
-  int range = 5;        // focus distance, compared as a real number
-  bool enemyInRange = false;     // an enemy was within range at the last selection
+  int range = 5;              // focus distance, compared as a real number
+  bool enemyInRange = false;  // an enemy was within range at the last selection
   ObjectHandle focusedEnemy;  // the last enemy found within range; kept when none is
 
   // The nearest active enemy anywhere in the scene (the first listed wins a

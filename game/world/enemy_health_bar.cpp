@@ -26,7 +26,8 @@ void EnemyHealthBar::RefreshBar() {
   // even when its enemy has been removed since: that check's result stands
   // until this check clears it.
   const bool targetSet = !(target == Ref<HealthComponent>());
-  if (SceneObject* panel = barPanel.get()) panel->setActive(targetSet && focus && focus->enemyInRange);
+  if (SceneObject* panel = barPanel.get())
+    panel->setActive(targetSet && focus && focus->enemyInRange);
   if (!focus) {
     if (!reportedNoFocus_) {
       reportedNoFocus_ = true;

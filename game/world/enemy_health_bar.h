@@ -19,11 +19,11 @@ class EnemyHealthBar : public Component {
   // Operations it schedules on itself.
   static inline const OperationName<EnemyHealthBar> kRefreshBar{"EnemyHeal"};
   static inline const OperationName<EnemyHealthBar> kFindFocus{"Takip"};
-  Ref<Image> barFill;              // the bar's fill image
+  Ref<Image> barFill;             // the bar's fill image
   float healthPercentage = 0.0f;  // the fraction last shown
   Ref<HealthComponent> target;    // the focused enemy's health, as found at the last check
   Ref<EnemyFocus> player;         // the hero's focus; found at start and again at 0.1 s
-  ObjectHandle barPanel;            // the bar's panel, shown and hidden as a whole
+  ObjectHandle barPanel;          // the bar's panel, shown and hidden as a whole
 
   void RefreshBar();
   void FindFocus();

@@ -17,8 +17,8 @@ class Villager : public Component {
   // Operations it schedules on itself.
   static inline const OperationName<Villager> kCheckRoute{"Baslangic"};
   Ref<NavigationAgent> agent;  // the agent on the villager's own object, found at start
-  glm::vec3 home{0.0f};    // home: the villager's position at start
-  glm::vec3 farPoint{0.0f};       // authored: the far point; its height follows the villager's
+  glm::vec3 home{0.0f};        // home: the villager's position at start
+  glm::vec3 farPoint{0.0f};    // authored: the far point; its height follows the villager's
 
   // One route check: once arrived, turns back towards the other end.
   void CheckRoute();

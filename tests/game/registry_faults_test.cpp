@@ -128,9 +128,9 @@ TEST(RegistryFaultsTest, TheFirstOfTwiceRegisteredNamesStays) {
 TEST(RegistryFaultsTest, AConstantItsKindDoesNotRegisterIsReported) {
   Registry registry;
   registry.kind<Probe>("Probe").operation(Probe::kPing, &Probe::Ping);
-  EXPECT_EQ(registry.verify(), std::vector<std::string>{
-                                   "kind \"Probe\" calls its operation \"Pong\", which it does "
-                                   "not register"});
+  EXPECT_EQ(registry.verify(),
+            std::vector<std::string>{"kind \"Probe\" calls its operation \"Pong\", which it does "
+                                     "not register"});
 }
 
 TEST(RegistryFaultsTest, AConstantIsMatchedByItsClassNotByTheKindName) {

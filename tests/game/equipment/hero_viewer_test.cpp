@@ -89,7 +89,8 @@ void PrintTo(const StartCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class HeroViewerStartTest : public HeroViewerTest, public ::testing::WithParamInterface<StartCase> {};
+class HeroViewerStartTest : public HeroViewerTest,
+                            public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(HeroViewerStartTest, StartShowsTheChosenHeroWithoutSelectButton) {
   const StartCase& c = GetParam();
@@ -167,7 +168,8 @@ void PrintTo(const ChoiceCase& c, std::ostream* out) {
   *out << c.hero;
 }
 
-class HeroViewerChoiceTest : public HeroViewerTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class HeroViewerChoiceTest : public HeroViewerTest,
+                             public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(HeroViewerChoiceTest, SelectWritesTheFamilyUnsavedAndTheNextStartShowsIt) {
   const ChoiceCase& c = GetParam();

@@ -195,8 +195,7 @@ std::vector<TapCase> tapCases() {
   return cases;
 }
 
-class ShopPanelTapTest : public ShopPanelTest,
-                             public ::testing::WithParamInterface<TapCase> {};
+class ShopPanelTapTest : public ShopPanelTest, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(ShopPanelTapTest, TapOffersSelectOrBuyInItsGroupOnly) {
   const TapCase& c = GetParam();
@@ -252,8 +251,7 @@ std::vector<BuyCase> buyCases() {
   return cases;
 }
 
-class ShopPanelBuyTest : public ShopPanelTest,
-                             public ::testing::WithParamInterface<BuyCase> {};
+class ShopPanelBuyTest : public ShopPanelTest, public ::testing::WithParamInterface<BuyCase> {};
 
 TEST_P(ShopPanelBuyTest, ExactlyThePriceBuysOnePieceShortBuysNothing) {
   const BuyCase& c = GetParam();
@@ -306,7 +304,7 @@ void PrintTo(const SupplyCase& c, std::ostream* out) {
 }
 
 class ShopPanelSupplyTest : public ShopPanelTest,
-                                public ::testing::WithParamInterface<SupplyCase> {};
+                            public ::testing::WithParamInterface<SupplyCase> {};
 
 TEST_P(ShopPanelSupplyTest, PotionsAndArrowsAreSoldWhileGoldLasts) {
   const SupplyCase& c = GetParam();
@@ -380,8 +378,7 @@ Keys operator+(Keys a, const Keys& b) {
   return a;
 }
 
-class ShopPanelEquipTest : public ShopPanelTest,
-                               public ::testing::WithParamInterface<EquipCase> {};
+class ShopPanelEquipTest : public ShopPanelTest, public ::testing::WithParamInterface<EquipCase> {};
 
 TEST_P(ShopPanelEquipTest, EquipWritesTheWholeFamilyAndHidesTheSelectButton) {
   const EquipCase& c = GetParam();
@@ -486,7 +483,7 @@ void PrintTo(const MissingSupplyCase& c, std::ostream* out) {
 }
 
 class ShopPanelMissingSupplyTest : public ShopPanelTest,
-                                       public ::testing::WithParamInterface<MissingSupplyCase> {};
+                                   public ::testing::WithParamInterface<MissingSupplyCase> {};
 
 TEST_P(ShopPanelMissingSupplyTest, WithoutItsSupplyNothingIsSoldAndNoGoldIsTaken) {
   const MissingSupplyCase& c = GetParam();

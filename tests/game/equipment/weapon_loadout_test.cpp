@@ -118,7 +118,8 @@ void PrintTo(const SelectionCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class SelectionTest : public WeaponLoadoutTest, public ::testing::WithParamInterface<SelectionCase> {};
+class SelectionTest : public WeaponLoadoutTest,
+                      public ::testing::WithParamInterface<SelectionCase> {};
 
 TEST_P(SelectionTest, SelectedKeysBecomeTheSwordAndShieldInHand) {
   const SelectionCase& c = GetParam();

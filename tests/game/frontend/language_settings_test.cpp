@@ -119,7 +119,8 @@ void PrintTo(const FirstRunCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class LanguageSettingsFirstRunTest : public LanguageSettingsTest, public ::testing::WithParamInterface<FirstRunCase> {};
+class LanguageSettingsFirstRunTest : public LanguageSettingsTest,
+                                     public ::testing::WithParamInterface<FirstRunCase> {};
 
 TEST_P(LanguageSettingsFirstRunTest, PicksTheLanguageFromTheDevice) {
   const FirstRunCase& c = GetParam();
@@ -225,7 +226,8 @@ struct ArrowCase {
   const char* afterSol;
 };
 
-class LanguageSettingsArrowTest : public LanguageSettingsTest, public ::testing::WithParamInterface<ArrowCase> {};
+class LanguageSettingsArrowTest : public LanguageSettingsTest,
+                                  public ::testing::WithParamInterface<ArrowCase> {};
 
 TEST_P(LanguageSettingsArrowTest, ArrowsStepThroughTheLanguagesBothWays) {
   const ArrowCase& c = GetParam();
@@ -279,7 +281,8 @@ void PrintTo(const JoystickCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class LanguageSettingsJoystickStartTest : public LanguageSettingsTest, public ::testing::WithParamInterface<JoystickCase> {};
+class LanguageSettingsJoystickStartTest : public LanguageSettingsTest,
+                                          public ::testing::WithParamInterface<JoystickCase> {};
 
 TEST_P(LanguageSettingsJoystickStartTest, SetsTheToggleFromTheStoredMode) {
   const JoystickCase& c = GetParam();

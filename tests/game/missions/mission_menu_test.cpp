@@ -29,7 +29,9 @@ class MissionMenuTest : public ::testing::Test, public GameFixture {
   void runThrough(double seconds) {
     while (runtime().gameTime() <= seconds + 1e-4) frames(1);
   }
-  MissionMenu& gorev() { return *runtime().findObjectAnywhere("Managers")->getComponent<MissionMenu>(); }
+  MissionMenu& gorev() {
+    return *runtime().findObjectAnywhere("Managers")->getComponent<MissionMenu>();
+  }
   bool menuShown() { return runtime().findObjectAnywhere("Canvas/GorevMenu")->activeSelf(); }
 };
 
@@ -104,7 +106,8 @@ TEST_F(MissionMenuTest, MapAndInventoryFlagsFlipAndCloseToTrue) {
   };
   for (const Panel& p :
        {Panel{"map", &MissionMenu::OpenMap, &MissionMenu::CloseMap, &MissionMenu::mapFlag},
-        Panel{"inventory", &MissionMenu::OpenInventory, &MissionMenu::CloseInventory, &MissionMenu::inventoryFlag}}) {
+        Panel{"inventory", &MissionMenu::OpenInventory, &MissionMenu::CloseInventory,
+              &MissionMenu::inventoryFlag}}) {
     SCOPED_TRACE(p.name);
     MissionMenu& g = gorev();
     EXPECT_TRUE((g.*p.flag)());

@@ -362,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The enemy bar may be left empty: either ending still opens and freezes the
 // hero, and the unlinked bar object is left as it was.
-class EndingWithoutEnemyBarTest : public LevelBarsTest, public ::testing::WithParamInterface<bool> {};
+class EndingWithoutEnemyBarTest : public LevelBarsTest,
+                                  public ::testing::WithParamInterface<bool> {};
 
 TEST_P(EndingWithoutEnemyBarTest, EndingStillOpensAndFreezes) {
   const bool byDeath = GetParam();
@@ -409,10 +410,11 @@ TEST_P(OverfullExperienceTest, BarShowsTheRatioThenTheValueIsCapped) {
   EXPECT_EQ(bari().isScheduled("LevelMenuAc"), c.completes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Updates, OverfullExperienceTest,
-                         ::testing::Values(OverfullCase{"exp_update", &LevelBars::UpdateExperienceBar, false},
-                                           OverfullCase{"bar_update", &LevelBars::UpdateHealthBar, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Updates, OverfullExperienceTest,
+    ::testing::Values(OverfullCase{"exp_update", &LevelBars::UpdateExperienceBar, false},
+                      OverfullCase{"bar_update", &LevelBars::UpdateHealthBar, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelBarsTest, WithoutMoneyTheLevelStillCompletesButPaysNothing) {
   load("Level5", LevelOptions{{}, true, false});

@@ -99,7 +99,8 @@ void PrintTo(const ShieldCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class ShieldBonusTest : public PotionManagerTest, public ::testing::WithParamInterface<ShieldCase> {};
+class ShieldBonusTest : public PotionManagerTest,
+                        public ::testing::WithParamInterface<ShieldCase> {};
 
 TEST_P(ShieldBonusTest, RaisesTheMaximumOneSecondAfterStart) {
   const ShieldCase& c = GetParam();

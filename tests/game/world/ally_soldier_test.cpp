@@ -381,7 +381,8 @@ struct FollowCase {
   bool headsForHero;
 };
 
-class AllySoldierFollowTest : public ::testing::TestWithParam<FollowCase>, public AllySoldierTest {};
+class AllySoldierFollowTest : public ::testing::TestWithParam<FollowCase>,
+                              public AllySoldierTest {};
 
 TEST_P(AllySoldierFollowTest, WithoutATargetInSightItKeepsNearTheHero) {
   const FollowCase& c = GetParam();

@@ -13,13 +13,13 @@
 #include "game/platform/light.h"
 #include "game/platform/renderer.h"
 #include "game/platform/scene_object.h"
-#include "game/world/player_trigger.h"
-#include "game/world/tag_trigger.h"
 #include "game/world/door.h"
 #include "game/world/fire_light.h"
 #include "game/world/lock_axis.h"
+#include "game/world/player_trigger.h"
 #include "game/world/pull_wagons.h"
 #include "game/world/run_on_start.h"
+#include "game/world/tag_trigger.h"
 #include "game/world/torch_glow.h"
 
 namespace tervanel::testing {

@@ -93,7 +93,7 @@ struct FractionCase {
 };
 
 class EnemyHealthBarFractionTest : public EnemyHealthBarTest,
-                             public ::testing::WithParamInterface<FractionCase> {};
+                                   public ::testing::WithParamInterface<FractionCase> {};
 
 TEST_P(EnemyHealthBarFractionTest, TheBarIsCurrentOverMaximumWithNoUpperLimit) {
   const FractionCase& c = GetParam();

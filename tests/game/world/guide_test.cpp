@@ -52,8 +52,7 @@ void PrintTo(const ReachCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class GuideReachTest : public GuideTest,
-                               public ::testing::WithParamInterface<ReachCase> {};
+class GuideReachTest : public GuideTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(GuideReachTest, WalksWhileTheWatchedObjectIsNoFartherThanStopDistance) {
   const ReachCase& c = GetParam();

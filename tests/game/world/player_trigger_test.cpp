@@ -43,7 +43,8 @@ void PrintTo(const EntrantCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class PlayerTriggerEntrantTest : public ::testing::TestWithParam<EntrantCase>, public AmbienceFixture {};
+class PlayerTriggerEntrantTest : public ::testing::TestWithParam<EntrantCase>,
+                                 public AmbienceFixture {};
 
 TEST_P(PlayerTriggerEntrantTest, FiresForAnObjectNamedOrTaggedPlayerEnteringItsTrigger) {
   const EntrantCase& c = GetParam();

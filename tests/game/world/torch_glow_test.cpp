@@ -120,7 +120,7 @@ std::string torchScene(const MissingPieceCase& c) {
 }
 
 class TorchGlowMissingPieceTest : public ::testing::TestWithParam<MissingPieceCase>,
-                                public AmbienceFixture {};
+                                  public AmbienceFixture {};
 
 TEST_P(TorchGlowMissingPieceTest, DoesOnlyWhatItsPiecesAllow) {
   const MissingPieceCase& c = GetParam();

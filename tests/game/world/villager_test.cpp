@@ -95,7 +95,8 @@ void PrintTo(const DirectionCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class VillagerDirectionTest : public VillagerTest, public ::testing::WithParamInterface<DirectionCase> {};
+class VillagerDirectionTest : public VillagerTest,
+                              public ::testing::WithParamInterface<DirectionCase> {};
 
 // At a check the villager compares where its agent heads with farPoint as it
 // stands, farPoint's height taken from the villager's: only a match sends it home.
