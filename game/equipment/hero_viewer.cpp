@@ -22,9 +22,9 @@ struct HeroInfo {
   ObjectHandle C::*model;
   ObjectHandle C::*caption;
 };
-constexpr HeroInfo kHeroes[kHeroCount] = {{&C::Korvan, &C::Korvans, &C::KorvanText},
-                                          {&C::Valdor, &C::Valdors, &C::ValdorText},
-                                          {&C::Zemrin, &C::Zemrins, &C::ZemrinText}};
+constexpr HeroInfo kHeroes[kHeroCount] = {{&C::korvanShown, &C::korvanModel, &C::korvanCaption},
+                                          {&C::valdorShown, &C::valdorModel, &C::valdorCaption},
+                                          {&C::zemrinShown, &C::zemrinModel, &C::zemrinCaption}};
 
 // Written in this order when a hero is chosen.
 constexpr struct {
@@ -38,11 +38,11 @@ struct RequiredField {
   const char* name;
   ObjectHandle C::*member;
 };
-constexpr RequiredField kRequired[] = {{"SecimButton", &C::SecimButton},
-                                       {"Korvans", &C::Korvans},
-                                       {"Valdors", &C::Valdors},
-                                       {"Zemrins", &C::Zemrins},
-                                       {"ZemrinKilit", &C::ZemrinKilit}};
+constexpr RequiredField kRequired[] = {{"SecimButton", &C::selectButton},
+                                       {"Korvans", &C::korvanModel},
+                                       {"Valdors", &C::valdorModel},
+                                       {"Zemrins", &C::zemrinModel},
+                                       {"ZemrinKilit", &C::zemrinLock}};
 
 // Shows or hides an authored object; a reference left empty is skipped.
 void setShown(const ObjectHandle& handle, bool shown) {
@@ -59,20 +59,20 @@ void HeroViewer::onStart() {
   }
   const SettingsStore& settings = world().settings();
   if (keys::isSet(settings.get("Valdor"))) {
-    ValdorSec();
+    ShowValdor();
   } else if (keys::isSet(settings.get("Zemrin"))) {
-    ZemrinSec();
+    ShowZemrin();
   } else {
-    KorvanSec();
+    ShowKorvan();
   }
   // The hero already chosen needs no select button.
-  setShown(SecimButton, false);
-  if (keys::isSet(settings.get("Yay2")) && Yay2) {
-    setShown(Yay2, true);
-    setShown(Yay1, false);
+  setShown(selectButton, false);
+  if (keys::isSet(settings.get("Yay2")) && bow2Model) {
+    setShown(bow2Model, true);
+    setShown(bow1Model, false);
   } else {
-    setShown(Yay1, true);
-    setShown(Yay2, false);
+    setShown(bow1Model, true);
+    setShown(bow2Model, false);
   }
 }
 
@@ -88,21 +88,21 @@ void HeroViewer::show(int hero) {
   for (int i = 0; i < kHeroCount; ++i) this->*kHeroes[i].flag = i == hero;
 }
 
-void HeroViewer::KorvanSec() {
+void HeroViewer::ShowKorvan() {
   show(kKorvan);
-  setShown(SecimButton, true);
+  setShown(selectButton, true);
 }
 
-void HeroViewer::ValdorSec() {
+void HeroViewer::ShowValdor() {
   show(kValdor);
-  setShown(SecimButton, true);
+  setShown(selectButton, true);
 }
 
-void HeroViewer::ZemrinSec() {
+void HeroViewer::ShowZemrin() {
   show(kZemrin);
   const bool unlocked = keys::isSet(world().settings().get(kZemrinUnlockKey));
-  setShown(ZemrinKilit, !unlocked);
-  setShown(SecimButton, unlocked);
+  setShown(zemrinLock, !unlocked);
+  setShown(selectButton, unlocked);
 }
 
 int HeroViewer::shownHero() const {
@@ -112,45 +112,45 @@ int HeroViewer::shownHero() const {
   return -1;
 }
 
-void HeroViewer::ButtonSag() {
+void HeroViewer::ShowNext() {
   switch (shownHero()) {
     case kKorvan:
-      ValdorSec();
+      ShowValdor();
       break;
     case kValdor:
-      ZemrinSec();
+      ShowZemrin();
       break;
     case kZemrin:
-      KorvanSec();
+      ShowKorvan();
       break;
     default:
       break;
   }
 }
 
-void HeroViewer::ButtonSol() {
+void HeroViewer::ShowPrevious() {
   switch (shownHero()) {
     case kKorvan:
-      ZemrinSec();
+      ShowZemrin();
       break;
     case kValdor:
-      KorvanSec();
+      ShowKorvan();
       break;
     case kZemrin:
-      ValdorSec();
+      ShowValdor();
       break;
     default:
       break;
   }
 }
 
-void HeroViewer::Secim() {
+void HeroViewer::Choose() {
   SettingsStore& settings = world().settings();
   for (int hero = 0; hero < kHeroCount; ++hero) {
     if (!(this->*kHeroes[hero].flag)) continue;
     // Saved with the next save of either store.
     for (const auto& choice : kChoiceKeys) settings.set(choice.key, choice.hero == hero ? 1 : 0);
-    setShown(SecimButton, false);
+    setShown(selectButton, false);
   }
 }
 
@@ -161,26 +161,26 @@ void HeroViewer::GoScene() {
 
 void registerHeroViewer(Registry& registry) {
   registry.kind<HeroViewer>("Choosen")
-      .field("Korvan", &HeroViewer::Korvan)
-      .field("Valdor", &HeroViewer::Valdor)
-      .field("Zemrin", &HeroViewer::Zemrin)
-      .field("SecimButton", &HeroViewer::SecimButton)
-      .field("Korvans", &HeroViewer::Korvans)
-      .field("Valdors", &HeroViewer::Valdors)
-      .field("Zemrins", &HeroViewer::Zemrins)
+      .field("Korvan", &HeroViewer::korvanShown)
+      .field("Valdor", &HeroViewer::valdorShown)
+      .field("Zemrin", &HeroViewer::zemrinShown)
+      .field("SecimButton", &HeroViewer::selectButton)
+      .field("Korvans", &HeroViewer::korvanModel)
+      .field("Valdors", &HeroViewer::valdorModel)
+      .field("Zemrins", &HeroViewer::zemrinModel)
       .field("loadLevel", &HeroViewer::loadLevel)
-      .field("Yay1", &HeroViewer::Yay1)
-      .field("Yay2", &HeroViewer::Yay2)
-      .field("KorvanText", &HeroViewer::KorvanText)
-      .field("ValdorText", &HeroViewer::ValdorText)
-      .field("ZemrinText", &HeroViewer::ZemrinText)
-      .field("ZemrinKilit", &HeroViewer::ZemrinKilit)
-      .operation("KorvanSec", &HeroViewer::KorvanSec)
-      .operation("ValdorSec", &HeroViewer::ValdorSec)
-      .operation("ZemrinSec", &HeroViewer::ZemrinSec)
-      .operation("ButtonSag", &HeroViewer::ButtonSag)
-      .operation("ButtonSol", &HeroViewer::ButtonSol)
-      .operation("Secim", &HeroViewer::Secim)
+      .field("Yay1", &HeroViewer::bow1Model)
+      .field("Yay2", &HeroViewer::bow2Model)
+      .field("KorvanText", &HeroViewer::korvanCaption)
+      .field("ValdorText", &HeroViewer::valdorCaption)
+      .field("ZemrinText", &HeroViewer::zemrinCaption)
+      .field("ZemrinKilit", &HeroViewer::zemrinLock)
+      .operation("KorvanSec", &HeroViewer::ShowKorvan)
+      .operation("ValdorSec", &HeroViewer::ShowValdor)
+      .operation("ZemrinSec", &HeroViewer::ShowZemrin)
+      .operation("ButtonSag", &HeroViewer::ShowNext)
+      .operation("ButtonSol", &HeroViewer::ShowPrevious)
+      .operation("Secim", &HeroViewer::Choose)
       .operation("GoScene", &HeroViewer::GoScene);
 }
 

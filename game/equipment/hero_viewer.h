@@ -15,28 +15,28 @@ class Registry;
 class HeroViewer : public Component {
  public:
   // The shown hero, one-hot.
-  bool Korvan = false;
-  bool Valdor = false;
-  bool Zemrin = false;
-  ObjectHandle SecimButton;
-  ObjectHandle Korvans;  // hero models
-  ObjectHandle Valdors;
-  ObjectHandle Zemrins;
-  std::string loadLevel;  // the scene GoScene loads
-  ObjectHandle Yay1;      // bow models, may be empty
-  ObjectHandle Yay2;
-  ObjectHandle KorvanText;  // captions, may be empty
-  ObjectHandle ValdorText;
-  ObjectHandle ZemrinText;
-  ObjectHandle ZemrinKilit;  // lock overlay of the third hero
+  bool korvanShown = false;
+  bool valdorShown = false;
+  bool zemrinShown = false;
+  ObjectHandle selectButton;
+  ObjectHandle korvanModel;  // hero models
+  ObjectHandle valdorModel;
+  ObjectHandle zemrinModel;
+  std::string loadLevel;   // the scene GoScene loads
+  ObjectHandle bow1Model;  // bow models, may be empty
+  ObjectHandle bow2Model;
+  ObjectHandle korvanCaption;  // captions, may be empty
+  ObjectHandle valdorCaption;
+  ObjectHandle zemrinCaption;
+  ObjectHandle zemrinLock;  // lock overlay of the third hero
 
-  void KorvanSec();
-  void ValdorSec();
-  void ZemrinSec();
-  void ButtonSag();
-  void ButtonSol();
+  void ShowKorvan();
+  void ShowValdor();
+  void ShowZemrin();
+  void ShowNext();
+  void ShowPrevious();
   // Records the shown hero as the chosen one.
-  void Secim();
+  void Choose();
   void GoScene();
 
  protected:

@@ -59,40 +59,44 @@ struct ShopItem {
 
 // Lockable items in this order are also the order the start step updates the overlays in.
 constexpr ShopItem kItems[kItemCount] = {
-    {"Yay2", &E::Yay2, "Yay2Sec", &E::Yay2Sec, Kind::Bow, 0, "Yay2Acik", &E::KilitYay, 1, 50},
-    {"Klc1", &E::Klc1, "Kilic1Sec", &E::Kilic1Sec, Kind::Sword, 1, "Kilic1Acik", nullptr, 0, 0},
-    {"Klc2", &E::Klc2, "Kilic2Sec", &E::Kilic2Sec, Kind::Sword, 2, "Kilic2Acik", &E::Kilit2, 0, 50},
-    {"Klc3", &E::Klc3, "Kilic3Sec", &E::Kilic3Sec, Kind::Sword, 3, "Kilic3Acik", &E::Kilit3, 0,
+    {"Yay2", &E::bow2, "Yay2Sec", &E::SelectBow2, Kind::Bow, 0, "Yay2Acik", &E::bowLock, 1, 50},
+    {"Klc1", &E::sword1, "Kilic1Sec", &E::SelectSword1, Kind::Sword, 1, "Kilic1Acik", nullptr, 0,
+     0},
+    {"Klc2", &E::sword2, "Kilic2Sec", &E::SelectSword2, Kind::Sword, 2, "Kilic2Acik", &E::lock2, 0,
+     50},
+    {"Klc3", &E::sword3, "Kilic3Sec", &E::SelectSword3, Kind::Sword, 3, "Kilic3Acik", &E::lock3, 0,
      100},
-    {"Klc4", &E::Klc4, "Kilic4Sec", &E::Kilic4Sec, Kind::Sword, 4, "Kilic4Acik", &E::Kilit4, 0,
+    {"Klc4", &E::sword4, "Kilic4Sec", &E::SelectSword4, Kind::Sword, 4, "Kilic4Acik", &E::lock4, 0,
      150},
-    {"Klc5", &E::Klc5, "Kilic5Sec", &E::Kilic5Sec, Kind::Sword, 5, "Kilic5Acik", &E::Kilit5, 0,
+    {"Klc5", &E::sword5, "Kilic5Sec", &E::SelectSword5, Kind::Sword, 5, "Kilic5Acik", &E::lock5, 0,
      250},
-    {"Klc6", &E::Klc6, "Kilic6Sec", &E::Kilic6Sec, Kind::Sword, 6, "Kilic6Acik", &E::Kilit13, 2, 5},
-    {"Klc7", &E::Klc7, "Kilic7Sec", &E::Kilic7Sec, Kind::Sword, 7, "Kilic7Acik", &E::Kilit14, 2,
+    {"Klc6", &E::sword6, "Kilic6Sec", &E::SelectSword6, Kind::Sword, 6, "Kilic6Acik", &E::lock13, 2,
+     5},
+    {"Klc7", &E::sword7, "Kilic7Sec", &E::SelectSword7, Kind::Sword, 7, "Kilic7Acik", &E::lock14, 2,
      10},
-    {"Klc8", &E::Klc8, "Kilic8Sec", &E::Kilic8Sec, Kind::Sword, 8, "Kilic8Acik", &E::Kilit15, 2,
+    {"Klc8", &E::sword8, "Kilic8Sec", &E::SelectSword8, Kind::Sword, 8, "Kilic8Acik", &E::lock15, 2,
      20},
-    {"Klc9", &E::Klc9, "Kilic9Sec", &E::Kilic9Sec, Kind::Sword, 9, "Kilic9Acik", &E::Kilit16, 2,
+    {"Klc9", &E::sword9, "Kilic9Sec", &E::SelectSword9, Kind::Sword, 9, "Kilic9Acik", &E::lock16, 2,
      30},
-    {"Kalkan1", &E::Kalkan1, "Kalkan1Sec", &E::Kalkan1Sec, Kind::Shield, 1, "Kalkan1Acik", nullptr,
-     1, 0},
-    {"Kalkan2", &E::Kalkan2, "Kalkan2Sec", &E::Kalkan2Sec, Kind::Shield, 2, "Kalkan2Acik",
-     &E::Kilit6, 1, 30},
-    {"Kalkan3", &E::Kalkan3, "Kalkan3Sec", &E::Kalkan3Sec, Kind::Shield, 3, "Kalkan3Acik",
-     &E::Kilit7, 1, 60},
-    {"Kalkan4", &E::Kalkan4, "Kalkan4Sec", &E::Kalkan4Sec, Kind::Shield, 4, "Kalkan4Acik",
-     &E::Kilit8, 1, 100},
-    {"Kalkan5", &E::Kalkan5, "Kalkan5Sec", &E::Kalkan5Sec, Kind::Shield, 5, "Kalkan5Acik",
-     &E::Kilit9, 1, 200},
-    {"Kalkan6", &E::Kalkan6, "Kalkan6Sec", &E::Kalkan6Sec, Kind::Shield, 6, "Kalkan6Acik",
-     &E::Kilit11, 2, 5},
-    {"Kalkan7", &E::Kalkan7, "Kalkan7Sec", &E::Kalkan7Sec, Kind::Shield, 7, "Kalkan7Acik",
-     &E::Kilit12, 2, 15},
-    {"Bozkurt", &E::Bozkurt, "BozkurtSec", &E::BozkurtSec, Kind::Wolf, 0, "BozkurtAcik",
-     &E::Kilit10, 1, 250},
-    {"Sifa", &E::Sifa, "SifaSec", &E::SifaSec, Kind::Potion, 0, nullptr, nullptr, 0, 3},
-    {"Ok", &E::Ok, "OkSec", &E::OkSec, Kind::Arrows, 0, nullptr, nullptr, 0, 2},
+    {"Kalkan1", &E::shield1, "Kalkan1Sec", &E::SelectShield1, Kind::Shield, 1, "Kalkan1Acik",
+     nullptr, 1, 0},
+    {"Kalkan2", &E::shield2, "Kalkan2Sec", &E::SelectShield2, Kind::Shield, 2, "Kalkan2Acik",
+     &E::lock6, 1, 30},
+    {"Kalkan3", &E::shield3, "Kalkan3Sec", &E::SelectShield3, Kind::Shield, 3, "Kalkan3Acik",
+     &E::lock7, 1, 60},
+    {"Kalkan4", &E::shield4, "Kalkan4Sec", &E::SelectShield4, Kind::Shield, 4, "Kalkan4Acik",
+     &E::lock8, 1, 100},
+    {"Kalkan5", &E::shield5, "Kalkan5Sec", &E::SelectShield5, Kind::Shield, 5, "Kalkan5Acik",
+     &E::lock9, 1, 200},
+    {"Kalkan6", &E::shield6, "Kalkan6Sec", &E::SelectShield6, Kind::Shield, 6, "Kalkan6Acik",
+     &E::lock11, 2, 5},
+    {"Kalkan7", &E::shield7, "Kalkan7Sec", &E::SelectShield7, Kind::Shield, 7, "Kalkan7Acik",
+     &E::lock12, 2, 15},
+    {"Bozkurt", &E::wolf, "BozkurtSec", &E::SelectWolf, Kind::Wolf, 0, "BozkurtAcik", &E::lock10, 1,
+     250},
+    {"Sifa", &E::healingPotion, "SifaSec", &E::SelectPotion, Kind::Potion, 0, nullptr, nullptr, 0,
+     3},
+    {"Ok", &E::arrowBundle, "OkSec", &E::SelectArrows, Kind::Arrows, 0, nullptr, nullptr, 0, 2},
 };
 
 // Buying and equipping test the items in this order: swords, shields, the
@@ -113,9 +117,9 @@ struct ButtonGroup {
   ObjectHandle E::*select;
   ObjectHandle E::*buy;
 };
-constexpr ButtonGroup kGroups[] = {{&E::SecimButton, &E::SatinAlButton},
-                                   {&E::SecimButton2, &E::SatinAlButton2},
-                                   {&E::SecimButton3, &E::SatinAlButton3}};
+constexpr ButtonGroup kGroups[] = {{&E::selectButton, &E::buyButton},
+                                   {&E::selectButton2, &E::buyButton2},
+                                   {&E::selectButton3, &E::buyButton3}};
 
 struct ObjectField {
   const char* name;
@@ -123,28 +127,28 @@ struct ObjectField {
 };
 // The scene must set every one of these.
 constexpr ObjectField kObjectFields[] = {
-    {"Kilit2", &E::Kilit2},
-    {"Kilit3", &E::Kilit3},
-    {"Kilit4", &E::Kilit4},
-    {"Kilit5", &E::Kilit5},
-    {"Kilit6", &E::Kilit6},
-    {"Kilit7", &E::Kilit7},
-    {"Kilit8", &E::Kilit8},
-    {"Kilit9", &E::Kilit9},
-    {"Kilit10", &E::Kilit10},
-    {"Kilit11", &E::Kilit11},
-    {"Kilit12", &E::Kilit12},
-    {"Kilit13", &E::Kilit13},
-    {"Kilit14", &E::Kilit14},
-    {"Kilit15", &E::Kilit15},
-    {"Kilit16", &E::Kilit16},
-    {"KilitYay", &E::KilitYay},
-    {"SecimButton", &E::SecimButton},
-    {"SatinAlButton", &E::SatinAlButton},
-    {"SecimButton2", &E::SecimButton2},
-    {"SatinAlButton2", &E::SatinAlButton2},
-    {"SecimButton3", &E::SecimButton3},
-    {"SatinAlButton3", &E::SatinAlButton3},
+    {"Kilit2", &E::lock2},
+    {"Kilit3", &E::lock3},
+    {"Kilit4", &E::lock4},
+    {"Kilit5", &E::lock5},
+    {"Kilit6", &E::lock6},
+    {"Kilit7", &E::lock7},
+    {"Kilit8", &E::lock8},
+    {"Kilit9", &E::lock9},
+    {"Kilit10", &E::lock10},
+    {"Kilit11", &E::lock11},
+    {"Kilit12", &E::lock12},
+    {"Kilit13", &E::lock13},
+    {"Kilit14", &E::lock14},
+    {"Kilit15", &E::lock15},
+    {"Kilit16", &E::lock16},
+    {"KilitYay", &E::bowLock},
+    {"SecimButton", &E::selectButton},
+    {"SatinAlButton", &E::buyButton},
+    {"SecimButton2", &E::selectButton2},
+    {"SatinAlButton2", &E::buyButton2},
+    {"SecimButton3", &E::selectButton3},
+    {"SatinAlButton3", &E::buyButton3},
 };
 
 // Shows or hides an authored object; a reference left empty is skipped (the
@@ -162,9 +166,9 @@ void ShopPanel::onStart() {
     setShown(this->*group.select, false);
     setShown(this->*group.buy, false);
   }
-  theMM = world().findFirst<MoneyManager>();
-  theCM = world().findFirst<PotionManager>();
-  theAM = world().findFirst<ArrowManager>();
+  moneyManager = world().findFirst<MoneyManager>();
+  potionManager = world().findFirst<PotionManager>();
+  arrowManager = world().findFirst<ArrowManager>();
   settings.set("Kilic1Acik", 1);
   settings.set("Kalkan1Acik", 1);
   world().setTimeScale(1.0f);
@@ -178,7 +182,8 @@ void ShopPanel::onStart() {
       world().log().error(std::string("EnvanterSecim.") + field.name + " is not set.");
     }
   }
-  if (!theMM) world().log().error("EnvanterSecim found no MoneyManager: nothing can be bought.");
+  if (!moneyManager)
+    world().log().error("EnvanterSecim found no MoneyManager: nothing can be bought.");
 }
 
 void ShopPanel::select(int item) {
@@ -196,7 +201,7 @@ void ShopPanel::select(int item) {
   setShown(this->*group.buy, !owned);
 }
 
-void ShopPanel::SatınAl() {
+void ShopPanel::Buy() {
   for (Item item : kCheckOrder) {
     if (kItems[item].price > 0 && this->*kItems[item].flag) buy(item);
   }
@@ -205,7 +210,7 @@ void ShopPanel::SatınAl() {
 
 void ShopPanel::buy(int index) {
   const ShopItem& item = kItems[index];
-  MoneyManager* money = theMM.get();
+  MoneyManager* money = moneyManager.get();
   if (!money || money->currentGold < item.price) return;
   const ObjectHandle& buyButton = this->*kGroups[item.group].buy;
   if (!item.ownedKey) {
@@ -226,7 +231,7 @@ void ShopPanel::buy(int index) {
 
 bool ShopPanel::handOver(bool potion) {
   if (potion) {
-    PotionManager* potions = theCM.get();
+    PotionManager* potions = potionManager.get();
     if (!potions) {
       world().log().error("EnvanterSecim found no CanManager: the potion is not sold.");
       return false;
@@ -234,7 +239,7 @@ bool ShopPanel::handOver(bool potion) {
     potions->AddPotions(kPotionsPerSale);
     return true;
   }
-  ArrowManager* arrows = theAM.get();
+  ArrowManager* arrows = arrowManager.get();
   if (!arrows) {
     world().log().error("EnvanterSecim found no ArrowManager: the arrows are not sold.");
     return false;
@@ -243,7 +248,7 @@ bool ShopPanel::handOver(bool potion) {
   return true;
 }
 
-void ShopPanel::Secim() {
+void ShopPanel::Select() {
   for (Item item : kCheckOrder) {
     if (kItems[item].ownedKey && this->*kItems[item].flag) equip(item);
   }
@@ -278,64 +283,64 @@ void ShopPanel::equip(int index) {
   settings.save();
 }
 
-void ShopPanel::Kilic1Sec() {
+void ShopPanel::SelectSword1() {
   select(kKlc1);
 }
-void ShopPanel::Kilic2Sec() {
+void ShopPanel::SelectSword2() {
   select(kKlc2);
 }
-void ShopPanel::Kilic3Sec() {
+void ShopPanel::SelectSword3() {
   select(kKlc3);
 }
-void ShopPanel::Kilic4Sec() {
+void ShopPanel::SelectSword4() {
   select(kKlc4);
 }
-void ShopPanel::Kilic5Sec() {
+void ShopPanel::SelectSword5() {
   select(kKlc5);
 }
-void ShopPanel::Kilic6Sec() {
+void ShopPanel::SelectSword6() {
   select(kKlc6);
 }
-void ShopPanel::Kilic7Sec() {
+void ShopPanel::SelectSword7() {
   select(kKlc7);
 }
-void ShopPanel::Kilic8Sec() {
+void ShopPanel::SelectSword8() {
   select(kKlc8);
 }
-void ShopPanel::Kilic9Sec() {
+void ShopPanel::SelectSword9() {
   select(kKlc9);
 }
-void ShopPanel::Kalkan1Sec() {
+void ShopPanel::SelectShield1() {
   select(kKalkan1);
 }
-void ShopPanel::Kalkan2Sec() {
+void ShopPanel::SelectShield2() {
   select(kKalkan2);
 }
-void ShopPanel::Kalkan3Sec() {
+void ShopPanel::SelectShield3() {
   select(kKalkan3);
 }
-void ShopPanel::Kalkan4Sec() {
+void ShopPanel::SelectShield4() {
   select(kKalkan4);
 }
-void ShopPanel::Kalkan5Sec() {
+void ShopPanel::SelectShield5() {
   select(kKalkan5);
 }
-void ShopPanel::Kalkan6Sec() {
+void ShopPanel::SelectShield6() {
   select(kKalkan6);
 }
-void ShopPanel::Kalkan7Sec() {
+void ShopPanel::SelectShield7() {
   select(kKalkan7);
 }
-void ShopPanel::Yay2Sec() {
+void ShopPanel::SelectBow2() {
   select(kYay2);
 }
-void ShopPanel::BozkurtSec() {
+void ShopPanel::SelectWolf() {
   select(kBozkurt);
 }
-void ShopPanel::SifaSec() {
+void ShopPanel::SelectPotion() {
   select(kSifa);
 }
-void ShopPanel::OkSec() {
+void ShopPanel::SelectArrows() {
   select(kOk);
 }
 
@@ -344,7 +349,7 @@ void registerShopPanel(Registry& registry) {
   for (const ShopItem& item : kItems) kind.field(item.flagName, item.flag);
   for (const ObjectField& field : kObjectFields) kind.field(field.name, field.member);
   for (const ShopItem& item : kItems) kind.operation(item.selectName, item.selectOp);
-  kind.operation("SatınAl", &ShopPanel::SatınAl).operation("Secim", &ShopPanel::Secim);
+  kind.operation("SatınAl", &ShopPanel::Buy).operation("Secim", &ShopPanel::Select);
 }
 
 }  // namespace tervanel

@@ -16,83 +16,83 @@ class ArrowManager;
 class ShopPanel : public Component {
  public:
   // The current item, one-hot; all false: none.
-  bool Yay2 = false;
-  bool Klc1 = false;
-  bool Klc2 = false;
-  bool Klc3 = false;
-  bool Klc4 = false;
-  bool Klc5 = false;
-  bool Klc6 = false;
-  bool Klc7 = false;
-  bool Klc8 = false;
-  bool Klc9 = false;
-  bool Kalkan1 = false;
-  bool Kalkan2 = false;
-  bool Kalkan3 = false;
-  bool Kalkan4 = false;
-  bool Kalkan5 = false;
-  bool Kalkan6 = false;
-  bool Kalkan7 = false;
-  bool Bozkurt = false;
-  bool Sifa = false;
-  bool Ok = false;
+  bool bow2 = false;
+  bool sword1 = false;
+  bool sword2 = false;
+  bool sword3 = false;
+  bool sword4 = false;
+  bool sword5 = false;
+  bool sword6 = false;
+  bool sword7 = false;
+  bool sword8 = false;
+  bool sword9 = false;
+  bool shield1 = false;
+  bool shield2 = false;
+  bool shield3 = false;
+  bool shield4 = false;
+  bool shield5 = false;
+  bool shield6 = false;
+  bool shield7 = false;
+  bool wolf = false;
+  bool healingPotion = false;
+  bool arrowBundle = false;
 
   // Lock overlays of the items not yet owned.
-  ObjectHandle Kilit2;
-  ObjectHandle Kilit3;
-  ObjectHandle Kilit4;
-  ObjectHandle Kilit5;
-  ObjectHandle Kilit6;
-  ObjectHandle Kilit7;
-  ObjectHandle Kilit8;
-  ObjectHandle Kilit9;
-  ObjectHandle Kilit10;
-  ObjectHandle Kilit11;
-  ObjectHandle Kilit12;
-  ObjectHandle Kilit13;
-  ObjectHandle Kilit14;
-  ObjectHandle Kilit15;
-  ObjectHandle Kilit16;
-  ObjectHandle KilitYay;
+  ObjectHandle lock2;
+  ObjectHandle lock3;
+  ObjectHandle lock4;
+  ObjectHandle lock5;
+  ObjectHandle lock6;
+  ObjectHandle lock7;
+  ObjectHandle lock8;
+  ObjectHandle lock9;
+  ObjectHandle lock10;
+  ObjectHandle lock11;
+  ObjectHandle lock12;
+  ObjectHandle lock13;
+  ObjectHandle lock14;
+  ObjectHandle lock15;
+  ObjectHandle lock16;
+  ObjectHandle bowLock;
 
   // Select and buy buttons: group 1 swords 1-5, potion and arrows; group 2
   // shields 1-5, second bow and wolf; group 3 swords 6-9 and shields 6-7.
-  ObjectHandle SecimButton;
-  ObjectHandle SatinAlButton;
-  ObjectHandle SecimButton2;
-  ObjectHandle SatinAlButton2;
-  ObjectHandle SecimButton3;
-  ObjectHandle SatinAlButton3;
+  ObjectHandle selectButton;
+  ObjectHandle buyButton;
+  ObjectHandle selectButton2;
+  ObjectHandle buyButton2;
+  ObjectHandle selectButton3;
+  ObjectHandle buyButton3;
 
   // Found on start: the first of each kind in the scene.
-  Ref<MoneyManager> theMM;
-  Ref<PotionManager> theCM;
-  Ref<ArrowManager> theAM;
+  Ref<MoneyManager> moneyManager;
+  Ref<PotionManager> potionManager;
+  Ref<ArrowManager> arrowManager;
 
-  void Kilic1Sec();
-  void Kilic2Sec();
-  void Kilic3Sec();
-  void Kilic4Sec();
-  void Kilic5Sec();
-  void Kilic6Sec();
-  void Kilic7Sec();
-  void Kilic8Sec();
-  void Kilic9Sec();
-  void Kalkan1Sec();
-  void Kalkan2Sec();
-  void Kalkan3Sec();
-  void Kalkan4Sec();
-  void Kalkan5Sec();
-  void Kalkan6Sec();
-  void Kalkan7Sec();
-  void Yay2Sec();
-  void BozkurtSec();
-  void SifaSec();
-  void OkSec();
+  void SelectSword1();
+  void SelectSword2();
+  void SelectSword3();
+  void SelectSword4();
+  void SelectSword5();
+  void SelectSword6();
+  void SelectSword7();
+  void SelectSword8();
+  void SelectSword9();
+  void SelectShield1();
+  void SelectShield2();
+  void SelectShield3();
+  void SelectShield4();
+  void SelectShield5();
+  void SelectShield6();
+  void SelectShield7();
+  void SelectBow2();
+  void SelectWolf();
+  void SelectPotion();
+  void SelectArrows();
   // Buys the current item.
-  void SatınAl();
+  void Buy();
   // Equips the current item.
-  void Secim();
+  void Select();
 
  protected:
   void onStart() override;

@@ -29,12 +29,12 @@ struct LanguageInfo {
 // Indexed by Dil::Language, in the order the flags are read at start.
 const std::array<LanguageInfo, LanguageSettings::kLanguages>& languages() {
   static const std::array<LanguageInfo, LanguageSettings::kLanguages> table = {{
-      {"Turkce", SystemLanguage::Turkish, &LanguageSettings::TR},
-      {"English", SystemLanguage::English, &LanguageSettings::EN},
-      {"Arapca", SystemLanguage::Arabic, &LanguageSettings::AR},
-      {"Rusca", SystemLanguage::Russian, &LanguageSettings::RU},
-      {"Spanish", SystemLanguage::Spanish, &LanguageSettings::SP},
-      {"Urduca", SystemLanguage::Unknown, &LanguageSettings::UR},
+      {"Turkce", SystemLanguage::Turkish, &LanguageSettings::turkishMark},
+      {"English", SystemLanguage::English, &LanguageSettings::englishMark},
+      {"Arapca", SystemLanguage::Arabic, &LanguageSettings::arabicMark},
+      {"Rusca", SystemLanguage::Russian, &LanguageSettings::russianMark},
+      {"Spanish", SystemLanguage::Spanish, &LanguageSettings::spanishMark},
+      {"Urduca", SystemLanguage::Unknown, &LanguageSettings::urduMark},
   }};
   return table;
 }
@@ -57,16 +57,16 @@ void LanguageSettings::onStart() {
 
 void LanguageSettings::prepareJoystickMode() {
   SettingsStore& store = world().settings();
-  Togglers = world().findActiveObject(kToggleObject);
-  if (Togglers) MyToggle = Togglers->getComponent<Toggle>();
+  toggleObject = world().findActiveObject(kToggleObject);
+  if (toggleObject) joystickToggle = toggleObject->getComponent<Toggle>();
   if (store.get(kOpenedBefore) != 1) {
     store.set(kOpenedBefore, 1);
     store.set(kDynamicJoystick, 1);
   }
   if (store.get(kDynamicJoystick) == 1) {
-    if (Toggle* toggle = MyToggle.get()) toggle->setIsOn(true);
+    if (Toggle* toggle = joystickToggle.get()) toggle->setIsOn(true);
   } else {
-    if (Toggle* toggle = MyToggle.get()) toggle->setIsOn(false);
+    if (Toggle* toggle = joystickToggle.get()) toggle->setIsOn(false);
     store.set(kDynamicJoystick, 0);  // whatever it held: only 0 and 1 are modes
   }
 }
@@ -77,20 +77,20 @@ void LanguageSettings::chooseFirstLanguage() {
   }
   // The device is asked afresh before each test.
   const Device& device = world().device();
-  if (device.systemLanguage() == SystemLanguage::Turkish) Turkce();
-  if (device.systemLanguage() == SystemLanguage::English) ingilizce();
-  if (device.systemLanguage() == SystemLanguage::Arabic) Arapca();
-  if (device.systemLanguage() == SystemLanguage::Russian) Rusca();
-  if (device.systemLanguage() == SystemLanguage::Spanish) ispanyolca();
+  if (device.systemLanguage() == SystemLanguage::Turkish) ChooseTurkish();
+  if (device.systemLanguage() == SystemLanguage::English) ChooseEnglish();
+  if (device.systemLanguage() == SystemLanguage::Arabic) ChooseArabic();
+  if (device.systemLanguage() == SystemLanguage::Russian) ChooseRussian();
+  if (device.systemLanguage() == SystemLanguage::Spanish) ChooseSpanish();
   if (device.systemLanguage() == SystemLanguage::Unknown) {
-    Urduca();
+    ChooseUrdu();
     return;
   }
   // Only a store with every flag at 0 falls back; a stray value (2) is left as it is.
   for (const LanguageInfo& info : languages()) {
     if (world().settings().get(info.flag) != 0) return;
   }
-  ingilizce();
+  ChooseEnglish();
 }
 
 // Every set flag is applied in turn: with more than one set (a store this
@@ -123,29 +123,29 @@ bool LanguageSettings::isSet(Language language) const {
   return world().settings().get(infoOf(language).flag) == 1;
 }
 
-void LanguageSettings::Turkce() {
+void LanguageSettings::ChooseTurkish() {
   choose(Language::Turkish);
 }
-void LanguageSettings::ingilizce() {
+void LanguageSettings::ChooseEnglish() {
   choose(Language::English);
 }
-void LanguageSettings::Arapca() {
+void LanguageSettings::ChooseArabic() {
   choose(Language::Arabic);
 }
-void LanguageSettings::Rusca() {
+void LanguageSettings::ChooseRussian() {
   choose(Language::Russian);
 }
-void LanguageSettings::ispanyolca() {
+void LanguageSettings::ChooseSpanish() {
   choose(Language::Spanish);
 }
-void LanguageSettings::Urduca() {
+void LanguageSettings::ChooseUrdu() {
   choose(Language::Urdu);
 }
 
 // The arrows step through Turkish, English, Spanish, Russian, Arabic, Urdu
 // and round again; each tests the flags in its own order and acts on the
 // first that is set.
-void LanguageSettings::Sag() {
+void LanguageSettings::NextLanguage() {
   struct Step {
     Language set;
     Language next;
@@ -163,7 +163,7 @@ void LanguageSettings::Sag() {
   }
 }
 
-void LanguageSettings::Sol() {
+void LanguageSettings::PreviousLanguage() {
   struct Step {
     Language set;
     Language previous;
@@ -181,15 +181,15 @@ void LanguageSettings::Sol() {
   }
 }
 
-void LanguageSettings::DinamikJoystikAcik() {
-  if (const Toggle* toggle = MyToggle.get()) {
+void LanguageSettings::DynamicJoystickOn() {
+  if (const Toggle* toggle = joystickToggle.get()) {
     world().settings().set(kDynamicJoystick, toggle->isOn ? 1 : 0);
   }
 }
 
-void LanguageSettings::DinamikJoystikKapali() {
+void LanguageSettings::DynamicJoystickOff() {
   world().settings().set(kDynamicJoystick, 0);
-  Toggle* toggle = MyToggle.get();
+  Toggle* toggle = joystickToggle.get();
   if (!toggle) {
     world().log().error(
         "Dil.DinamikJoystikKapali on " + sceneObject().path() +
@@ -202,24 +202,24 @@ void LanguageSettings::DinamikJoystikKapali() {
 
 void registerLanguageSettings(Registry& registry) {
   registry.kind<LanguageSettings>("Dil")
-      .field("MyToggle", &LanguageSettings::MyToggle)
-      .field("TR", &LanguageSettings::TR)
-      .field("EN", &LanguageSettings::EN)
-      .field("RU", &LanguageSettings::RU)
-      .field("SP", &LanguageSettings::SP)
-      .field("AR", &LanguageSettings::AR)
-      .field("UR", &LanguageSettings::UR)
-      .field("Togglers", &LanguageSettings::Togglers)
-      .operation("Turkce", &LanguageSettings::Turkce)
-      .operation("ingilizce", &LanguageSettings::ingilizce)
-      .operation("Arapca", &LanguageSettings::Arapca)
-      .operation("Rusca", &LanguageSettings::Rusca)
-      .operation("ispanyolca", &LanguageSettings::ispanyolca)
-      .operation("Urduca", &LanguageSettings::Urduca)
-      .operation("Sag", &LanguageSettings::Sag)
-      .operation("Sol", &LanguageSettings::Sol)
-      .operation("DinamikJoystikAcik", &LanguageSettings::DinamikJoystikAcik)
-      .operation("DinamikJoystikKapali", &LanguageSettings::DinamikJoystikKapali);
+      .field("MyToggle", &LanguageSettings::joystickToggle)
+      .field("TR", &LanguageSettings::turkishMark)
+      .field("EN", &LanguageSettings::englishMark)
+      .field("RU", &LanguageSettings::russianMark)
+      .field("SP", &LanguageSettings::spanishMark)
+      .field("AR", &LanguageSettings::arabicMark)
+      .field("UR", &LanguageSettings::urduMark)
+      .field("Togglers", &LanguageSettings::toggleObject)
+      .operation("Turkce", &LanguageSettings::ChooseTurkish)
+      .operation("ingilizce", &LanguageSettings::ChooseEnglish)
+      .operation("Arapca", &LanguageSettings::ChooseArabic)
+      .operation("Rusca", &LanguageSettings::ChooseRussian)
+      .operation("ispanyolca", &LanguageSettings::ChooseSpanish)
+      .operation("Urduca", &LanguageSettings::ChooseUrdu)
+      .operation("Sag", &LanguageSettings::NextLanguage)
+      .operation("Sol", &LanguageSettings::PreviousLanguage)
+      .operation("DinamikJoystikAcik", &LanguageSettings::DynamicJoystickOn)
+      .operation("DinamikJoystikKapali", &LanguageSettings::DynamicJoystickOff);
 }
 
 }  // namespace tervanel

@@ -17,32 +17,32 @@ class Toggle;
 
 class LanguageSettings : public Component {
  public:
-  Ref<Toggle> MyToggle;  // authored; replaced at start by the Toggle of the object "Toggle"
-  ObjectHandle TR;       // indicators, each may be empty
-  ObjectHandle EN;
-  ObjectHandle RU;
-  ObjectHandle SP;
-  ObjectHandle AR;
-  ObjectHandle UR;
-  ObjectHandle Togglers;  // the object named "Toggle", set at start
+  Ref<Toggle> joystickToggle;  // authored; replaced at start by the Toggle of the object "Toggle"
+  ObjectHandle turkishMark;    // indicators, each may be empty
+  ObjectHandle englishMark;
+  ObjectHandle russianMark;
+  ObjectHandle spanishMark;
+  ObjectHandle arabicMark;
+  ObjectHandle urduMark;
+  ObjectHandle toggleObject;  // the object named "Toggle", set at start
 
   // The six languages, in the order the flags are read.
   enum class Language { Turkish, English, Arabic, Russian, Spanish, Urdu };
   static constexpr int kLanguages = 6;
 
-  void Turkce();
-  void ingilizce();
-  void Arapca();
-  void Rusca();
-  void ispanyolca();
-  void Urduca();
+  void ChooseTurkish();
+  void ChooseEnglish();
+  void ChooseArabic();
+  void ChooseRussian();
+  void ChooseSpanish();
+  void ChooseUrdu();
   // Next and previous language.
-  void Sag();
-  void Sol();
+  void NextLanguage();
+  void PreviousLanguage();
   // The toggle's change event: stores the toggle's state.
-  void DinamikJoystikAcik();
+  void DynamicJoystickOn();
   // Stores 0, then flips the toggle.
-  void DinamikJoystikKapali();
+  void DynamicJoystickOff();
 
  protected:
   void onStart() override;

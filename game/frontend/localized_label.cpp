@@ -12,8 +12,8 @@
 namespace tervanel {
 
 void LocalizedLabel::onStart() {
-  Txt = sceneObject().getComponent<Text>();
-  Text* label = Txt.get();
+  textComponent = sceneObject().getComponent<Text>();
+  Text* label = textComponent.get();
   if (!label) {
     world().log().error("TalkTextLocal on " + sceneObject().path() + " has no Text on its object.");
     return;
@@ -21,7 +21,8 @@ void LocalizedLabel::onStart() {
   const SettingsStore& store = world().settings();
   // Turkish is the fallback, so its flag is not read.
   const std::pair<const char*, const std::string*> byFlag[] = {
-      {"English", &Eng}, {"Rusca", &Rus}, {"Spanish", &Esp}, {"Arapca", &Arb}, {"Urduca", &Urdu},
+      {"English", &english}, {"Rusca", &russian}, {"Spanish", &spanish},
+      {"Arapca", &arabic},   {"Urduca", &urdu},
   };
   for (const auto& [flag, value] : byFlag) {
     if (store.get(flag) == 1) {
@@ -29,18 +30,18 @@ void LocalizedLabel::onStart() {
       return;
     }
   }
-  label->text = Tr;
+  label->text = turkish;
 }
 
 void registerLocalizedLabel(Registry& registry) {
   registry.kind<LocalizedLabel>("TalkTextLocal")
-      .field("Txt", &LocalizedLabel::Txt)
-      .field("Tr", &LocalizedLabel::Tr)
-      .field("Eng", &LocalizedLabel::Eng)
-      .field("Rus", &LocalizedLabel::Rus)
-      .field("Esp", &LocalizedLabel::Esp)
-      .field("Arb", &LocalizedLabel::Arb)
-      .field("Urdu", &LocalizedLabel::Urdu);
+      .field("Txt", &LocalizedLabel::textComponent)
+      .field("Tr", &LocalizedLabel::turkish)
+      .field("Eng", &LocalizedLabel::english)
+      .field("Rus", &LocalizedLabel::russian)
+      .field("Esp", &LocalizedLabel::spanish)
+      .field("Arb", &LocalizedLabel::arabic)
+      .field("Urdu", &LocalizedLabel::urdu);
 }
 
 }  // namespace tervanel

@@ -15,13 +15,13 @@ class Text;
 
 class LocalizedLabel : public Component {
  public:
-  Ref<Text> Txt;  // the Text on its own object, taken at start
-  std::string Tr;
-  std::string Eng;
-  std::string Rus;
-  std::string Esp;
-  std::string Arb;
-  std::string Urdu;
+  Ref<Text> textComponent;  // the Text on its own object, taken at start
+  std::string turkish;
+  std::string english;
+  std::string russian;
+  std::string spanish;
+  std::string arabic;
+  std::string urdu;
 
  protected:
   void onStart() override;

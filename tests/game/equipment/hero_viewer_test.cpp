@@ -68,7 +68,7 @@ class HeroViewerTest : public ::testing::Test, public GameFixture {
   }
   // Model, caption and flag of exactly this hero.
   void expectShownHero(const std::string& hero) {
-    const bool flags[] = {viewer().Korvan, viewer().Valdor, viewer().Zemrin};
+    const bool flags[] = {viewer().korvanShown, viewer().valdorShown, viewer().zemrinShown};
     for (int i = 0; i < 3; ++i) {
       const std::string name = kHeroes[i];
       EXPECT_EQ(flags[i], name == hero) << name;
@@ -194,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(Heroes, HeroViewerChoiceTest,
 TEST_F(HeroViewerTest, WithNoHeroShownStepsAndSelectDoNothing) {
   stores.plain().set("Valdor", 1);
   open();
-  viewer().Valdor = false;
+  viewer().valdorShown = false;
   for (const char* op : {"ButtonSag", "ButtonSol", "Secim"}) tap(op);
-  EXPECT_FALSE(viewer().Korvan || viewer().Valdor || viewer().Zemrin);
+  EXPECT_FALSE(viewer().korvanShown || viewer().valdorShown || viewer().zemrinShown);
   EXPECT_TRUE(shown("Valdors"));
   EXPECT_FALSE(shown("Korvans") || shown("Zemrins"));
   EXPECT_EQ(stores.plain().get("Valdor"), 1);
@@ -212,7 +212,7 @@ TEST_F(HeroViewerTest, SecondBowWithoutItsModelShowsTheFirst) {
 TEST_F(HeroViewerTest, AbsentCaptionsAndBowsAreSkippedSilently) {
   open({{"Yay2", 1}}, {"Yay1", "Yay2", "KorvanText", "ValdorText", "ZemrinText"});
   tap("ButtonSag");
-  EXPECT_TRUE(viewer().Valdor);
+  EXPECT_TRUE(viewer().valdorShown);
   EXPECT_TRUE(shown("Valdors"));
   EXPECT_FALSE(shown("KorvanText") || shown("ValdorText") || shown("Yay1") || shown("Yay2"));
   EXPECT_TRUE(runtime().log().lines().empty());

@@ -80,7 +80,7 @@ json clickCalls(const char* operation) {
 }
 
 // The menu with the gold, potion and arrow supplies and the shop panel; the
-// select buttons call Secim and the buy buttons SatınAl, as the panel does.
+// select buttons call Select and the buy buttons Buy, as the panel does.
 std::string shopScene(const ShopScene& s) {
   json fields = json::object();
   json children = json::array();

@@ -28,7 +28,7 @@ enum class ToggleObject { Shown, Absent, Hidden, WithoutToggle };
 
 struct Layout {
   ToggleObject toggleObject = ToggleObject::Shown;
-  bool authoredToggle = true;  // MyToggle set to "Settings/AuthoredSwitch"
+  bool authoredToggle = true;  // joystickToggle set to "Settings/AuthoredSwitch"
   std::set<std::string> emptyIndicators;
 };
 
@@ -219,7 +219,7 @@ TEST_F(LanguageSettingsTest, EmptyIndicatorsAreSkipped) {
   EXPECT_EQ(errors(), 0u);
 }
 
-// Sag's successor and Sol's predecessor of each language.
+// NextLanguage's successor and PreviousLanguage's predecessor of each language.
 struct ArrowCase {
   const char* operation;  // the language operation that sets it
   const char* afterSag;
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, LanguageSettingsArrowTest,
                          [](const auto& info) { return std::string(info.param.operation); });
 
 // With two flags at 1 (a store this game did not write) each arrow acts on
-// the first it tests: Sag tests Turkish first, Sol English first.
+// the first it tests: NextLanguage tests Turkish first, PreviousLanguage English first.
 TEST_F(LanguageSettingsTest, ArrowsActOnTheFirstFlagTheyTest) {
   start({{"Turkce", 1}, {"English", 1}});
   call("Sag");
@@ -290,7 +290,7 @@ TEST_P(LanguageSettingsJoystickStartTest, SetsTheToggleFromTheStoredMode) {
   EXPECT_EQ(toggleIsOn("Toggle"), c.toggleOn);
   EXPECT_EQ(plain.get("DinamikJoystikAcik"), c.stored);
   EXPECT_EQ(plain.get("DahaOnceAcildi"), 1);
-  EXPECT_EQ(dil().Togglers.get(), runtime().findActiveObject("Toggle").get());
+  EXPECT_EQ(dil().toggleObject.get(), runtime().findActiveObject("Toggle").get());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -316,9 +316,9 @@ TEST_F(LanguageSettingsTest, WithoutAnActiveObjectNamedToggleTheAuthoredToggleIs
     Layout layout;
     layout.toggleObject = where;
     start({}, layout);
-    EXPECT_FALSE(dil().Togglers);
+    EXPECT_FALSE(dil().toggleObject);
     EXPECT_EQ(
-        dil().MyToggle.get(),
+        dil().joystickToggle.get(),
         runtime().findObjectAnywhere("Settings/AuthoredSwitch")->getComponent<Toggle>().get());
     EXPECT_TRUE(toggleIsOn("Settings/AuthoredSwitch"));
   }
@@ -328,8 +328,8 @@ TEST_F(LanguageSettingsTest, AnObjectNamedToggleWithoutAToggleLeavesNoToggle) {
   Layout layout;
   layout.toggleObject = ToggleObject::WithoutToggle;
   start({}, layout);
-  EXPECT_TRUE(dil().Togglers);
-  EXPECT_FALSE(dil().MyToggle);
+  EXPECT_TRUE(dil().toggleObject);
+  EXPECT_FALSE(dil().joystickToggle);
   EXPECT_FALSE(toggleIsOn("Settings/AuthoredSwitch"));
   EXPECT_EQ(plain.get("DinamikJoystikAcik"), 1);
   call("DinamikJoystikAcik");  // no toggle to read: nothing is stored
@@ -337,8 +337,8 @@ TEST_F(LanguageSettingsTest, AnObjectNamedToggleWithoutAToggleLeavesNoToggle) {
   EXPECT_EQ(errors(), 0u);
 }
 
-// The toggle's change event calls DinamikJoystikAcik, so a player's switch
-// stores its state, and DinamikJoystikKapali acts as a switch both ways.
+// The toggle's change event calls DynamicJoystickOn, so a player's switch
+// stores its state, and DynamicJoystickOff acts as a switch both ways.
 TEST_F(LanguageSettingsTest, TheJoystickTogglePairActsAsASwitch) {
   start();
   Toggle& toggle = *runtime().findActiveObject("Toggle")->getComponent<Toggle>();
