@@ -16,41 +16,41 @@ void show(const ObjectHandle& handle, bool visible) {
 }  // namespace
 
 void ControlLayoutSwitch::Mounted() {
-  ThirdOff();
+  HideFootLayout();
   schedule(kShowRidingLayout, kLayoutDelaySeconds);
 }
 
-void ControlLayoutSwitch::UnMounted() {
-  HorseOff();
+void ControlLayoutSwitch::Dismounted() {
+  HideRidingLayout();
   schedule(kShowFootLayout, kLayoutDelaySeconds);
 }
 
-void ControlLayoutSwitch::HorseOn() {
-  show(HorseUI, true);
+void ControlLayoutSwitch::ShowRidingLayout() {
+  show(ridingLayout, true);
 }
 
-void ControlLayoutSwitch::HorseOff() {
-  show(HorseUI, false);
+void ControlLayoutSwitch::HideRidingLayout() {
+  show(ridingLayout, false);
 }
 
-void ControlLayoutSwitch::ThirdOn() {
-  show(ThirdUI, true);
+void ControlLayoutSwitch::ShowFootLayout() {
+  show(footLayout, true);
 }
 
-void ControlLayoutSwitch::ThirdOff() {
-  show(ThirdUI, false);
+void ControlLayoutSwitch::HideFootLayout() {
+  show(footLayout, false);
 }
 
 void registerControlLayoutSwitch(Registry& registry) {
   registry.kind<ControlLayoutSwitch>("MountedStartEnd")
-      .field("ThirdUI", &ControlLayoutSwitch::ThirdUI)
-      .field("HorseUI", &ControlLayoutSwitch::HorseUI)
+      .field("ThirdUI", &ControlLayoutSwitch::footLayout)
+      .field("HorseUI", &ControlLayoutSwitch::ridingLayout)
       .operation("Mounted", &ControlLayoutSwitch::Mounted)
-      .operation("UnMounted", &ControlLayoutSwitch::UnMounted)
-      .operation(ControlLayoutSwitch::kShowRidingLayout, &ControlLayoutSwitch::HorseOn)
-      .operation("HorseOff", &ControlLayoutSwitch::HorseOff)
-      .operation(ControlLayoutSwitch::kShowFootLayout, &ControlLayoutSwitch::ThirdOn)
-      .operation("ThirdOff", &ControlLayoutSwitch::ThirdOff);
+      .operation("UnMounted", &ControlLayoutSwitch::Dismounted)
+      .operation(ControlLayoutSwitch::kShowRidingLayout, &ControlLayoutSwitch::ShowRidingLayout)
+      .operation("HorseOff", &ControlLayoutSwitch::HideRidingLayout)
+      .operation(ControlLayoutSwitch::kShowFootLayout, &ControlLayoutSwitch::ShowFootLayout)
+      .operation("ThirdOff", &ControlLayoutSwitch::HideFootLayout);
 }
 
 }  // namespace tervanel

@@ -14,15 +14,15 @@ class ControlLayoutSwitch : public Component {
   // Operations it schedules on itself.
   static inline const OperationName<ControlLayoutSwitch> kShowRidingLayout{"HorseOn"};
   static inline const OperationName<ControlLayoutSwitch> kShowFootLayout{"ThirdOn"};
-  ObjectHandle ThirdUI;  // the on-foot control layout
-  ObjectHandle HorseUI;  // the riding control layout
+  ObjectHandle footLayout;    // the on-foot control layout
+  ObjectHandle ridingLayout;  // the riding control layout
 
   void Mounted();
-  void UnMounted();
-  void HorseOn();
-  void HorseOff();
-  void ThirdOn();
-  void ThirdOff();
+  void Dismounted();
+  void ShowRidingLayout();
+  void HideRidingLayout();
+  void ShowFootLayout();
+  void HideFootLayout();
 };
 
 void registerControlLayoutSwitch(Registry& registry);

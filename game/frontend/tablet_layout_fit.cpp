@@ -18,7 +18,7 @@ constexpr glm::vec2 kAnalogPosition{100.0f, 0.0f};
 }  // namespace
 
 void TabletLayoutFit::onLoad() {
-  Analog = world().findActiveObject("Analog");
+  analogStick = world().findActiveObject("Analog");
   const double aspect = world().device().mainCameraAspect();
   if (aspect > kWidestAdapted) return;
   RectTransform* rect = sceneObject().getComponent<RectTransform>().get();
@@ -34,7 +34,7 @@ void TabletLayoutFit::onLoad() {
   rect->setOffsetMax(glm::vec2(rect->offsetMax().x, 0.0f));
   rect->setOffsetMin(glm::vec2(0.0f, rect->offsetMin().y));
   rect->setOffsetMax(glm::vec2(0.0f, rect->offsetMax().y));
-  SceneObject* analog = Analog.get();
+  SceneObject* analog = analogStick.get();
   if (!analog) return;
   if (RectTransform* stick = analog->getComponent<RectTransform>().get()) {
     stick->anchoredPosition = kAnalogPosition;
@@ -45,7 +45,7 @@ void TabletLayoutFit::onLoad() {
 }
 
 void registerTabletLayoutFit(Registry& registry) {
-  registry.kind<TabletLayoutFit>("RectTrans").field("Analog", &TabletLayoutFit::Analog);
+  registry.kind<TabletLayoutFit>("RectTrans").field("Analog", &TabletLayoutFit::analogStick);
 }
 
 }  // namespace tervanel

@@ -13,7 +13,7 @@ class Registry;
 
 class TabletLayoutFit : public Component {
  public:
-  ObjectHandle Analog;  // the active object named "Analog", found at load
+  ObjectHandle analogStick;  // the active object named "Analog", found at load
 
  protected:
   void onLoad() override;

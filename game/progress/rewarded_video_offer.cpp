@@ -10,10 +10,10 @@ namespace tervanel {
 
 void RewardedVideoOffer::onStart() {
   world().ads().ShowBanner();
-  theMM = world().findFirst<MoneyManager>();
+  moneyManager = world().findFirst<MoneyManager>();
 }
 
-void RewardedVideoOffer::KipsoRewarded() {
+void RewardedVideoOffer::Rewarded() {
   // The reward may come after the scene was left: the handler holds a handle
   // and pays only while this component still exists.
   world().ads().ShowRewardedVideo([self = ref<RewardedVideoOffer>()](const Reward& reward) {
@@ -27,7 +27,7 @@ void RewardedVideoOffer::KipsoRewarded() {
 
 void RewardedVideoOffer::rewarded(const Reward&) {
   // The network's amount is ignored: every video pays exactly one gold piece.
-  if (MoneyManager* money = theMM.get()) {
+  if (MoneyManager* money = moneyManager.get()) {
     money->AddMoney(1);
   } else {
     world().log().error("VexaReklam: no MoneyManager in the scene; the reward is lost.");
@@ -36,7 +36,7 @@ void RewardedVideoOffer::rewarded(const Reward&) {
 
 void registerRewardedVideoOffer(Registry& registry) {
   registry.kind<RewardedVideoOffer>("VexaReklam")
-      .operation("KipsoRewarded", &RewardedVideoOffer::KipsoRewarded);
+      .operation("KipsoRewarded", &RewardedVideoOffer::Rewarded);
 }
 
 }  // namespace tervanel

@@ -12,9 +12,9 @@ struct Reward;
 
 class RewardedVideoOffer : public Component {
  public:
-  Ref<MoneyManager> theMM;  // found at start
+  Ref<MoneyManager> moneyManager;  // found at start
 
-  void KipsoRewarded();
+  void Rewarded();
 
  protected:
   void onStart() override;

@@ -19,19 +19,19 @@ void DistanceWatch::onStart() {
 }
 
 std::optional<float> DistanceWatch::measure() const {
-  const SceneObject* following = FollowingObj.get();
-  const SceneObject* follower = FollowerObj.get();
+  const SceneObject* following = followedObject.get();
+  const SceneObject* follower = followerObject.get();
   if (!following || !follower) return std::nullopt;
   return Distance(following->worldPosition(), follower->worldPosition());
 }
 
-void DistanceWatch::Follower() {
+void DistanceWatch::CheckDistance() {
   const std::optional<float> apart = measure();
   if (!apart) return;
-  if (*apart >= static_cast<float>(MaxDist)) ArrivedMaxDistance.raise();
+  if (*apart >= static_cast<float>(maxDistance)) onTooFar.raise();
   // The far event's bindings may have moved either object, or removed one.
   const std::optional<float> again = measure();
-  if (again && *again <= static_cast<float>(MinDist)) ArrivedMinDistance.raise();
+  if (again && *again <= static_cast<float>(minDistance)) onTooClose.raise();
 }
 
 float DistanceWatch::Distance(glm::vec3 a, glm::vec3 b) {
@@ -40,13 +40,13 @@ float DistanceWatch::Distance(glm::vec3 a, glm::vec3 b) {
 
 void registerDistanceWatch(Registry& registry) {
   registry.kind<DistanceWatch>("FollowSteahlt")
-      .field("FollowingObj", &DistanceWatch::FollowingObj)
-      .field("FollowerObj", &DistanceWatch::FollowerObj)
-      .field("MinDist", &DistanceWatch::MinDist)
-      .field("MaxDist", &DistanceWatch::MaxDist)
-      .field("ArrivedMinDistance", &DistanceWatch::ArrivedMinDistance)
-      .field("ArrivedMaxDistance", &DistanceWatch::ArrivedMaxDistance)
-      .operation(DistanceWatch::kCheckDistance, &DistanceWatch::Follower);
+      .field("FollowingObj", &DistanceWatch::followedObject)
+      .field("FollowerObj", &DistanceWatch::followerObject)
+      .field("MinDist", &DistanceWatch::minDistance)
+      .field("MaxDist", &DistanceWatch::maxDistance)
+      .field("ArrivedMinDistance", &DistanceWatch::onTooClose)
+      .field("ArrivedMaxDistance", &DistanceWatch::onTooFar)
+      .operation(DistanceWatch::kCheckDistance, &DistanceWatch::CheckDistance);
 }
 
 }  // namespace tervanel

@@ -17,15 +17,15 @@ class DistanceWatch : public Component {
  public:
   // Operations it schedules on itself.
   static inline const OperationName<DistanceWatch> kCheckDistance{"Follower"};
-  ObjectHandle FollowingObj;  // authored
-  ObjectHandle FollowerObj;   // authored
-  int MinDist = 0;            // authored: at most this far apart raises ArrivedMinDistance
-  int MaxDist = 0;            // authored: at least this far apart raises ArrivedMaxDistance
-  SceneEvent ArrivedMinDistance;
-  SceneEvent ArrivedMaxDistance;
+  ObjectHandle followedObject;  // authored
+  ObjectHandle followerObject;  // authored
+  int minDistance = 0;          // authored: at most this far apart raises onTooClose
+  int maxDistance = 0;          // authored: at least this far apart raises onTooFar
+  SceneEvent onTooClose;
+  SceneEvent onTooFar;
 
   // One check: the far event first, then the near one, each measured afresh.
-  void Follower();
+  void CheckDistance();
   static float Distance(glm::vec3 a, glm::vec3 b);
 
  protected:

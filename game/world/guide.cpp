@@ -19,13 +19,13 @@ void Guide::onStart() {
   scheduleRepeating(kCheckWatched, kFirstCheckAfter, kCheckPeriod);
 }
 
-void Guide::WaitPlayer() {
-  const SceneObject* player = Player.get();
+void Guide::CheckWatched() {
+  const SceneObject* player = watched.get();
   if (!player) return;
   Ref<NpcController> patrol = sceneObject().getComponent<NpcController>();
   if (!patrol) return;
   const float d = Distance(player->worldPosition(), sceneObject().worldPosition());
-  patrol->SetPatrolSpeed(d > static_cast<float>(stopDistance) ? 0.0f : Speed);
+  patrol->SetPatrolSpeed(d > static_cast<float>(stopDistance) ? 0.0f : speed);
 }
 
 float Guide::Distance(glm::vec3 a, glm::vec3 b) const {
@@ -34,10 +34,10 @@ float Guide::Distance(glm::vec3 a, glm::vec3 b) const {
 
 void registerGuide(Registry& registry) {
   registry.kind<Guide>("FollowSomeOne")
-      .field("Player", &Guide::Player)
-      .field("Speed", &Guide::Speed)
+      .field("Player", &Guide::watched)
+      .field("Speed", &Guide::speed)
       .field("stopDistance", &Guide::stopDistance)
-      .operation(Guide::kCheckWatched, &Guide::WaitPlayer);
+      .operation(Guide::kCheckWatched, &Guide::CheckWatched);
 }
 
 }  // namespace tervanel

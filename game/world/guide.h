@@ -16,12 +16,12 @@ class Guide : public Component {
  public:
   // Operations it schedules on itself.
   static inline const OperationName<Guide> kCheckWatched{"WaitPlayer"};
-  ObjectHandle Player;   // authored: the object the guide waits for
-  float Speed = 0.0f;    // authored: patrol speed while Player keeps up
+  ObjectHandle watched;  // authored: the object the guide waits for
+  float speed = 0.0f;    // authored: patrol speed while Player keeps up
   int stopDistance = 0;  // authored: the guide halts when Player is farther than this
 
   // One check: walk on at Speed, or halt.
-  void WaitPlayer();
+  void CheckWatched();
   float Distance(glm::vec3 a, glm::vec3 b) const;
 
  protected:

@@ -78,9 +78,9 @@ TEST_F(ControlLayoutSwitchTest, WithoutLayoutsEveryOperationIsSkipped) {
   open(R"({"objects":[{"name":"Hud","components":[{"kind":"MountedStartEnd"}]}]})");
   ControlLayoutSwitch& layouts = *runtime().findFirst<ControlLayoutSwitch>();
   layouts.Mounted();
-  layouts.UnMounted();
-  layouts.HorseOff();
-  layouts.ThirdOff();
+  layouts.Dismounted();
+  layouts.HideRidingLayout();
+  layouts.HideFootLayout();
   after(2.5);
   EXPECT_TRUE(runtime().log().lines().empty());
 }

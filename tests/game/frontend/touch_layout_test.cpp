@@ -76,7 +76,7 @@ TEST_F(TouchLayoutTest, ScreensUpTo151WideGetTheAdaptedLayout) {
     } else {
       expectAuthored();
     }
-    EXPECT_TRUE(runtime().findFirst<TabletLayoutFit>()->Analog);
+    EXPECT_TRUE(runtime().findFirst<TabletLayoutFit>()->analogStick);
   }
 }
 
@@ -87,7 +87,7 @@ TEST_F(TouchLayoutTest, WithoutAnAnalogStickOnlyTheLayerIsAdapted) {
       {"kind": "RectTrans"}]},
     {"name": "Analog", "active": false, "components": [{"kind": "RectTransform"}]}]})",
        "Level1");
-  EXPECT_FALSE(runtime().findFirst<TabletLayoutFit>()->Analog);
+  EXPECT_FALSE(runtime().findFirst<TabletLayoutFit>()->analogStick);
   EXPECT_EQ(rect("Controls").anchorMax, glm::vec2(1.0f, 1.0f));
   EXPECT_EQ(rect("Controls").sizeDelta, glm::vec2(0.0f, 0.0f));
   EXPECT_EQ(rect("Analog").anchoredPosition, glm::vec2(0.0f, 0.0f));

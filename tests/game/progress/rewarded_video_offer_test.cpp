@@ -40,14 +40,14 @@ class RewardedVideoOfferTest : public ::testing::Test, public GameFixture {
 TEST_F(RewardedVideoOfferTest, StartShowsTheBannerAndFindsTheGold) {
   open("Menu", kOfferScene);
   EXPECT_TRUE(ads.bannerShown());
-  EXPECT_EQ(offer().theMM.get(), runtime().findFirst<MoneyManager>().get());
+  EXPECT_EQ(offer().moneyManager.get(), runtime().findFirst<MoneyManager>().get());
 }
 
 TEST_F(RewardedVideoOfferTest, EachGrantedVideoPaysOneGoldPiece) {
   open("Menu", kOfferScene);
-  offer().KipsoRewarded();
+  offer().Rewarded();
   watch();
-  offer().KipsoRewarded();
+  offer().Rewarded();
   watch();
   EXPECT_EQ(ads.rewardedVideosShown(), 2);
   EXPECT_EQ(stores.secure().get("CurrentMoney"), 12);
@@ -58,7 +58,7 @@ TEST_F(RewardedVideoOfferTest, EachGrantedVideoPaysOneGoldPiece) {
 TEST_F(RewardedVideoOfferTest, DeclinedVideoPaysNothing) {
   open("Menu", kOfferScene);
   ads.setNextOutcome(HeadlessAds::Outcome::Decline);
-  offer().KipsoRewarded();
+  offer().Rewarded();
   watch();
   EXPECT_EQ(ads.rewardedVideosShown(), 1);
   EXPECT_EQ(stores.secure().get("CurrentMoney"), 10);
@@ -67,7 +67,7 @@ TEST_F(RewardedVideoOfferTest, DeclinedVideoPaysNothing) {
 
 TEST_F(RewardedVideoOfferTest, RewardAfterTheSceneWasLeftTouchesNothing) {
   open("Menu", kOfferScene);
-  offer().KipsoRewarded();
+  offer().Rewarded();
   open("Level2", kOfferScene);  // the offer and its gold display are gone
   watch();
   EXPECT_EQ(ads.rewardsGranted(), 1);
@@ -81,7 +81,7 @@ TEST_F(RewardedVideoOfferTest, RewardAfterTheSceneWasLeftTouchesNothing) {
 
 TEST_F(RewardedVideoOfferTest, WithoutGoldInTheSceneTheRewardIsLost) {
   open("Menu", R"({"objects":[{"name":"Offer","components":[{"kind":"VexaReklam"}]}]})");
-  offer().KipsoRewarded();
+  offer().Rewarded();
   watch();
   EXPECT_EQ(ads.rewardsGranted(), 1);
   EXPECT_EQ(stores.secure().get("CurrentMoney"), 10);
@@ -111,7 +111,7 @@ TEST(RewardedVideoOfferRewardTest, TheNetworksAmountIsIgnored) {
   game.content.addScene("Menu", kOfferScene);
   runtime.scenes().loadScene("Menu");
   runtime.frame(0.1f);
-  runtime.findFirst<RewardedVideoOffer>()->KipsoRewarded();
+  runtime.findFirst<RewardedVideoOffer>()->Rewarded();
   ASSERT_EQ(network.handlers.size(), 1u);
   network.handlers[0](Reward{"gold", 25});
   EXPECT_EQ(game.stores.secure().get("CurrentMoney"), 1);

@@ -57,12 +57,12 @@ class DistanceWatchTest : public ::testing::Test, public testing::GameFixture {
     notes_->following = following_;
     notes_->follower = follower_;
     Ref<DistanceWatch> watch = runtime().createObject("Watch")->addComponent<DistanceWatch>();
-    watch->FollowingObj = following_;
-    watch->FollowerObj = follower_;
-    watch->MinDist = minDist;
-    watch->MaxDist = maxDist;
-    watch->ArrivedMaxDistance.bindings.push_back({notes_, farOperation, {}, false});
-    watch->ArrivedMinDistance.bindings.push_back({notes_, "Near", {}, false});
+    watch->followedObject = following_;
+    watch->followerObject = follower_;
+    watch->minDistance = minDist;
+    watch->maxDistance = maxDist;
+    watch->onTooFar.bindings.push_back({notes_, farOperation, {}, false});
+    watch->onTooClose.bindings.push_back({notes_, "Near", {}, false});
     return *watch;
   }
   // Runs until just after the first check, at 3 s.
@@ -131,11 +131,11 @@ TEST_F(DistanceWatchTest, DoesNothingWhileEitherObjectIsMissing) {
   runtime().removeObject(follower_);
   firstCheck();
   EXPECT_TRUE(notes().notes.empty());
-  w.FollowerObj = following_;
-  w.FollowingObj = {};
+  w.followerObject = following_;
+  w.followedObject = {};
   runtime().frame(0.35f);
   EXPECT_TRUE(notes().notes.empty());
-  w.FollowingObj = following_;
+  w.followedObject = following_;
   runtime().frame(0.35f);
   EXPECT_EQ(notes().notes, (std::vector<std::string>{"far", "near"}));
 }
