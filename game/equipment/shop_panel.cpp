@@ -19,26 +19,26 @@ using E = ShopPanel;
 
 // Items in the order of their flags.
 enum Item : int {
-  kYay2,
-  kKlc1,
-  kKlc2,
-  kKlc3,
-  kKlc4,
-  kKlc5,
-  kKlc6,
-  kKlc7,
-  kKlc8,
-  kKlc9,
-  kKalkan1,
-  kKalkan2,
-  kKalkan3,
-  kKalkan4,
-  kKalkan5,
-  kKalkan6,
-  kKalkan7,
-  kBozkurt,
-  kSifa,
-  kOk,
+  kBow2,
+  kSword1,
+  kSword2,
+  kSword3,
+  kSword4,
+  kSword5,
+  kSword6,
+  kSword7,
+  kSword8,
+  kSword9,
+  kShield1,
+  kShield2,
+  kShield3,
+  kShield4,
+  kShield5,
+  kShield6,
+  kShield7,
+  kWolf,
+  kHealingPotion,
+  kArrowBundle,
   kItemCount
 };
 
@@ -102,8 +102,9 @@ constexpr ShopItem kItems[kItemCount] = {
 // Buying and equipping test the items in this order: swords, shields, the
 // second bow, the wolf, then the potion and the arrows.
 constexpr Item kCheckOrder[kItemCount] = {
-    kKlc1,    kKlc2,    kKlc3,    kKlc4,    kKlc5,    kKlc6,    kKlc7, kKlc8,    kKlc9, kKalkan1,
-    kKalkan2, kKalkan3, kKalkan4, kKalkan5, kKalkan6, kKalkan7, kYay2, kBozkurt, kSifa, kOk};
+    kSword1,  kSword2,  kSword3,  kSword4,  kSword5,        kSword6,     kSword7,
+    kSword8,  kSword9,  kShield1, kShield2, kShield3,       kShield4,    kShield5,
+    kShield6, kShield7, kBow2,    kWolf,    kHealingPotion, kArrowBundle};
 
 constexpr const char* kSwordKeys[] = {"Kilic1", "Kilic2", "Kilic3", "Kilic4", "Kilic5",
                                       "Kilic6", "Kilic7", "Kilic8", "Kilic9"};
@@ -284,64 +285,64 @@ void ShopPanel::equip(int index) {
 }
 
 void ShopPanel::SelectSword1() {
-  select(kKlc1);
+  select(kSword1);
 }
 void ShopPanel::SelectSword2() {
-  select(kKlc2);
+  select(kSword2);
 }
 void ShopPanel::SelectSword3() {
-  select(kKlc3);
+  select(kSword3);
 }
 void ShopPanel::SelectSword4() {
-  select(kKlc4);
+  select(kSword4);
 }
 void ShopPanel::SelectSword5() {
-  select(kKlc5);
+  select(kSword5);
 }
 void ShopPanel::SelectSword6() {
-  select(kKlc6);
+  select(kSword6);
 }
 void ShopPanel::SelectSword7() {
-  select(kKlc7);
+  select(kSword7);
 }
 void ShopPanel::SelectSword8() {
-  select(kKlc8);
+  select(kSword8);
 }
 void ShopPanel::SelectSword9() {
-  select(kKlc9);
+  select(kSword9);
 }
 void ShopPanel::SelectShield1() {
-  select(kKalkan1);
+  select(kShield1);
 }
 void ShopPanel::SelectShield2() {
-  select(kKalkan2);
+  select(kShield2);
 }
 void ShopPanel::SelectShield3() {
-  select(kKalkan3);
+  select(kShield3);
 }
 void ShopPanel::SelectShield4() {
-  select(kKalkan4);
+  select(kShield4);
 }
 void ShopPanel::SelectShield5() {
-  select(kKalkan5);
+  select(kShield5);
 }
 void ShopPanel::SelectShield6() {
-  select(kKalkan6);
+  select(kShield6);
 }
 void ShopPanel::SelectShield7() {
-  select(kKalkan7);
+  select(kShield7);
 }
 void ShopPanel::SelectBow2() {
-  select(kYay2);
+  select(kBow2);
 }
 void ShopPanel::SelectWolf() {
-  select(kBozkurt);
+  select(kWolf);
 }
 void ShopPanel::SelectPotion() {
-  select(kSifa);
+  select(kHealingPotion);
 }
 void ShopPanel::SelectArrows() {
-  select(kOk);
+  select(kArrowBundle);
 }
 
 void registerShopPanel(Registry& registry) {

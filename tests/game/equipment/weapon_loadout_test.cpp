@@ -345,7 +345,7 @@ TEST_F(WeaponLoadoutTest, RidingThroughWaterLeavesTheLoadoutAlone) {
   EXPECT_EQ(heroSwim().leaveWaterEffects(), 0);
 }
 
-TEST_F(WeaponLoadoutTest, KilicSecEquipsTheSwordLaterWithoutTakingOffOrShield) {
+TEST_F(WeaponLoadoutTest, SelectSwordEquipsTheSwordLaterWithoutTakingOffOrShield) {
   open();
   grantAll();
   silah().SelectSword(1.0f);
@@ -359,7 +359,7 @@ TEST_F(WeaponLoadoutTest, KilicSecEquipsTheSwordLaterWithoutTakingOffOrShield) {
   EXPECT_EQ(reported("items unequip area 0"), 0);
 }
 
-TEST_F(WeaponLoadoutTest, KilicSecThatFiresWhileSwimmingEquipsNothing) {
+TEST_F(WeaponLoadoutTest, SelectSwordThatFiresWhileSwimmingEquipsNothing) {
   open();
   grantAll();
   silah().SelectSword(0.5f);
@@ -369,7 +369,7 @@ TEST_F(WeaponLoadoutTest, KilicSecThatFiresWhileSwimmingEquipsNothing) {
   EXPECT_FALSE(shown("Hud/SwordUi"));
 }
 
-TEST_F(WeaponLoadoutTest, SilahScEquipsSwordAndShieldAfterTheGivenTime) {
+TEST_F(WeaponLoadoutTest, SelectWeaponsAfterEquipsSwordAndShieldAfterTheGivenTime) {
   open();
   grantAll();
   silah().SelectWeaponsAfter(0.5f);

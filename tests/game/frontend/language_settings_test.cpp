@@ -32,7 +32,7 @@ struct Layout {
   std::set<std::string> emptyIndicators;
 };
 
-json bindAcik() {
+json bindDynamicJoystickOn() {
   return json::array(
       {{{"target", "Settings"}, {"kind", "Dil"}, {"operation", "DinamikJoystikAcik"}}});
 }
@@ -40,7 +40,8 @@ json bindAcik() {
 json toggleOn(const std::string& name, bool active = true, bool withToggle = true) {
   json object = {{"name", name}, {"active", active}};
   if (withToggle) {
-    object["components"] = {{{"kind", "Toggle"}, {"fields", {{"onValueChanged", bindAcik()}}}}};
+    object["components"] = {
+        {{"kind", "Toggle"}, {"fields", {{"onValueChanged", bindDynamicJoystickOn()}}}}};
   }
   return object;
 }
@@ -222,8 +223,8 @@ TEST_F(LanguageSettingsTest, EmptyIndicatorsAreSkipped) {
 // NextLanguage's successor and PreviousLanguage's predecessor of each language.
 struct ArrowCase {
   const char* operation;  // the language operation that sets it
-  const char* afterSag;
-  const char* afterSol;
+  const char* afterNext;
+  const char* afterPrevious;
 };
 
 class LanguageSettingsArrowTest : public LanguageSettingsTest,
@@ -235,11 +236,11 @@ TEST_P(LanguageSettingsArrowTest, ArrowsStepThroughTheLanguagesBothWays) {
   call(c.operation);
   const std::string from = flags();
   call("Sag");
-  EXPECT_EQ(flags(), c.afterSag);
+  EXPECT_EQ(flags(), c.afterNext);
   call("Sol");
   EXPECT_EQ(flags(), from);
   call("Sol");
-  EXPECT_EQ(flags(), c.afterSol);
+  EXPECT_EQ(flags(), c.afterPrevious);
   call("Sag");
   EXPECT_EQ(flags(), from);
   for (int i = 0; i < 6; ++i) call("Sag");

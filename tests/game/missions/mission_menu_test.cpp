@@ -85,7 +85,7 @@ TEST_F(MissionMenuTest, TheMenuClosedAndOpenedByHandStillClosesAtFifteen) {
   EXPECT_TRUE(gorev().menuOpensNext());
 }
 
-TEST_F(MissionMenuTest, GorevKapatHidesTheMenuAndTheNextCallShowsIt) {
+TEST_F(MissionMenuTest, CloseHidesTheMenuAndTheNextCallShowsIt) {
   load();
   runThrough(3.0);
   gorev().Close();

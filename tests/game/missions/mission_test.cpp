@@ -246,14 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WolfCase{"owned_not_allowed_stays_shown", 1, false, true, true, false}),
     [](const ::testing::TestParamInfo<WolfCase>& info) { return info.param.name; });
 
-TEST_F(MissionTest, BozkurtActiveShowsAnOwnedWolfEvenWhereTheLevelLeftItHidden) {
+TEST_F(MissionTest, ShowWolfShowsAnOwnedWolfEvenWhereTheLevelLeftItHidden) {
   setFlag("Bozkurt", 1);
   load({.wolfAllowed = false});
   mission().ShowWolf();
   EXPECT_TRUE(wolf()->activeSelf());
 }
 
-TEST_F(MissionTest, BozkurtActiveDoesNothingForAWolfNotOwned) {
+TEST_F(MissionTest, ShowWolfDoesNothingForAWolfNotOwned) {
   setFlag("Bozkurt", 1);
   load({.wolfAllowed = false});
   setFlag("Bozkurt", 2);
@@ -263,7 +263,7 @@ TEST_F(MissionTest, BozkurtActiveDoesNothingForAWolfNotOwned) {
 
 // A wolf removed at start is not there to show when the player's flag
 // changes later: the step is skipped with one line.
-TEST_F(MissionTest, BozkurtActiveAfterTheWolfWasRemovedFindsNone) {
+TEST_F(MissionTest, ShowWolfAfterTheWolfWasRemovedFindsNone) {
   load();
   runThrough(2.0);
   ASSERT_FALSE(wolf());

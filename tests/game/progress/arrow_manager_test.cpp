@@ -262,7 +262,7 @@ TEST_F(ArrowManagerTest, WhileSwimmingAimingDoesNothingButTheButtonStillLocks) {
   EXPECT_TRUE(aimHeld());
 }
 
-TEST_F(ArrowManagerTest, OyunaOkEkleStoresFiftyGivesTheArrowsAndLeavesTheDisplaysStale) {
+TEST_F(ArrowManagerTest, GrantArrowsStoresFiftyGivesTheArrowsAndLeavesTheDisplaysStale) {
   open(12);
   arrows().GrantArrows();
   EXPECT_EQ(arrows().arrows, 50);
@@ -277,7 +277,7 @@ TEST_F(ArrowManagerTest, OyunaOkEkleStoresFiftyGivesTheArrowsAndLeavesTheDisplay
   EXPECT_EQ(shown("Hud/Count"), "51");
 }
 
-TEST_F(ArrowManagerTest, SilahEkleGrantsTheAuthoredItem) {
+TEST_F(ArrowManagerTest, GrantBowGrantsTheAuthoredItem) {
   open(12);
   arrows().autoEquip = false;
   arrows().GrantBow();

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Sensors that belong to no deer: one under a stump, one at the top of the
 // scene. The hero entering either turns nothing, not even the deer nearby.
-TEST_F(DeerTest, ASensorWhoseParentHasNoGeyikDoesNothing) {
+TEST_F(DeerTest, ASensorWhoseParentHasNoDeerDoesNothing) {
   json stump = {{"name", "Stump"},
                 {"position", vec({10.0f, 0.0f, 0.0f})},
                 {"children", json::array({sensor("Sag", 0.0f, true, true)})}};

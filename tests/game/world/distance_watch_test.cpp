@@ -140,7 +140,7 @@ TEST_F(DistanceWatchTest, DoesNothingWhileEitherObjectIsMissing) {
   EXPECT_EQ(notes().notes, (std::vector<std::string>{"far", "near"}));
 }
 
-TEST(FollowSteahltDistance, IsTheStraightLineInThreeDimensions) {
+TEST(DistanceWatchDistance, IsTheStraightLineInThreeDimensions) {
   EXPECT_FLOAT_EQ(DistanceWatch::Distance({1, 2, 3}, {4, 6, 15}), 13.0f);
   EXPECT_FLOAT_EQ(DistanceWatch::Distance({-1, -1, -1}, {-1, -1, -1}), 0.0f);
 }

@@ -100,7 +100,7 @@ class VillagerDirectionTest : public VillagerTest,
 
 // At a check the villager compares where its agent heads with farPoint as it
 // stands, farPoint's height taken from the villager's: only a match sends it home.
-TEST_P(VillagerDirectionTest, GoesHomeOnlyWhenItsAgentHeadsForHedefAtItsOwnHeight) {
+TEST_P(VillagerDirectionTest, GoesHomeOnlyWhenItsAgentHeadsForTheFarPointAtItsOwnHeight) {
   const DirectionCase& c = GetParam();
   load({villager({0.0f, 0.0f, 0.0f}, c.hedef)});
   runFor(9.9);
@@ -119,7 +119,7 @@ TEST_P(VillagerDirectionTest, GoesHomeOnlyWhenItsAgentHeadsForHedefAtItsOwnHeigh
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Hedefs, VillagerDirectionTest,
+    farPoints, VillagerDirectionTest,
     ::testing::Values(DirectionCase{"OnTheGround", {15.0f, 0.0f, -6.0f}, true},
                       // Authored above the ground: the agent heads for the ground below it.
                       DirectionCase{"AboveTheGround", {15.0f, 3.0f, -6.0f}, true},
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectionCase{"OffTheMesh", {70.0f, 0.0f, -6.0f}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(VillagerTest, ADestinationSetByAnythingElseSendsTheVillagerOutToHedef) {
+TEST_F(VillagerTest, ADestinationSetByAnythingElseSendsTheVillagerOutToTheFarPoint) {
   load({villager({0.0f, 0.0f, 0.0f}, {15.0f, 0.0f, 0.0f})});
   runFor(3.0);
   agent().setDestination({-12.0f, 0.0f, 4.0f});
