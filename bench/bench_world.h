@@ -40,6 +40,8 @@ class Stepless : public Component {};
 // lookup; the counting ones show that the calls really fired.
 class Ticker : public Component {
  public:
+  static inline const OperationName<Ticker> kPing{"Ping"};
+
   void Open() {}
   void Close() {}
   void Tick() { ++ticks; }
@@ -59,7 +61,7 @@ inline const Registry& benchRegistry() {
         .operation("Open", &Ticker::Open)
         .operation("Close", &Ticker::Close)
         .operation("Tick", &Ticker::Tick)
-        .operation("Ping", &Ticker::Ping);
+        .operation(Ticker::kPing, &Ticker::Ping);
     return r;
   }();
   return registry;
