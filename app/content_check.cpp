@@ -4,9 +4,9 @@
 #include <exception>
 #include <system_error>
 
+#include "app/media_check.h"
 #include "app/script.h"
 #include "app/text_file.h"
-#include "app/media_check.h"
 #include "engine/canvas/interface_picture.h"
 #include "engine/canvas/nine_slice.h"
 #include "engine/core/quoted_name.h"

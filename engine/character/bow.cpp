@@ -76,7 +76,7 @@ void ArrowLauncher::Shoot() {
     refuse("not aiming");
     return;
   }
-  if (world().shared<SilahFlags>().Swimmming) {
+  if (world().shared<WeaponFlags>().Swimmming) {
     refuse("in the water");
     return;
   }
@@ -113,7 +113,7 @@ void ArrowLauncher::Shoot() {
 }
 
 bool BowController::shootsNow() const {
-  return !world().shared<SilahFlags>().Mount;
+  return !world().shared<WeaponFlags>().Mount;
 }
 
 SceneObject* BowController::shooter() const {

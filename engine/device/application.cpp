@@ -11,10 +11,10 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/quoted_name.h"
 #include "engine/device/application_requests.h"
 #include "game/platform/log.h"
 #include "game/platform/world.h"
-#include "engine/core/quoted_name.h"
 
 extern char** environ;
 
