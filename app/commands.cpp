@@ -11,7 +11,7 @@
 #include "app/timeline.h"
 #include "engine/scenes/content.h"
 #include "game/platform/registry.h"
-#include "game/register_components.h"
+#include "app/register_all.h"
 
 namespace tervanel {
 

@@ -14,7 +14,7 @@
 #include "engine/window/sound_player.h"
 #include "engine/window/viewer_models.h"
 #include "engine/worldview/world_painter.h"
-#include "game/register_components.h"
+#include "app/register_all.h"
 
 namespace tervanel {
 

@@ -20,7 +20,7 @@
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
-#include "game/register_components.h"
+#include "app/register_all.h"
 
 namespace tervanel::bench {
 

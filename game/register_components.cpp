@@ -20,20 +20,7 @@
 #include "game/frontend/volume.h"
 #include "game/missions/gorev.h"
 #include "game/missions/mission.h"
-#include "game/platform/animation.h"
-#include "game/platform/audio.h"
-#include "game/platform/character.h"
-#include "game/platform/items.h"
-#include "game/platform/joystick.h"
-#include "game/platform/light.h"
-#include "game/platform/localization.h"
-#include "game/platform/menu_screen.h"
-#include "game/platform/navigation.h"
-#include "game/platform/physics.h"
 #include "game/platform/registry.h"
-#include "game/platform/renderer.h"
-#include "game/platform/riding.h"
-#include "game/platform/widgets.h"
 #include "game/progress/arrow_manager.h"
 #include "game/progress/can_bari.h"
 #include "game/progress/can_manager.h"
@@ -64,22 +51,7 @@
 
 namespace tervanel {
 
-void registerAllComponents(Registry& registry) {
-  registerWidgets(registry);
-  registerCharacterKit(registry);
-  registerNpcController(registry);
-  registerMeleeInput(registry);
-  registerPhysicsKit(registry);
-  registerItemManager(registry);
-  registerRidingKits(registry);
-  registerAnimation(registry);
-  registerLights(registry);
-  registerRenderers(registry);
-  registerAudio(registry);
-  registerLocalization(registry);
-  registerJoystick(registry);
-  registerMenuScreen(registry);
-  registerNavigation(registry);
+void registerGameComponents(Registry& registry) {
   // Progress and player state.
   registerLoadScene(registry);
   registerLoadingScreen(registry);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_output.h"
+#include "engine/register_kits.h"
 #include "game/platform/audio.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"

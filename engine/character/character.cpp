@@ -5,6 +5,7 @@
 #include "engine/character/arrow_flight.h"
 #include "engine/character/enemy_controller.h"
 #include "engine/character/hero_locomotion.h"
+#include "engine/register_kits.h"
 #include "game/platform/registry.h"
 #include "game/platform/world.h"
 

@@ -6,6 +6,7 @@
 #include <typeindex>
 
 #include "engine/character/facing.h"
+#include "engine/register_kits.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"

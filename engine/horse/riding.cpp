@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/character/water_volume.h"
+#include "engine/register_kits.h"
 #include "game/platform/animator.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"

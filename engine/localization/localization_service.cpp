@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/localization/localization_table.h"
+#include "engine/register_kits.h"
 #include "game/platform/localization.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/physics/physics_system.h"
+#include "engine/register_kits.h"
 #include "game/platform/log.h"
 #include "game/platform/physics.h"
 #include "game/platform/registry.h"

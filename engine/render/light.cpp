@@ -1,5 +1,6 @@
 #include "game/platform/light.h"
 
+#include "engine/register_kits.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 

@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <memory>
 
+#include "engine/register_kits.h"
 #include "game/platform/log.h"
 #include "game/platform/noise.h"
 #include "game/platform/registry.h"

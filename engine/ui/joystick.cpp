@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "engine/register_kits.h"
 #include "engine/ui/interface_hit.h"
 #include "engine/ui/pointer_input.h"
 #include "game/platform/registry.h"

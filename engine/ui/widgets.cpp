@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/register_kits.h"
 #include "engine/ui/pointer_input.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"

@@ -57,6 +57,5 @@ class AudioSource : public Component {
   bool switchedOff_ = false;  // the source itself was disabled while live, or authored so
 };
 
-void registerAudio(Registry& registry);
 
 }  // namespace tervanel

@@ -125,8 +125,6 @@ class NpcController : public Component {
   bool reportedNoAgent_ = false;
 };
 
-void registerCharacterKit(Registry& registry);
-void registerNpcController(Registry& registry);
 
 // The hero's melee-attack input. Each attack, weak or strong, first has the
 // game's enemy focus on the same object turn the hero (the component of kind
@@ -176,6 +174,5 @@ class MeleeInput : public Component {
   bool strongSwing_ = false;
 };
 
-void registerMeleeInput(Registry& registry);
 
 }  // namespace tervanel

@@ -19,6 +19,5 @@ class Light : public Component {
   bool active() const;
 };
 
-void registerLights(Registry& registry);
 
 }  // namespace tervanel

@@ -86,6 +86,5 @@ class LocalizedText : public Component {
   bool reportedFault_ = false;  // one error line per component, not one per change
 };
 
-void registerLocalization(Registry& registry);
 
 }  // namespace tervanel

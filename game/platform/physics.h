@@ -128,6 +128,5 @@ class DamageOnContact : public Component {
   void hit(ObjectHandle other);
 };
 
-void registerPhysicsKit(Registry& registry);
 
 }  // namespace tervanel

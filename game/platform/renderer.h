@@ -85,6 +85,5 @@ class FireEffect : public Component {
   glm::vec3 baseSize_{0.0f};
 };
 
-void registerRenderers(Registry& registry);
 
 }  // namespace tervanel

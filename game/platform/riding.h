@@ -14,6 +14,5 @@ struct SilahFlags {
   bool Swimmming = false;  // the hero or the mount is in water
 };
 
-void registerRidingKits(Registry& registry);
 
 }  // namespace tervanel

@@ -183,6 +183,5 @@ class Activator : public Component {
   void Hide();
 };
 
-void registerWidgets(Registry& registry);
 
 }  // namespace tervanel

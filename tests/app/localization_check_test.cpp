@@ -10,7 +10,7 @@
 #include "game/platform/localization.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"
-#include "game/register_components.h"
+#include "app/register_all.h"
 
 namespace tervanel {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/verbs/verb.h"
 #include "engine/scenes/content.h"
 #include "game/platform/registry.h"
-#include "game/register_components.h"
+#include "app/register_all.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/one_scene_scripts.h"
 

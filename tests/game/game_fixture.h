@@ -10,7 +10,7 @@
 #include "engine/core/runtime.h"
 #include "game/platform/device.h"
 #include "game/platform/registry.h"
-#include "game/register_components.h"
+#include "app/register_all.h"
 
 namespace tervanel::testing {
 

@@ -9,6 +9,7 @@
 
 #include "engine/character/arrow_flight.h"
 #include "engine/physics/physics_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"

@@ -11,6 +11,7 @@
 
 #include "engine/character/facing.h"
 #include "engine/navigation/navigation_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"

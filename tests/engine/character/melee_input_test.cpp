@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/physics/physics_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"

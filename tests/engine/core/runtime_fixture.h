@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/register_kits.h"
 #include "engine/scenes/content.h"
 #include "engine/store/memory_stores.h"
 #include "engine/core/runtime.h"

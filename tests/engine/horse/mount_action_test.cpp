@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/runtime_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/horse.h"
 #include "game/platform/riding.h"

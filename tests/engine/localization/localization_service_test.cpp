@@ -6,6 +6,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
+#include "engine/register_kits.h"
 #include "engine/scenes/content.h"
 #include "engine/store/memory_stores.h"
 #include "game/platform/localization.h"

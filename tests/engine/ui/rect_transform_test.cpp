@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/runtime_fixture.h"
+#include "engine/register_kits.h"
 #include "engine/ui/pointer_input.h"
 #include "game/platform/widgets.h"
 

@@ -16,7 +16,7 @@
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
-#include "game/register_components.h"
+#include "app/register_all.h"
 
 namespace tervanel {
 namespace {
