@@ -8,6 +8,7 @@ void registerEngineKinds(Registry& registry) {
   registerNpcController(registry);
   registerMeleeInput(registry);
   registerPhysicsKit(registry);
+  registerDamageOnContact(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
   registerAnimation(registry);

@@ -15,6 +15,7 @@ void registerCharacterKit(Registry& registry);
 void registerNpcController(Registry& registry);
 void registerMeleeInput(Registry& registry);
 void registerPhysicsKit(Registry& registry);
+void registerDamageOnContact(Registry& registry);
 void registerItemManager(Registry& registry);
 void registerRidingKits(Registry& registry);
 void registerAnimation(Registry& registry);

@@ -112,10 +112,6 @@ void registerPhysicsKit(Registry& registry) {
       .field("useGravity", &RigidBody::useGravity)
       .field("isKinematic", &RigidBody::isKinematic)
       .field("freezeRotation", &RigidBody::freezeRotation);
-  registry.kind<DamageOnContact>("DamageOnContact")
-      .field("damage", &DamageOnContact::damage)
-      .field("targetTag", &DamageOnContact::targetTag)
-      .field("colliderShape", &DamageOnContact::colliderShape);
 }
 
 }  // namespace tervanel

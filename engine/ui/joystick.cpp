@@ -1,4 +1,4 @@
-#include "game/platform/joystick.h"
+#include "engine/ui/joystick.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

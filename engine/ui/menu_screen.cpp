@@ -1,4 +1,4 @@
-#include "game/platform/menu_screen.h"
+#include "engine/ui/menu_screen.h"
 
 #include "engine/register_kits.h"
 #include "game/platform/registry.h"

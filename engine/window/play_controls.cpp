@@ -5,7 +5,7 @@
 #include "engine/device/headless_input.h"
 #include "engine/input/keyboard_state.h"
 #include "engine/ui/interface_hit.h"
-#include "game/platform/joystick.h"
+#include "engine/ui/joystick.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 

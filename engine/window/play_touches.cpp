@@ -7,7 +7,7 @@
 #include "engine/ui/interface_hit.h"
 #include "engine/window/play_controls.h"
 #include "game/platform/character.h"
-#include "game/platform/joystick.h"
+#include "engine/ui/joystick.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 

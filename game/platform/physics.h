@@ -111,22 +111,4 @@ struct ContactColliders {
 };
 ContactColliders reportedContact(World& world);
 
-// Deals `damage` to the HealthComponent of what this object's colliders touch
-// (the touched object's own, else its nearest ancestor's), once per contact.
-class DamageOnContact : public Component {
- public:
-  float damage = 10.0f;       // authored
-  std::string targetTag;      // authored: only objects with this tag; empty: any
-  std::string colliderShape;  // authored: only this object's colliders of this shape; empty: any
-
- protected:
-  void onLoad() override;
-  void onTriggerEnter(ObjectHandle other) override;
-  void onCollisionEnter(ObjectHandle other) override;
-
- private:
-  void hit(ObjectHandle other);
-};
-
-
 }  // namespace tervanel

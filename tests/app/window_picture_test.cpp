@@ -13,7 +13,7 @@
 
 #include "game/frontend/menu_cam_control.h"
 #include "game/platform/character.h"
-#include "game/platform/menu_screen.h"
+#include "engine/ui/menu_screen.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/character/damage_on_contact.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/register_kits.h"
 #include "game/platform/animation.h"

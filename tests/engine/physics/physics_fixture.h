@@ -40,6 +40,7 @@ class PhysicsFixture : public RuntimeFixture {
 
   PhysicsFixture() {
     registerPhysicsKit(registry);
+    registerDamageOnContact(registry);
     registerCharacterKit(registry);
   }
 

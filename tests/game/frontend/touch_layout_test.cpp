@@ -9,7 +9,7 @@
 
 #include "game/frontend/frontend_fixture.h"
 #include "game/frontend/rect_trans.h"
-#include "game/platform/joystick.h"
+#include "engine/ui/joystick.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 

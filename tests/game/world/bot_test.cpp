@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/character/damage_on_contact.h"
 #include "game/game_fixture.h"
 #include "game/platform/animation.h"
 #include "game/platform/audio.h"

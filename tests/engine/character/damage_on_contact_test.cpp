@@ -4,6 +4,8 @@
 
 #include "engine/physics/physics_fixture.h"
 
+#include "engine/character/damage_on_contact.h"
+
 namespace tervanel {
 namespace {
 
