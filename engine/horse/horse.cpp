@@ -1,4 +1,4 @@
-#include "game/platform/horse.h"
+#include "engine/horse/horse.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -100,8 +100,5 @@ void HorseSwimState::onFrame() {
   }
 }
 
-Ref<Animator> MountedBow::animator() const {
-  return sceneObject().getComponent<Animator>();
-}
 
 }  // namespace tervanel

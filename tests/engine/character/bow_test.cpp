@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/character/arrow_flight.h"
+#include "engine/horse/horse.h"
 #include "engine/physics/physics_fixture.h"
 #include "engine/register_kits.h"
 #include "game/platform/character.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/runtime_fixture.h"
+#include "engine/horse/horse.h"
 #include "engine/register_kits.h"
 #include "game/platform/character.h"
-#include "game/platform/horse.h"
 #include "game/platform/riding.h"
 
 namespace tervanel {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/runtime_fixture.h"
+#include "engine/horse/horse.h"
 #include "engine/register_kits.h"
 #include "game/platform/animator.h"
 #include "game/platform/hero_actions.h"
