@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "app/register_all.h"
 #include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/store/memory_stores.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
-#include "app/register_all.h"
 
 namespace tervanel::bench {
 

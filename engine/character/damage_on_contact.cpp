@@ -1,5 +1,6 @@
 #include "engine/character/damage_on_contact.h"
 
+#include "engine/physics/colliders.h"
 #include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"

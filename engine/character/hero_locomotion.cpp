@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/character/facing.h"
+#include "engine/character/hero_actions.h"
 #include "engine/character/ridden_mount.h"
 #include "engine/navigation/navigation_system.h"
 #include "game/platform/character.h"

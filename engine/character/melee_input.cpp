@@ -1,3 +1,5 @@
+#include "engine/character/melee_input.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>

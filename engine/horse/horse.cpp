@@ -100,5 +100,4 @@ void HorseSwimState::onFrame() {
   }
 }
 
-
 }  // namespace tervanel

@@ -1,7 +1,6 @@
-#include "game/platform/horse.h"
-
 #include "engine/character/facing.h"
 #include "engine/horse/horse.h"
+#include "game/platform/horse.h"
 #include "game/platform/scene_object.h"
 
 namespace tervanel {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/character/hero_actions.h"
 #include "engine/character/water_volume.h"
 #include "engine/horse/horse.h"
 #include "engine/register_kits.h"

@@ -1,3 +1,5 @@
+#include "engine/localization/localization_service.h"
+
 #include <algorithm>
 #include <string>
 

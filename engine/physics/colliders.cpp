@@ -1,5 +1,7 @@
 // Colliders and rigid bodies: the components' side of the physics world.
 
+#include "engine/physics/colliders.h"
+
 #include <typeinfo>
 
 #include "engine/physics/physics_system.h"

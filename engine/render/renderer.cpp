@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/register_kits.h"
+#include "engine/render/renderer.h"
 #include "game/platform/log.h"
 #include "game/platform/noise.h"
 #include "game/platform/registry.h"

@@ -86,5 +86,4 @@ class Joystick : public Component {
   bool drawnApart_ = false;
 };
 
-
 }  // namespace tervanel

@@ -1,6 +1,7 @@
 #include "engine/window/play_controls.h"
 
 #include "engine/character/hero_walk.h"
+#include "engine/character/melee_input.h"
 #include "engine/core/runtime.h"
 #include "engine/device/headless_input.h"
 #include "engine/input/keyboard_state.h"

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/audio/audio_output.h"
+#include "engine/character/melee_input.h"
 #include "engine/core/runtime.h"
 #include "game/platform/character.h"
 #include "game/platform/scene_object.h"

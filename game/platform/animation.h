@@ -81,5 +81,4 @@ class Animation : public Component {
   std::deque<Track> tracks_;
 };
 
-
 }  // namespace tervanel

@@ -57,5 +57,4 @@ class AudioSource : public Component {
   bool switchedOff_ = false;  // the source itself was disabled while live, or authored so
 };
 
-
 }  // namespace tervanel

@@ -60,5 +60,4 @@ class ItemManager : public Component {
   std::map<int, EquippedItem> equipped_;  // by area
 };
 
-
 }  // namespace tervanel

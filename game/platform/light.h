@@ -19,5 +19,4 @@ class Light : public Component {
   bool active() const;
 };
 
-
 }  // namespace tervanel

@@ -244,8 +244,7 @@ class KindBuilder {
 
   // A member of C or of one of its bases (its face).
   template <class M, class B>
-    requires std::is_base_of_v<B, C>
-  KindBuilder& field(std::string name, M B::*member) {
+  requires std::is_base_of_v<B, C> KindBuilder& field(std::string name, M B::*member) {
     FieldInfo field;
     field.name = std::move(name);
     field.type = detail::FieldTraits<M>::type;
@@ -264,8 +263,8 @@ class KindBuilder {
   // from others, such as a rectangle's edge offsets. Scene files set it in
   // the order written, among the other fields.
   template <class M, class B>
-    requires std::is_base_of_v<B, C>
-  KindBuilder& property(std::string name, M (B::*get)() const, void (B::*set)(M)) {
+  requires std::is_base_of_v<B, C> KindBuilder& property(std::string name, M (B::*get)() const,
+                                                         void (B::*set)(M)) {
     static_assert(detail::FieldTraits<M>::type != FieldType::ComponentRef &&
                   detail::FieldTraits<M>::type != FieldType::ComponentRefList);
     FieldInfo field;

@@ -14,5 +14,4 @@ struct SilahFlags {
   bool Swimmming = false;  // the hero or the mount is in water
 };
 
-
 }  // namespace tervanel

@@ -21,7 +21,6 @@
 
 namespace tervanel {
 
-
 class Image : public Component {
  public:
   std::string picture;          // the sprite drawn, by name; empty: a flat fill of the colour

@@ -25,6 +25,7 @@
 #include "app/scenario_runner.h"
 #include "app/script.h"
 #include "app/timeline.h"
+#include "engine/character/hero_actions.h"
 #include "engine/horse/horse.h"
 #include "engine/register_kits.h"
 #include "engine/scenes/content.h"

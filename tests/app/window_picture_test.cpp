@@ -11,9 +11,9 @@
 
 #include <string>
 
+#include "engine/ui/menu_screen.h"
 #include "game/frontend/menu_cam_control.h"
 #include "game/platform/character.h"
-#include "engine/ui/menu_screen.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {

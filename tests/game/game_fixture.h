@@ -4,13 +4,13 @@
 
 #include <memory>
 
+#include "app/register_all.h"
+#include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/services/headless_ads.h"
 #include "engine/store/memory_stores.h"
-#include "engine/core/runtime.h"
 #include "game/platform/device.h"
 #include "game/platform/registry.h"
-#include "app/register_all.h"
 
 namespace tervanel::testing {
 

@@ -3,5 +3,7 @@
 #include "game/platform/world.h"
 
 namespace tervanel {
-int layerProbeEngineUsesContract() { return 0; }
+int layerProbeEngineUsesContract() {
+  return 0;
+}
 }  // namespace tervanel

@@ -5,5 +5,7 @@
 #include "game/platform/world.h"
 
 namespace tervanel {
-int layerProbeGameUsesContract() { return 0; }
+int layerProbeGameUsesContract() {
+  return 0;
+}
 }  // namespace tervanel

@@ -43,7 +43,9 @@ class InterfaceFixture : public RuntimeFixture {
     rect.sizeDelta = size;
     return object;
   }
-  void paint(ObjectHandle object, glm::vec4 color) { object->addComponent<ImageWidget>()->color = color; }
+  void paint(ObjectHandle object, glm::vec4 color) {
+    object->addComponent<ImageWidget>()->color = color;
+  }
   void write(ObjectHandle object, const std::string& words) {
     object->addComponent<Text>()->text = words;
   }

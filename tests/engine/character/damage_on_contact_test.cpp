@@ -1,10 +1,10 @@
 // DamageOnContact: a soldier's strike box hurts the enemy it opens on.
 
+#include "engine/character/damage_on_contact.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_fixture.h"
-
-#include "engine/character/damage_on_contact.h"
 
 namespace tervanel {
 namespace {

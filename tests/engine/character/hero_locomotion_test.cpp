@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/character/facing.h"
+#include "engine/character/hero_actions.h"
 #include "engine/horse/horse.h"
 #include "engine/navigation/navigation_fixture.h"
 #include "engine/register_kits.h"

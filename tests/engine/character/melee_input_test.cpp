@@ -2,6 +2,8 @@
 // their clips, strike the enemies in reach and arc after their wind-up and
 // open the strike collider for its window.
 
+#include "engine/character/melee_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

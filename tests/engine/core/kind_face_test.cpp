@@ -5,9 +5,8 @@
 
 #include <string>
 
-#include "game/platform/log.h"
-
 #include "engine/core/runtime_fixture.h"
+#include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 

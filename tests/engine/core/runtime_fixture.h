@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/runtime.h"
 #include "engine/register_kits.h"
 #include "engine/scenes/content.h"
 #include "engine/store/memory_stores.h"
-#include "engine/core/runtime.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/character/hero_actions.h"
 #include "engine/core/runtime_fixture.h"
 #include "engine/horse/horse.h"
 #include "engine/register_kits.h"

@@ -1,3 +1,5 @@
+#include "engine/localization/localization_service.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/character/hero_actions.h"
 #include "engine/horse/horse.h"
 #include "game/game_fixture.h"
 #include "game/platform/animator.h"

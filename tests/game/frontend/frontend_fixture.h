@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/register_all.h"
 #include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/store/memory_stores.h"
@@ -18,7 +19,6 @@
 #include "game/platform/registry.h"
 #include "game/platform/scenes.h"
 #include "game/platform/stores.h"
-#include "app/register_all.h"
 
 namespace tervanel::testing {
 

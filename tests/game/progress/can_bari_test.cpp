@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/register_all.h"
 #include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/services/headless_ads.h"
@@ -16,7 +17,6 @@
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
-#include "app/register_all.h"
 
 namespace tervanel {
 namespace {
