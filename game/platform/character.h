@@ -14,7 +14,6 @@ namespace tervanel {
 
 class Collider;
 class NavigationAgent;
-class Registry;
 
 // The hero's controller. Health is a real number in 0 … maximum.
 class HeroController : public Component {
@@ -23,21 +22,15 @@ class HeroController : public Component {
   int maxHealth = 100;            // authored; writable at run time
   SceneEvent onHealthChanged;     // scenes bind it to the health bar
 
-  float CurrentHealth() const { return health_; }
+  virtual float CurrentHealth() const = 0;
   int MaxHealth() const { return maxHealth; }
   void SetMaxHealth(int value) { maxHealth = value; }
   // Sets the current health to `value`, limited to 0 … maximum.
-  void ChangeHealth(float value);
-  bool IsDead() const { return health_ <= 0.0f; }
+  virtual void ChangeHealth(float value) = 0;
+  bool IsDead() const { return CurrentHealth() <= 0.0f; }
 
-  void Damage(float amount) { ChangeHealth(health_ - amount); }
-  void Heal(float amount) { ChangeHealth(health_ + amount); }
-
- protected:
-  void onLoad() override;
-
- private:
-  float health_ = 100.0f;
+  void Damage(float amount) { ChangeHealth(CurrentHealth() - amount); }
+  void Heal(float amount) { ChangeHealth(CurrentHealth() + amount); }
 };
 
 // Shows a short text for a few seconds of game time.
@@ -45,16 +38,9 @@ class HudDisplay : public Component {
  public:
   float showSeconds = 2.0f;  // authored
 
-  void ShowText(const std::string& text);
+  virtual void ShowText(const std::string& text) = 0;
   // The text on screen, or empty once it has timed out.
-  const std::string& shownText() const { return text_; }
-
- protected:
-  void onFrame() override;
-
- private:
-  std::string text_;
-  float remaining_ = 0.0f;
+  virtual const std::string& shownText() const = 0;
 };
 
 // The hero's input component; it owns the heads-up display.
@@ -71,20 +57,13 @@ class HealthComponent : public Component {
   SceneEvent onHit;
   SceneEvent onDeath;
 
-  float CurrentHealth() const { return health_; }
+  virtual float CurrentHealth() const = 0;
   int MaxHealth() const { return maxHealth; }
-  bool IsDead() const { return health_ <= 0.0f; }
+  bool IsDead() const { return CurrentHealth() <= 0.0f; }
   // Lowers health by `amount` (limited at 0), raises onHit, and onDeath once
   // when health reaches 0.
-  void Damage(float amount);
-  void Kill() { Damage(health_); }
-
- protected:
-  void onLoad() override;
-
- private:
-  float health_ = 100.0f;
-  bool deathRaised_ = false;
+  virtual void Damage(float amount) = 0;
+  void Kill() { Damage(CurrentHealth()); }
 };
 
 // A computer-driven character walking an authored patrol route with the

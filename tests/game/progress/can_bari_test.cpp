@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/register_all.h"
+#include "engine/character/character.h"
 #include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/services/headless_ads.h"
@@ -429,7 +430,7 @@ TEST_F(CanBariTest, WithoutMoneyTheLevelStillCompletesButPaysNothing) {
 TEST_F(CanBariTest, MissingHeroIsSearchedAgainAndItsBarFollowsFromTheNextUpdate) {
   load("Level5", LevelOptions{{}, false, true});
   ObjectHandle arrived = runtime.createObject("Hero");
-  Ref<HeroController> controller = arrived->addComponent<HeroController>();
+  Ref<HeroController> controller(arrived->addComponent<HeroCharacter>());
   controller->ChangeHealth(50.0f);
   bari().AddExp();
   EXPECT_EQ(bari().Player, arrived);
