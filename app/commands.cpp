@@ -5,14 +5,14 @@
 #include <system_error>
 
 #include "app/content_check.h"
+#include "app/register_all.h"
 #include "app/scenario_runner.h"
 #include "app/script.h"
 #include "app/text_file.h"
 #include "app/timeline.h"
-#include "engine/core/quoted_name.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/registry.h"
-#include "game/register_components.h"
 
 namespace tervanel {
 

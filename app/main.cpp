@@ -15,7 +15,7 @@
 #include "app/play_session.h"
 #include "app/script.h"
 #include "app/stop_signal.h"
-#include "engine/core/quoted_name.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace {
 

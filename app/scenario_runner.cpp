@@ -5,7 +5,7 @@
 #include "app/script.h"
 #include "app/timeline.h"
 #include "app/verbs/scenario_run.h"
-#include "engine/core/quoted_name.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 

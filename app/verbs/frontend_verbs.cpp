@@ -13,8 +13,8 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
-#include "engine/core/quoted_name.h"
-#include "game/platform/joystick.h"
+#include "engine/interface/ui/joystick.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/localization.h"
 #include "game/platform/widgets.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "app/line_tokens.h"
-#include "engine/core/quoted_name.h"
-#include "engine/core/runtime.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/scene_object.h"
 
 namespace tervanel {

@@ -9,7 +9,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
-#include "engine/core/quoted_name.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/character.h"
 #include "game/platform/items.h"
 

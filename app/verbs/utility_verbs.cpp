@@ -11,10 +11,10 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
-#include "engine/android/recording_bridge.h"
-#include "engine/canvas/interface_picture.h"
-#include "engine/core/quoted_name.h"
-#include "engine/input/keyboard_state.h"
+#include "engine/device/android/recording_bridge.h"
+#include "engine/interface/canvas/interface_picture.h"
+#include "engine/device/input/keyboard_state.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 

@@ -3,8 +3,8 @@
 #include "app/nearest_names.h"
 #include "app/timeline.h"
 #include "app/verbs/scenario_run.h"
-#include "engine/core/quoted_name.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {

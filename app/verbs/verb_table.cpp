@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/nearest_names.h"
-#include "engine/core/quoted_name.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
