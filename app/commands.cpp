@@ -11,6 +11,7 @@
 #include "app/text_file.h"
 #include "app/timeline.h"
 #include "engine/core/scenes/content.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {
@@ -19,10 +20,20 @@ namespace {
 
 constexpr int kBadInput = 2;
 
+// A usable content folder, or false with the cause said: it is missing, it
+// is no folder, or the system cannot reach it (a loop of links, no right).
 bool contentFolderExists(const std::filesystem::path& content, std::ostream& err) {
   std::error_code ec;
-  if (std::filesystem::is_directory(content, ec)) return true;
-  err << "tervanel: the content folder " << content.string() << " does not exist\n";
+  const std::filesystem::file_status status = std::filesystem::status(content, ec);
+  if (std::filesystem::is_directory(status)) return true;
+  err << "tervanel: the content folder " << printablePath(content.string());
+  if (status.type() == std::filesystem::file_type::not_found) {
+    err << " does not exist\n";
+  } else if (ec) {
+    err << " cannot be reached: " << ec.message() << "\n";
+  } else {
+    err << " is not a folder\n";
+  }
   return false;
 }
 
@@ -38,7 +49,8 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
   std::string text;
   std::string why;
   if (!readTextFile(options.script, text, &why)) {
-    err << "tervanel: cannot read the script " << options.script.string() << ": " << why << "\n";
+    err << "tervanel: cannot read the script " << printablePath(options.script.string()) << ": "
+        << why << "\n";
     return kBadInput;
   }
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <system_error>
 
+#include "app/media_check.h"
 #include "app/script.h"
 #include "app/text_file.h"
 #include "app/media_check.h"
@@ -15,6 +16,7 @@
 #include "engine/world/navigation/navigation_check.h"
 #include "engine/core/scenes/content.h"
 #include "engine/core/scenes/scene_file.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {
@@ -38,13 +40,17 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder,
   return files;
 }
 
-// The file's text, or nullopt with a fault giving the system's reason.
+
+// The file's text, or nullopt with a fault giving the system's reason; a
+// file whose links lead out of the content folder `root` is not read.
 std::optional<std::string> readContentFile(const std::filesystem::path& file,
+                                           const std::filesystem::path& root,
                                            ContentReport& report) {
+  if (!insideContent(file, root, report)) return std::nullopt;
   std::string text;
   std::string why;
   if (readTextFile(file, text, &why)) return text;
-  report.faults.push_back(file.string() + ": cannot be read: " + why);
+  report.faults.push_back(printablePath(file.string()) + ": cannot be read: " + why);
   return std::nullopt;
 }
 
@@ -61,7 +67,7 @@ LocalizationCheck checkLocalization(const std::filesystem::path& root, ContentRe
   const std::filesystem::path file = root / "localization.json";
   std::error_code ec;
   if (!std::filesystem::exists(file, ec) && !ec) return {true, std::nullopt};
-  const std::optional<std::string> text = readContentFile(file, report);
+  const std::optional<std::string> text = readContentFile(file, root, report);
   if (!text) return {};
   const std::size_t before = report.faults.size();
   LocalizationTable table = readLocalizationTable(file.string(), *text, report.faults);
@@ -123,26 +129,65 @@ void checkTextIds(const SceneDescription& description, const LocalizationCheck& 
         if (field.field->name == idField) id = std::get<std::string>(field.value);
       }
       if (localization.table->texts.find(id) != localization.table->texts.end()) continue;
-      report.faults.push_back(at + "/fields/" + idField + ": \"" + id +
-                              "\" is no text id of localization.json");
+      report.faults.push_back(at + "/fields/" + idField + ": " + quotedName(id) +
+                              " is no text id of localization.json");
+    }
+  }
+}
+
+// The fields whose text names a sprite of the content's sprites folder.
+bool namesSprite(std::string_view kind, std::string_view field) {
+  static constexpr std::pair<std::string_view, std::string_view> kPictureFields[] = {
+      {"Image", "picture"},
+      {"LoadScene", "kilittexture"},
+      {"PauseManager", "pausedSprite"},
+      {"PauseManager", "playingSprite"},
+      {"Silah", "Swrd"},
+      {"Silah", "BW"},
+  };
+  for (const auto& [k, f] : kPictureFields) {
+    if (k == kind && f == field) return true;
+  }
+  return false;
+}
+
+// Every sprite a field names is a usable name: the window draws no other
+// (a path such as "../x" is refused there and drawn as a flat fill).
+void checkPictureNames(const SceneDescription& description, ContentReport& report) {
+  const std::vector<std::string> pointers = objectPointers(description);
+  for (std::size_t o = 0; o < description.objects.size(); ++o) {
+    const auto& components = description.objects[o].components;
+    for (std::size_t c = 0; c < components.size(); ++c) {
+      for (const AuthoredField& field : components[c].fields) {
+        if (!namesSprite(components[c].kind->name, field.field->name)) continue;
+        const std::string* name = std::get_if<std::string>(&field.value);
+        if (!name || name->empty() || ContentLibrary::isValidName(*name)) continue;
+        report.faults.push_back(description.origin + ": " + pointers[o] + "/components/" +
+                                std::to_string(c) + "/fields/" + field.field->name + ": " +
+                                quotedName(*name) +
+                                " is not a sprite name (letters, digits, _ and - only, the name "
+                                "of a PNG file of the sprites folder)");
+      }
     }
   }
 }
 
 // A scene or template file: its name, then its whole text.
-void checkSceneFile(const std::filesystem::path& file, bool isTemplate, const Registry& registry,
+void checkSceneFile(const std::filesystem::path& file, const std::filesystem::path& root,
+                    bool isTemplate, const Registry& registry,
                     const LocalizationCheck& localization, ContentReport& report) {
-  const std::string origin = file.string();
+  const std::string origin = printablePath(file.string());
   if (!ContentLibrary::isValidName(file.stem().string())) {
     report.faults.push_back(origin +
                             ": the file name is not a usable name (letters, digits, _ and - only)");
     return;
   }
-  const std::optional<std::string> text = readContentFile(file, report);
+  const std::optional<std::string> text = readContentFile(file, root, report);
   if (!text) return;
   const auto description = parseSceneFile(origin, *text, registry, report.faults);
   if (!description) return;
   checkTextIds(*description, localization, report);
+  checkPictureNames(*description, report);
   // Walkable ground that gives a mesh, and every agent standing on it.
   for (std::string& fault : checkNavigation(*description))
     report.faults.push_back(std::move(fault));
@@ -161,7 +206,7 @@ void checkStoreListing(const std::filesystem::path& root, ContentReport& report)
   const std::filesystem::path file = root / (std::string(kStoreListingName) + ".json");
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
-  if (const std::optional<std::string> text = readContentFile(file, report)) {
+  if (const std::optional<std::string> text = readContentFile(file, root, report)) {
     readStoreListing(file.string(), *text, report.faults);
   }
 }
@@ -173,11 +218,14 @@ void checkSpriteBorders(const std::filesystem::path& root, ContentReport& report
   const std::filesystem::path file = folder / "borders.json";
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
-  const std::optional<std::string> text = readContentFile(file, report);
+  const std::optional<std::string> text = readContentFile(file, root, report);
   if (!text) return;
   for (const auto& [name, borders] : readSliceBorders(file.string(), *text, report.faults)) {
     const std::string at = file.string() + ": /" + name + ": ";
-    const PngCheck sprite = checkSpriteFile(folder / (name + ".png"));
+    const std::filesystem::path picture = folder / (name + ".png");
+    ContentReport saidWithTheSprites;  // the sprites' own check names a link out
+    if (!insideContent(picture, root, saidWithTheSprites)) continue;
+    const PngCheck sprite = checkSpriteFile(picture);
     std::string fault;
     if (!sprite.ok) {
       report.faults.push_back(at + "expected a sprite of the folder: " + sprite.error);
@@ -188,6 +236,27 @@ void checkSpriteBorders(const std::filesystem::path& root, ContentReport& report
 }
 
 }  // namespace
+
+bool insideContent(const std::filesystem::path& file, const std::filesystem::path& root,
+                   ContentReport& report) {
+  std::error_code ec;
+  const std::filesystem::path where = std::filesystem::canonical(file, ec);
+  if (ec) {
+    std::error_code linkError;
+    if (ec == std::errc::no_such_file_or_directory &&
+        !std::filesystem::is_symlink(file, linkError)) {
+      return true;  // not there at all: the reader says so
+    }
+    report.faults.push_back(printablePath(file.string()) + ": cannot be read: " + ec.message());
+    return false;
+  }
+  const std::filesystem::path home = std::filesystem::canonical(root, ec);
+  const std::filesystem::path inside = where.lexically_relative(home);
+  if (!ec && !inside.empty() && *inside.begin() != "..") return true;
+  report.faults.push_back(printablePath(file.string()) + ": a link out of the content folder (to " +
+                          printablePath(where.string()) + "): not read");
+  return false;
+}
 
 void checkEachFile(const std::vector<std::filesystem::path>& files,
                    const std::function<void(const std::filesystem::path&)>& check,
@@ -210,13 +279,13 @@ ContentReport checkContent(const Registry& registry, const std::filesystem::path
   report.scenes = static_cast<int>(scenes.size());
   checkEachFile(
       scenes,
-      [&](const auto& file) { checkSceneFile(file, false, registry, localization, report); },
+      [&](const auto& file) { checkSceneFile(file, root, false, registry, localization, report); },
       report);
   const auto templates = filesIn(root / "templates", ".json", report);
   report.templates = static_cast<int>(templates.size());
   checkEachFile(
       templates,
-      [&](const auto& file) { checkSceneFile(file, true, registry, localization, report); },
+      [&](const auto& file) { checkSceneFile(file, root, true, registry, localization, report); },
       report);
   const ContentLibrary content(root);
   const auto scenarios = filesIn(root / "scenarios", ".txt", report);
@@ -224,7 +293,7 @@ ContentReport checkContent(const Registry& registry, const std::filesystem::path
   checkEachFile(
       scenarios,
       [&](const std::filesystem::path& file) {
-        const std::optional<std::string> text = readContentFile(file, report);
+        const std::optional<std::string> text = readContentFile(file, root, report);
         if (text)
           parseScript(file.string(), *text, ScriptContext{registry, content}, report.faults);
       },

@@ -22,6 +22,14 @@ struct ContentReport {
 
 ContentReport checkContent(const Registry& registry, const std::filesystem::path& root);
 
+// Whether the file, its links followed, lies inside the content folder `root`;
+// false with a fault when it leads out of it or cannot be followed. A link
+// out is not read: its target is none of the content's, and a fault would
+// show its bytes. A file that is not there at all is inside (its reader
+// says it is missing).
+bool insideContent(const std::filesystem::path& file, const std::filesystem::path& root,
+                   ContentReport& report);
+
 // Runs `check` on each file on its own: an exception that escapes one
 // becomes a fault naming that file, and the next files are still checked.
 void checkEachFile(const std::vector<std::filesystem::path>& files,

@@ -15,6 +15,7 @@
 #include "app/play_session.h"
 #include "app/script.h"
 #include "app/stop_signal.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ bool knownWords(CLI::App& app, int argc, char** argv, std::ostream& err) {
       const CLI::Option* option = scope.get_option_no_throw(name);
       if (!option) {
         err << (command ? "tervanel " + command->get_name() : std::string("tervanel"))
-            << ": unknown option \"" << name << "\"" << nearestOption(name, optionNames(scope))
-            << "\n";
+            << ": unknown option " << tervanel::quotedName(name)
+            << nearestOption(name, optionNames(scope)) << "\n";
         printUsage(app, command, err);
         return false;
       }
@@ -111,8 +112,8 @@ bool knownWords(CLI::App& app, int argc, char** argv, std::ostream& err) {
       names.push_back(sub->get_name());
     }
     if (!command) {
-      err << "tervanel: unknown command \"" << word << "\"" << tervanel::didYouMean(word, names)
-          << "\n";
+      err << "tervanel: unknown command " << tervanel::quotedName(word)
+          << tervanel::didYouMean(word, names) << "\n";
       printUsage(app, nullptr, err);
       return false;
     }

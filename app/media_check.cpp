@@ -29,10 +29,12 @@ std::vector<std::filesystem::path> filesWithExtension(const std::filesystem::pat
 
 void checkSpritesAndSounds(const std::filesystem::path& root, ContentReport& report) {
   for (const auto& file : filesWithExtension(root / "sprites", ".png")) {
+    if (!insideContent(file, root, report)) continue;
     const PngCheck sprite = checkSpriteFile(file);
     if (!sprite.ok) report.faults.push_back(sprite.error);
   }
   for (const auto& file : filesWithExtension(root / "sounds", ".wav")) {
+    if (!insideContent(file, root, report)) continue;
     std::string bytes;
     std::string fault;
     if (!readWavFile(file, bytes, fault)) report.faults.push_back(file.string() + ": " + fault);

@@ -5,6 +5,7 @@
 #include "app/script.h"
 #include "app/timeline.h"
 #include "app/verbs/scenario_run.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -47,7 +48,7 @@ RunResult ScenarioRunner::run(const Script& script) {
     result.stopSignal = run.stopSignal();
     if (result.stopSignal != 0) break;
     const std::string where =
-        script.origin + ":" + std::to_string(line.line) + ": " + line.text + ": ";
+        script.origin + ":" + std::to_string(line.line) + ": " + shownLine(line.text) + ": ";
     run.beginLine(where);
     const StepOutcome outcome = line.step.run(run);
     if (outcome.kind == StepOutcome::Kind::Stopped) {

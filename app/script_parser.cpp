@@ -16,6 +16,8 @@ std::optional<Script> parseScript(std::string_view origin, std::string_view text
   bool failed = false;
   int firstStart = 0;  // the line of the first step that starts the game
   int number = 0;
+  // Editors may open a UTF-8 file with a byte-order mark: it is no word.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   auto fault = [&](const std::string& message) {
     errors.push_back(script.origin + ":" + std::to_string(number) + ": " + message);
     failed = true;

@@ -13,6 +13,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/physics.h"
 
 namespace tervanel {
@@ -54,11 +55,11 @@ std::optional<Step> expectCollider(VerbLine& line) {
   if (!path) return std::nullopt;
   const std::optional<ColliderShape> shape = colliderShapeFromName(line.arg(1));
   if (!shape) {
-    return line.fail("\"" + line.arg(1) + "\" is not a collider shape (Box, Capsule or Sphere)");
+    return line.fail(quotedName(line.arg(1)) + " is not a collider shape (Box, Capsule or Sphere)");
   }
   const std::string& state = line.arg(2);
   if (state != "enabled" && state != "disabled" && state != "absent") {
-    return line.fail("\"" + state + "\" is none of enabled, disabled, absent");
+    return line.fail(quotedName(state) + " is none of enabled, disabled, absent");
   }
   return Step::expect(
       [path = *path, shape = *shape, state](ScenarioRun&, GameSession& game) -> Verdict {

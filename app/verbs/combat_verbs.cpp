@@ -15,6 +15,7 @@
 #include "app/verbs/verb.h"
 #include "engine/world/character/enemy_controller.h"
 #include "engine/world/character/hero_locomotion.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"
@@ -66,7 +67,7 @@ std::optional<Step> shoot(VerbLine& line) {
 
 std::optional<Step> expectArrows(VerbLine& line) {
   if (!line.counts(2, 2)) return std::nullopt;
-  if (line.arg(0) != "flying") return line.fail("\"" + line.arg(0) + "\" is not \"flying\"");
+  if (line.arg(0) != "flying") return line.fail(quotedName(line.arg(0)) + " is not \"flying\"");
   const std::optional<std::size_t> count = line.times(line.arg(1));
   if (!count) return std::nullopt;
   return Step::expect([count = *count](ScenarioRun&, GameSession& game) -> Verdict {
@@ -98,7 +99,7 @@ std::optional<Step> expectGait(VerbLine& line) {
   if (!line.counts(1, 1)) return std::nullopt;
   const std::string& name = line.arg(0);
   if (name != "Stand" && name != "Walk" && name != "Run" && name != "Swim" && name != "Ride") {
-    return line.fail("\"" + name + "\" is not one of Stand, Walk, Run, Swim, Ride");
+    return line.fail(quotedName(name) + " is not one of Stand, Walk, Run, Swim, Ride");
   }
   return Step::expect([name](ScenarioRun&, GameSession& game) -> Verdict {
     const Ref<HeroLocomotion> locomotion = firstComponent<HeroLocomotion>(game.runtime());
@@ -114,7 +115,7 @@ std::optional<Step> expectEnemy(VerbLine& line) {
   if (!path) return std::nullopt;
   const std::string& name = line.arg(1);
   if (name != "Idle" && name != "Chase" && name != "Strike" && name != "Return" && name != "Dead") {
-    return line.fail("\"" + name + "\" is not one of Idle, Chase, Strike, Return, Dead");
+    return line.fail(quotedName(name) + " is not one of Idle, Chase, Strike, Return, Dead");
   }
   return Step::expect([path = *path, name](ScenarioRun&, GameSession& game) -> Verdict {
     const Located<EnemyController> found =

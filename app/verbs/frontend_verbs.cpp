@@ -14,6 +14,7 @@
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
 #include "engine/interface/ui/joystick.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/localization.h"
 #include "game/platform/widgets.h"
 
@@ -166,7 +167,7 @@ std::optional<Step> expectRect(VerbLine& line) {
   } else if (what == "position") {
     count = 2;
   } else {
-    return line.fail("\"" + what + "\" is none of anchors, offsets, position");
+    return line.fail(quotedName(what) + " is none of anchors, offsets, position");
   }
   if (line.argCount() != count + 2) {
     return line.fail(what + " takes " + std::to_string(count) + " numbers");

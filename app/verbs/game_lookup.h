@@ -9,6 +9,7 @@
 
 #include "app/line_tokens.h"
 #include "engine/core/runtime/runtime.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/scene_object.h"
 
 namespace tervanel {
@@ -34,7 +35,7 @@ inline ComponentHandle firstComponentOfKind(Runtime& runtime, const std::string&
 }
 
 inline std::string missingObject(const std::string& path) {
-  return "no object " + quoteText(path) + " in the loaded scenes";
+  return "no object " + quotedName(path) + " in the loaded scenes";
 }
 inline std::string noneLoaded(std::string_view kind) {
   return "no " + std::string(kind) + " in the loaded scenes";

@@ -9,6 +9,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/character.h"
 #include "game/platform/items.h"
 
@@ -23,7 +24,7 @@ std::optional<Step> hero(VerbLine& line) {
   if (!line.counts(2, 2)) return std::nullopt;
   const std::string& change = line.arg(0);
   if (change != "damage" && change != "heal" && change != "health") {
-    return line.fail("\"" + change + "\" is none of damage, heal and health");
+    return line.fail(quotedName(change) + " is none of damage, heal and health");
   }
   const std::optional<float> amount = line.amount(line.arg(1));
   if (!amount) return std::nullopt;
@@ -160,12 +161,13 @@ std::optional<Step> expectEquipped(VerbLine& line) {
   if (!line.counts(2, 2)) return std::nullopt;
   int area = 0;
   if (!parseWhole(line.arg(0), area) || area < 0) {
-    return line.fail("\"" + line.arg(0) + "\" is not an equip area (a whole number of at least 0)");
+    return line.fail(quotedName(line.arg(0)) +
+                     " is not an equip area (a whole number of at least 0)");
   }
   std::optional<int> id;
   if (line.arg(1) != "none") {
     id = line.int32(line.arg(1));
-    if (!id) return line.fail("\"" + line.arg(1) + "\" is neither an item id nor none");
+    if (!id) return line.fail(quotedName(line.arg(1)) + " is neither an item id nor none");
   }
   return Step::expect([area, id](ScenarioRun&, GameSession& game) -> Verdict {
     const std::string expected = itemText(id);

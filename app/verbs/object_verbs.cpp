@@ -16,6 +16,7 @@
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
 #include "engine/core/scenes/content.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"
 
@@ -41,7 +42,7 @@ std::optional<Step> call(VerbLine& line) {
   if (!kind) return std::nullopt;
   const OperationInfo* op = kind->findOperation(operation);
   if (!op) {
-    return line.fail(kind->name + " has no operation \"" + operation + "\" (it has " +
+    return line.fail(kind->name + " has no operation " + quotedName(operation) + " (it has " +
                      joinNames(kind->operations, [](const OperationInfo& o) { return o.name; }) +
                      ")");
   }
@@ -54,14 +55,17 @@ std::optional<Step> call(VerbLine& line) {
     case ArgType::Int: {
       std::int32_t value = 0;
       if (!parseWhole(line.arg(1), value))
-        return line.fail(takes + ", not \"" + line.arg(1) + "\"");
+        return line.fail(takes + ", not " + quotedName(line.arg(1)));
       argument = value;
       break;
     }
     case ArgType::Float: {
       float value = 0.0f;
       if (!parseFloat(line.arg(1), value))
-        return line.fail(takes + ", not \"" + line.arg(1) + "\"");
+        return line.fail(beyondFloatRange(line.arg(1))
+                             ? takes + ", and " + quotedName(line.arg(1)) + " " +
+                                   std::string(kBeyondFloatRange)
+                             : takes + ", not " + quotedName(line.arg(1)));
       argument = value;
       break;
     }
@@ -198,17 +202,17 @@ std::optional<Step> expectLayer(VerbLine& line) {
   const std::string& word = line.arg(1);
   int layer = 0;
   if (parseWhole(word, layer)) {
-    if (layer < 0) return line.fail("\"" + word + "\" is not a layer number (at least 0)");
+    if (layer < 0) return line.fail(quotedName(word) + " is not a layer number (at least 0)");
   } else {
     if (!layers) {
-      return line.fail("\"" + word +
-                       "\" is not a layer number, and the project names no layers "
+      return line.fail(quotedName(word) +
+                       " is not a layer number, and the project names no layers "
                        "(layers.json is missing or faulty)");
     }
     const auto named = std::find_if(layers->begin(), layers->end(),
                                     [&](const ProjectLayer& l) { return l.name == word; });
     if (named == layers->end()) {
-      return line.fail("no layer \"" + word + "\" in the project's layers (it has " +
+      return line.fail("no layer " + quotedName(word) + " in the project's layers (it has " +
                        joinNames(*layers, [](const ProjectLayer& l) { return l.name; }) + ")");
     }
     layer = named->number;
@@ -375,7 +379,7 @@ std::optional<Step> expectField(VerbLine& line) {
   if (!kind) return std::nullopt;
   const FieldInfo* field = kind->findField(fieldName);
   if (!field) {
-    return line.fail(kind->name + " has no field \"" + fieldName + "\" (it has " +
+    return line.fail(kind->name + " has no field " + quotedName(fieldName) + " (it has " +
                      joinNames(kind->fields, [](const FieldInfo& f) { return f.name; }) + ")");
   }
   std::optional<FieldExpectation> value = fieldExpectation(line, *kind, *field);
@@ -398,7 +402,7 @@ std::optional<Step> expectValue(VerbLine& line) {
   if (!kind) return std::nullopt;
   const FieldInfo* field = kind->findField(fieldName);
   if (!field) {
-    return line.fail(kind->name + " has no field \"" + fieldName + "\" (it has " +
+    return line.fail(kind->name + " has no field " + quotedName(fieldName) + " (it has " +
                      joinNames(kind->fields, [](const FieldInfo& f) { return f.name; }) + ")");
   }
   // The field's words come after the object, as for "expect field".
@@ -417,7 +421,7 @@ std::optional<Step> expectValue(VerbLine& line) {
         return compareField(field->read(*component), value);
       }
     }
-    return {false, expected, "no " + kind->name + " on " + quoteText(path)};
+    return {false, expected, "no " + kind->name + " on " + quotedName(path)};
   });
 }
 

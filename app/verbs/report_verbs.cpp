@@ -12,6 +12,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -57,7 +58,7 @@ std::optional<Step> expectLog(VerbLine& line) {
 
 std::optional<Step> expectNoLog(VerbLine& line) {
   if (!line.counts(2, 2)) return std::nullopt;
-  if (line.arg(0) != "log") return line.fail("\"" + line.arg(0) + "\" after \"expect no\"");
+  if (line.arg(0) != "log") return line.fail(quotedName(line.arg(0)) + " after \"expect no\"");
   return logStep(line.arg(1), 0);
 }
 

@@ -11,6 +11,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -88,7 +89,7 @@ std::optional<Step> seed(VerbLine& line) {
   if (!line.counts(1, 1)) return std::nullopt;
   std::uint32_t value = 0;
   if (!parseWhole(line.arg(0), value)) {
-    return line.fail("\"" + line.arg(0) + "\" is not a whole number from 0 to 4294967295");
+    return line.fail(quotedName(line.arg(0)) + " is not a whole number from 0 to 4294967295");
   }
   return Step::onRun([value](ScenarioRun& run) {
     run.state<SessionChoices>().seed = value;
@@ -142,7 +143,7 @@ std::optional<Step> device(VerbLine& line) {
     return deviceStep("screen " + std::to_string(size.width) + "x" + std::to_string(size.height),
                       [size](SessionChoices& c) { c.screen = size; });
   }
-  return line.fail("\"" + what + "\" is not something of the device to set");
+  return line.fail(quotedName(what) + " is not something of the device to set");
 }
 
 std::optional<Step> reward(VerbLine& line) {

@@ -14,6 +14,7 @@
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
 #include "engine/interface/ui/pointer_drag.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/audio.h"
 #include "game/platform/rendering.h"
 #include "game/platform/widgets.h"
@@ -177,7 +178,7 @@ std::optional<Step> expectRotation(VerbLine& line) {
   if (line.argCount() == 5) {
     const std::optional<float> value = line.number(line.arg(4));
     if (!value) return std::nullopt;
-    if (*value < 0.0f) return line.fail("\"" + line.arg(4) + "\" is not an angle of at least 0");
+    if (*value < 0.0f) return line.fail(quotedName(line.arg(4)) + " is not an angle of at least 0");
     within = *value;
   }
   return Step::expect([path = *path, degrees, within](ScenarioRun&, GameSession& game) -> Verdict {

@@ -9,6 +9,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -77,8 +78,8 @@ std::optional<Step> expectStored(VerbLine& line) {
 std::optional<Step> expectHasKey(VerbLine& line) {
   if (!line.counts(3, 3)) return std::nullopt;
   if (line.arg(0) != "protected") {
-    return line.fail("\"" + line.arg(0) +
-                     "\" is not protected: only the protected store can lack a key");
+    return line.fail(quotedName(line.arg(0)) +
+                     " is not protected: only the protected store can lack a key");
   }
   const std::optional<bool> present = line.truth(line.arg(2));
   if (!present) return std::nullopt;

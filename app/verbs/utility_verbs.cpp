@@ -14,6 +14,7 @@
 #include "engine/device/android/recording_bridge.h"
 #include "engine/interface/canvas/interface_picture.h"
 #include "engine/device/input/keyboard_state.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -32,8 +33,8 @@ std::optional<Step> key(VerbLine& line) {
   if (!line.counts(1, 1)) return std::nullopt;
   const std::string& name = line.arg(0);
   if (!KeyboardState::isKeyName(name)) {
-    return line.fail("\"" + name +
-                     "\" is no key (a lowercase letter or digit, space, return, escape, tab, "
+    return line.fail(quotedName(name) +
+                     " is no key (a lowercase letter or digit, space, return, escape, tab, "
                      "backspace, up, down, left or right)");
   }
   return Step::inGame([name](ScenarioRun&, GameSession& game) -> StepOutcome {
@@ -96,7 +97,7 @@ std::optional<Step> expectScreenshot(VerbLine& line) {
   if (!line.counts(3, 3)) return std::nullopt;
   const std::string& file = line.arg(0);
   if (file.empty() || file.find('/') != std::string::npos || file == "." || file == "..") {
-    return line.fail("\"" + file + "\" is not a file name of the save folder");
+    return line.fail(quotedName(file) + " is not a file name of the save folder");
   }
   const auto width = line.wholeInRange(line.arg(1), 1, 65535);
   if (!width) return std::nullopt;

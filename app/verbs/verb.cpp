@@ -4,6 +4,7 @@
 #include "app/timeline.h"
 #include "app/verbs/scenario_run.h"
 #include "engine/core/scenes/content.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {
@@ -32,6 +33,16 @@ bool parseFloat(std::string_view text, float& value) {
   return true;
 }
 
+bool beyondFloatRange(std::string_view text) {
+  double wide = 0.0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, wide);
+  if (text.empty() || result.ptr != end) return false;
+  if (result.ec == std::errc::result_out_of_range) return true;
+  return result.ec == std::errc() && std::isfinite(wide) &&
+         std::fabs(wide) > std::numeric_limits<float>::max();
+}
+
 std::string VerbLine::message() const {
   const std::string_view expected = expectedOverride_ ? *expectedOverride_ : form_;
   return expected.empty() ? problem_ : problem_ + "; expected: " + std::string(expected);
@@ -43,7 +54,7 @@ bool VerbLine::counts(std::size_t min, std::size_t max) {
     return false;
   }
   if (argCount() > max) {
-    fail("unexpected \"" + arg(max) + "\"");
+    fail("unexpected " + quotedName(arg(max)));
     return false;
   }
   return true;
@@ -57,35 +68,38 @@ std::optional<bool> VerbLine::either(const std::string& word, std::string_view f
                                      std::string_view second) {
   if (word == first) return true;
   if (word == second) return false;
-  fail("\"" + word + "\" is neither " + std::string(first) + " nor " + std::string(second));
+  fail(quotedName(word) + " is neither " + std::string(first) + " nor " + std::string(second));
   return std::nullopt;
 }
 
 std::optional<std::int32_t> VerbLine::int32(const std::string& word) {
   std::int32_t value = 0;
   if (parseWhole(word, value)) return value;
-  fail("\"" + word + "\" is not a whole number from -2147483648 to 2147483647");
+  fail(quotedName(word) + " is not a whole number from -2147483648 to 2147483647");
   return std::nullopt;
 }
 
 std::optional<float> VerbLine::number(const std::string& word) {
   float value = 0.0f;
   if (parseFloat(word, value)) return value;
-  fail("\"" + word + "\" is not a number");
+  fail(quotedName(word) + " " +
+       (beyondFloatRange(word) ? std::string(kBeyondFloatRange) : "is not a number"));
   return std::nullopt;
 }
 
 std::optional<float> VerbLine::amount(const std::string& word) {
   float value = 0.0f;
   if (parseFloat(word, value) && value >= 0.0f) return value;
-  fail("\"" + word + "\" is not a number of at least 0");
+  fail(quotedName(word) + " " +
+       (beyondFloatRange(word) && !word.starts_with('-') ? std::string(kBeyondFloatRange)
+                                                         : "is not a number of at least 0"));
   return std::nullopt;
 }
 
 std::optional<std::size_t> VerbLine::times(const std::string& word) {
   std::size_t value = 0;
   if (parseWhole(word, value)) return value;
-  fail("\"" + word + "\" is not a whole number of times");
+  fail(quotedName(word) + " is not a whole number of times");
   return std::nullopt;
 }
 
@@ -94,7 +108,7 @@ std::optional<std::uint64_t> VerbLine::wholeInRange(const std::string& word, std
   std::uint64_t value = 0;
   if (parseWhole(word, value) && value >= min && value <= max) return value;
   const bool unbounded = max == std::numeric_limits<std::uint64_t>::max();
-  fail("\"" + word + "\" is not a whole number " +
+  fail(quotedName(word) + " is not a whole number " +
        (unbounded ? "of at least " + std::to_string(min)
                   : "from " + std::to_string(min) + " to " + std::to_string(max)));
   return std::nullopt;
@@ -104,7 +118,7 @@ std::optional<std::string> VerbLine::object(const std::string& word) {
   const bool usable = !word.empty() && word.front() != '/' && word.back() != '/' &&
                       word.find("//") == std::string::npos;
   if (usable) return word;
-  fail("\"" + word + "\" is not an object name or a \"Parent/Child\" path");
+  fail(quotedName(word) + " is not an object name or a \"Parent/Child\" path");
   return std::nullopt;
 }
 
@@ -121,13 +135,13 @@ std::optional<double> VerbLine::seconds(const std::string& word, double min, boo
     range = (minAllowed ? "from " : "above ") + formatNumber(min) +
             (minAllowed ? " to " : " and at most ") + formatNumber(max);
   }
-  fail("\"" + word + "\" is not a number of seconds " + range);
+  fail(quotedName(word) + " is not a number of seconds " + range);
   return std::nullopt;
 }
 
 std::optional<std::string> VerbLine::sceneName(const std::string& word) {
   if (context_.content.hasScene(word)) return word;
-  fail("no scene \"" + word + "\" in the content" +
+  fail("no scene " + quotedName(word) + " in the content" +
        didYouMean(word, context_.content.sceneNames()));
   return std::nullopt;
 }
@@ -137,14 +151,14 @@ const KindInfo* VerbLine::kind(const std::string& word) {
   if (found) return found;
   std::vector<std::string> kinds;
   for (const auto& info : context_.registry.kinds()) kinds.push_back(info->name);
-  fail("unknown component kind \"" + word + "\"" + didYouMean(word, kinds));
+  fail("unknown component kind " + quotedName(word) + didYouMean(word, kinds));
   return nullptr;
 }
 
 const KindInfo* VerbLine::kindMember(const std::string& word, std::string& member) {
   const std::size_t dot = word.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == word.size()) {
-    fail("\"" + word + "\" is not a component kind and a name joined by a dot");
+    fail(quotedName(word) + " is not a component kind and a name joined by a dot");
     return nullptr;
   }
   member = word.substr(dot + 1);
@@ -157,8 +171,8 @@ std::optional<SystemLanguage> languageArg(VerbLine& line, const std::string& wor
   if (parseWhole(word, number) && number <= 42) {
     return systemLanguageFromNumber(static_cast<int>(number));
   }
-  line.fail("\"" + word +
-            "\" is not a language: a name such as Turkish, English, French or Unknown, or a "
+  line.fail(quotedName(word) +
+            " is not a language: a name such as Turkish, English, French or Unknown, or a "
             "number from 0 to 42");
   return std::nullopt;
 }

@@ -95,6 +95,11 @@ bool parseWhole(std::string_view text, T& value) {
 bool parseNumber(std::string_view text, double& value);
 // A finite number within float's range.
 bool parseFloat(std::string_view text, float& value);
+// Whether the text is a number written right but beyond float's range
+// ("1e39", "-1e400"), and the words that say so after the quoted number.
+bool beyondFloatRange(std::string_view text);
+inline constexpr std::string_view kBeyondFloatRange =
+    "is a number out of range (at most 3.4e38 either side of 0)";
 
 // "a, b, c", or "none" for an empty list.
 template <class List, class Name>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/nearest_names.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -59,7 +60,7 @@ std::vector<std::string> verbNames(bool expectation) {
 // "unknown verb "X" (did you mean Y?); expected one of A, B, C".
 std::string unknown(std::string_view what, const std::string& word, bool expectation) {
   const std::vector<std::string> names = verbNames(expectation);
-  return "unknown " + std::string(what) + " \"" + word + "\"" + didYouMean(word, names) +
+  return "unknown " + std::string(what) + " " + quotedName(word) + didYouMean(word, names) +
          (expectation ? "; expected expect followed by one of " : "; expected one of ") +
          joinNames(names, [](const std::string& name) { return name; });
 }

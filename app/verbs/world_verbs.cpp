@@ -17,6 +17,7 @@
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
 #include "engine/world/character/melee_input.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/light.h"
@@ -70,7 +71,7 @@ std::optional<float> distanceWord(VerbLine& line, std::size_t index) {
   const std::optional<float> value = line.number(line.arg(index));
   if (!value) return std::nullopt;
   if (*value < 0.0f) {
-    line.fail("\"" + line.arg(index) + "\" is not a distance of at least 0");
+    line.fail(quotedName(line.arg(index)) + " is not a distance of at least 0");
     return std::nullopt;
   }
   return value;
@@ -138,7 +139,7 @@ std::optional<Step> walk(VerbLine& line) {
     const Target target = findTarget(game.runtime(), word);
     if (!target.object) return StepOutcome::aborted(target.missing);
     const Ref<NavigationAgent> agent = target.object->getComponent<NavigationAgent>();
-    if (!agent) return StepOutcome::aborted("no NavigationAgent on " + quoteText(word));
+    if (!agent) return StepOutcome::aborted("no NavigationAgent on " + quotedName(word));
     run.timeline().note("walk", word + " " + vectorText(to));
     // An agent that cannot move says why in the log; the run goes on.
     agent->setDestination(to);
@@ -168,7 +169,7 @@ std::optional<Step> axis(VerbLine& line) {
   const std::optional<float> value = line.number(line.arg(1));
   if (!value) return std::nullopt;
   if (*value < -1.0f || *value > 1.0f) {
-    return line.fail("\"" + line.arg(1) + "\" is not an axis value from -1 to 1");
+    return line.fail(quotedName(line.arg(1)) + " is not an axis value from -1 to 1");
   }
   return Step::inGame(
       [name = line.arg(0), value = *value](ScenarioRun&, GameSession& game) -> StepOutcome {
@@ -207,7 +208,7 @@ std::optional<Step> expectDestination(VerbLine& line) {
         const Target target = findTarget(game.runtime(), word);
         if (!target.object) return {false, vectorText(to), target.missing};
         const Ref<NavigationAgent> agent = target.object->getComponent<NavigationAgent>();
-        if (!agent) return {false, vectorText(to), "no NavigationAgent on " + quoteText(word)};
+        if (!agent) return {false, vectorText(to), "no NavigationAgent on " + quotedName(word)};
         return comparePoints(agent->destination(), to, within);
       });
 }
@@ -234,7 +235,7 @@ std::optional<Step> expectClip(VerbLine& line) {
         const Target target = findTarget(game.runtime(), word);
         if (!target.object) return {false, clip, target.missing};
         const Ref<Animation> player = target.object->getComponent<Animation>();
-        if (!player) return {false, clip, "no Animation on " + quoteText(word)};
+        if (!player) return {false, clip, "no Animation on " + quotedName(word)};
         const bool held = clip == "none" ? !player->isPlaying() : player->IsPlaying(clip);
         return {held, clip, playingText(*player)};
       });
@@ -251,7 +252,7 @@ std::optional<Step> expectIntensity(VerbLine& line) {
     const Target target = findTarget(game.runtime(), word);
     if (!target.object) return {false, expected, target.missing};
     const Ref<Light> light = target.object->getComponent<Light>();
-    if (!light) return {false, expected, "no Light on " + quoteText(word)};
+    if (!light) return {false, expected, "no Light on " + quotedName(word)};
     return {nearlyEqual(light->intensity, value, kIntensityTolerance), expected,
             formatNumber(light->intensity)};
   });

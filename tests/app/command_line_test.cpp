@@ -340,6 +340,30 @@ TEST_F(CommandLineTest, CheckReportsFaultsAndExitsOne) {
   EXPECT_EQ(tervanel({"check", "--content", (content / "missing").string()}), 2);
 }
 
+TEST_F(CommandLineTest, AContentFolderThatCannotServeIsRefusedWithItsCause) {
+  writeFile(work / "plain.txt", "not a folder");
+  std::filesystem::create_symlink(work / "loop", work / "loop");
+  struct Case {
+    std::filesystem::path folder;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {work / "missing", "does not exist"},
+      {work / "plain.txt", "is not a folder"},
+      {work / "loop", "cannot be reached: Too many levels of symbolic links"},
+  };
+  writeFile(work / "s.txt", "frame\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    const std::string said =
+        "tervanel: the content folder " + c.folder.string() + " " + c.cause + "\n";
+    EXPECT_EQ(tervanel({"check", "--content", c.folder.string()}), 2);
+    EXPECT_EQ(err(), said);
+    EXPECT_EQ(tervanel({"run", (work / "s.txt").string(), "--content", c.folder.string()}), 2);
+    EXPECT_EQ(err(), said);
+  }
+}
+
 TEST_F(CommandLineTest, CheckReportsEveryFileAndTheSummaryWhateverFails) {
   std::filesystem::create_directories(content / "scenes/Folder.json");
   writeFile(content / "scenarios/forever.txt", "load Title\nframetime 1e39\nframe\n");

@@ -109,6 +109,10 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
        "navigation mesh"},
       {"sprites/borders.json", R"({"panel": {"left": 4, "right": 4}})",
        " /panel: expected a sprite of the folder: no file"},
+      // A picture the window would refuse to look for.
+      {"scenes/UnsafePicture.json", R"({"objects": [{"name": "A", "components": [
+         {"kind": "Image", "fields": {"picture": "../../../../etc/passwd"}}]}]})",
+       " /objects/0/components/0/fields/picture: \"../../../../etc/passwd\" is not a sprite name"},
       // Pictures and sounds: a 69-byte PNG claiming 65535 x 65535 pixels is
       // refused from its header, never decoded; WAV headers are read whole.
       {"sprites/bomb.png", app_test::pngClaiming(65535, 65535),
@@ -128,6 +132,33 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
     EXPECT_EQ(faultOf(report, c.file).rfind(c.fault, 0), 0u) << faultOf(report, c.file);
   }
   EXPECT_EQ(faultOf(report, "scenes/Start.json"), "");
+}
+
+TEST_F(ContentCheckTest, LinksOutOfTheContentFolderAreNotRead) {
+  TempDir outside;
+  writeFile(outside / "secret.txt", "root:x:0:0");
+  std::filesystem::create_symlink(outside / "secret.txt", root / "scenes/Outside.json");
+  std::filesystem::create_symlink(outside / "secret.txt", root / "scenarios/outside.txt");
+  std::filesystem::create_directories(root / "sprites");
+  std::filesystem::create_symlink(outside / "secret.txt", root / "sprites/outside.png");
+  std::filesystem::create_symlink(root / "scenes/Loop.json", root / "scenes/Loop.json");
+  // A link that stays inside is content like any other.
+  std::filesystem::create_symlink(root / "scenes/Start.json", root / "scenes/Again.json");
+  const ContentReport report = checkContent(registry, root.path());
+  const std::string target = std::filesystem::canonical(outside / "secret.txt").string();
+  EXPECT_EQ(faultOf(report, "scenes/Outside.json"),
+            " a link out of the content folder (to " + target + "): not read");
+  EXPECT_EQ(faultOf(report, "scenarios/outside.txt"),
+            " a link out of the content folder (to " + target + "): not read");
+  EXPECT_EQ(faultOf(report, "sprites/outside.png"),
+            " a link out of the content folder (to " + target + "): not read");
+  EXPECT_EQ(faultOf(report, "scenes/Loop.json"),
+            " cannot be read: Too many levels of symbolic links");
+  EXPECT_EQ(faultOf(report, "scenes/Again.json"), "");
+  EXPECT_EQ(report.faults.size(), 4u);
+  for (const std::string& fault : report.faults) {
+    EXPECT_EQ(fault.find("root:"), std::string::npos) << fault;
+  }
 }
 
 TEST_F(ContentCheckTest, AFailureInOneFileIsReportedAndTheOthersAreStillChecked) {

@@ -259,6 +259,12 @@ TEST_F(ScenarioRunnerTest, AStepThatCannotBeCarriedOutEndsTheRun) {
       {"load Arena\nwater leave horse",
        "t.txt:2: water leave horse: no HorseSwimState in the loaded scenes"},
       {"load Arena\nfootstep 2", "t.txt:2: footstep 2: no FootstepEffects in the loaded scenes"},
+      // The line and the name escaped; a long line and name cut.
+      {"load Start\ntap Canvas/No\x01pe",
+       "t.txt:2: tap Canvas/No\\x01pe: no object \"Canvas/No\\x01pe\" in the loaded scenes"},
+      {"load Start\ntap " + std::string(5000, 'C'),
+       "t.txt:2: tap " + std::string(76, 'C') + "\xE2\x80\xA6: no object \"" +
+           std::string(80, 'C') + "\"\xE2\x80\xA6 (5000 bytes) in the loaded scenes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

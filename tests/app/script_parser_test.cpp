@@ -110,6 +110,14 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
       {"expect log \"x\" -1", "is not a whole number of times; expected: expect log \"LINE\" [N]"},
       {"expect no logs \"x\"", "expected: expect no log \"LINE\""},
       {"expect timescale fast", "\"fast\" is not a number; expected: expect timescale V"},
+      // A number written right but too large is named as such.
+      {"expect timescale 1e39",
+       "\"1e39\" is a number out of range (at most 3.4e38 either side of 0); expected: expect "
+       "timescale V"},
+      {"expect timescale -1e400", "\"-1e400\" is a number out of range"},
+      {"hit Wolf 1e39", "\"1e39\" is a number out of range"},
+      {"hit Wolf -1e39", "\"-1e39\" is not a number of at least 0"},
+      {"call Probe.SetSpeed 1e39", "Probe.SetSpeed takes a number, and \"1e39\" is a number out"},
       {"expect field Probe.weight 1", "Probe has no field \"weight\" (it has clicks, bumps"},
       {"expect field Probe.clicks 1.5", "expected: expect field KIND.FIELD VALUE"},
       {"expect field Probe.speed yes", "\"yes\" is not a number"},
@@ -217,6 +225,43 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
     EXPECT_EQ(errors[0].rfind("t.txt:2: ", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
   }
+}
+
+TEST_F(ScriptParserTest, NamesInFaultsAreEscapedAndCut) {
+  struct Case {
+    std::string line;
+    std::string message;
+  };
+  const std::string huge(1'000'000, 'S');
+  const std::vector<Case> cases = {
+      // A NUL would end the name where a terminal shows it: "Start".
+      {std::string("load Start\0x", 12), "no scene \"Start\\0x\" in the content"},
+      {"load Sc\xFFne", "no scene \"Sc\\xFFne\" in the content"},
+      {"load " + huge,
+       "no scene \"" + std::string(80, 'S') + "\"\xE2\x80\xA6 (1000000 bytes) in the content"},
+      {"tapp\x1B[2J", "unknown verb \"tapp\\x1B[2J\""},
+      {"load Başlangıç", "no scene \"Başlangıç\" in the content"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto errors = faults(c.line + "\n");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0].substr(0, 300);
+    EXPECT_LT(errors[0].size(), 400u);
+  }
+}
+
+TEST_F(ScriptParserTest, AByteOrderMarkOpeningTheScriptIsSkipped) {
+  EXPECT_TRUE(faults("\xEF\xBB\xBFload Start\nframe\n").empty());
+  // Anywhere else it is part of a word.
+  const auto errors = faults(
+      "load Start\n\xEF\xBB\xBF"
+      "frame\n");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("t.txt:2: unknown verb \"\\xEF\\xBB\\xBF"
+                           "frame\""),
+            std::string::npos)
+      << errors[0];
 }
 
 TEST_F(ScriptParserTest, EveryFaultOfTheScriptIsReported) {

@@ -7,6 +7,7 @@
 #include <memory_resource>
 
 #include "engine/core/runtime/world_hooks.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/component.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -212,8 +213,8 @@ void Component::schedule(std::string_view operation, float delay) {
 
 void Component::scheduleRepeating(std::string_view operation, float delay, float period) {
   if (!(period > 0.0f)) {
-    world().log().error("Cannot repeat \"" + std::string(operation) +
-                        "\" with a period that is not above 0.");
+    world().log().error("Cannot repeat " + quotedName(operation) +
+                        " with a period that is not above 0.");
     return;
   }
   hooksOf(world()).scheduleOperation(*this, operation, delay, period);

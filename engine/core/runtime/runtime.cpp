@@ -6,6 +6,7 @@
 #include "engine/core/runtime/prefetch.h"
 #include "engine/core/scenes/content_json.h"
 #include "engine/core/scenes/scene_file.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -601,8 +602,8 @@ bool sameName(const std::string& name, std::string_view wanted) {
 
 // Out of the way of the calls that succeed.
 [[gnu::cold, gnu::noinline]] void logCannotSchedule(Log& log, std::string_view operation) {
-  log.error("Cannot schedule \"" + std::string(operation) +
-            "\": the component has no such operation without arguments.");
+  log.error("Cannot schedule " + quotedName(operation) +
+            ": the component has no such operation without arguments.");
 }
 }  // namespace
 
@@ -626,7 +627,7 @@ bool Runtime::invoke(ComponentHandle target, std::string_view operation, const O
   const KindInfo* kind = components_[target.index()].kind;
   const OperationInfo* op = operationOf(kind, operation, nullptr);
   if (!op) {
-    log_.error("No operation \"" + std::string(operation) + "\" on " +
+    log_.error("No operation " + quotedName(operation) + " on " +
                (kind ? kind->name : std::string("an unregistered component")) + ".");
     return false;
   }
@@ -758,7 +759,7 @@ int Runtime::layerFromName(std::string_view name) {
   }
   auto it = layers_->find(std::string(name));
   if (it != layers_->end()) return it->second;
-  log_.error("No layer named \"" + std::string(name) + "\" in the project's settings.");
+  log_.error("No layer named " + quotedName(name) + " in the project's settings.");
   return -1;
 }
 
@@ -794,15 +795,15 @@ std::shared_ptr<SceneDescription> Runtime::prepare(std::string_view what, std::s
                                                    bool isTemplate) {
   auto source = isTemplate ? content_.objectTemplate(name) : content_.scene(name);
   if (!source) {
-    log_.error(std::string(what) + " \"" + std::string(name) +
-               "\" not found: the game has none of that name.");
+    log_.error(std::string(what) + " " + quotedName(name) +
+               " not found: the game has none of that name.");
     return nullptr;
   }
   std::vector<std::string> errors;
   auto description = parseSceneFile(source->origin, source->text, registry_, errors);
   if (!description) {
     for (const std::string& e : errors) log_.error(e);
-    log_.error(std::string(what) + " \"" + std::string(name) + "\" could not be loaded.");
+    log_.error(std::string(what) + " " + quotedName(name) + " could not be loaded.");
     return nullptr;
   }
   return std::make_shared<SceneDescription>(std::move(*description));

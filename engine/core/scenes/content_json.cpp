@@ -4,6 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "engine/core/runtime/quoted_name.h"
+
 namespace tervanel {
 
 namespace {
@@ -46,9 +48,10 @@ class ContentJsonChecker : public json::json_sax_t {
 
   bool parse_error(std::size_t, const std::string& lastToken, const json::exception& ex) override {
     if (ex.id == 406) {  // a number the parser cannot hold in a double
-      fail(path_.pendingPointer(), "the number " + lastToken + " is beyond any usable range");
+      fail(path_.pendingPointer(),
+           "the number " + shownNumber(lastToken) + " is beyond any usable range");
     } else {
-      fail("", std::string("invalid JSON: ") + ex.what());
+      fail("", jsonSyntaxFault(ex, lastToken));
     }
     return false;
   }
@@ -118,6 +121,18 @@ std::string JsonPath::pointer(std::size_t levels, bool pending) const {
 
 std::string JsonPath::pendingPointer() const {
   return pointer(levels_.size(), true);
+}
+
+std::string shownNumber(const std::string& token) {
+  return token.size() <= kShownNameCharacters ? token : quotedName(token);
+}
+
+std::string jsonSyntaxFault(const nlohmann::json::exception& error, const std::string& lastToken) {
+  const std::string said = error.what();
+  const std::size_t last = said.find("; last read: ");
+  if (last == std::string::npos) return "invalid JSON: " + printablePath(said);
+  return "invalid JSON: " + printablePath(said.substr(0, last)) +
+         "; last read: " + quotedName(lastToken);
 }
 
 std::string jsonPointerToken(std::string_view key) {

@@ -53,6 +53,14 @@ class JsonPath {
 // "/a~1b" for the key "a/b": one RFC 6901 reference token.
 std::string jsonPointerToken(std::string_view key);
 
+// What a syntax error of the JSON parser says, its last token quoted as a
+// name (escaped and cut): a file that is not JSON shows none of its bytes
+// raw, and a long token does not make a long line.
+// A number token of a JSON text as a fault shows it: as it is, or quoted
+// and cut when longer than a name is shown.
+std::string shownNumber(const std::string& token);
+std::string jsonSyntaxFault(const nlohmann::json::exception& error, const std::string& lastToken);
+
 // A number as the parser delivered it, with its text where it was a float.
 struct JsonNumber {
   enum class Form { Signed, Unsigned, Float } form = Form::Signed;

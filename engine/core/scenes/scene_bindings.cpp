@@ -1,6 +1,7 @@
 // Event bindings of the scene file reader.
 
 #include "engine/core/scenes/scene_reading.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel::scene_reading {
 
@@ -18,7 +19,7 @@ void BindingReader::scalar(Frame& f, const Scalar& value) {
       if (value.type != Scalar::Type::String) {
         state_.fail(state_.path.pointer(), "expected a component kind");
       } else if (!(draft_.kind = state_.findKind(*value.text))) {
-        state_.fail(state_.path.pointer(), "unknown component kind \"" + *value.text + "\"");
+        state_.fail(state_.path.pointer(), "unknown component kind " + quotedName(*value.text));
       }
       break;
     case Slot::Operation:
@@ -127,7 +128,7 @@ void BindingReader::end(const Frame& f) {
   const OperationInfo* op = binding.kind->findOperation(binding.operation);
   if (!op) {
     state_.fail(at + "/operation",
-                "unknown operation \"" + binding.operation + "\" of " + binding.kind->name);
+                "unknown operation " + quotedName(binding.operation) + " of " + binding.kind->name);
     return;
   }
   const std::string argAt = at + "/argument";

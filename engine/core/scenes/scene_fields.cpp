@@ -1,6 +1,7 @@
 // Fields and vectors of the scene file reader.
 
 #include "engine/core/scenes/scene_reading.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel::scene_reading {
 
@@ -8,12 +9,13 @@ Slot FieldReader::slot(Frame& f, const std::string& name) {
   AuthoredComponent& component = state_.componentOf(f);
   const FieldInfo* field = component.kind->findField(name);
   if (!field) {
-    state_.fail(state_.path.pointer(), "unknown field \"" + name + "\" of " + component.kind->name);
+    state_.fail(state_.path.pointer(),
+                "unknown field " + quotedName(name) + " of " + component.kind->name);
     return Slot::Skip;
   }
   for (const AuthoredField& set : component.fields) {
     if (set.field == field) {
-      state_.fail(state_.path.pointer(), "duplicate key \"" + name + "\"");
+      state_.fail(state_.path.pointer(), "duplicate key " + quotedName(name));
       return Slot::Skip;
     }
   }

@@ -7,6 +7,7 @@
 
 #include "engine/core/scenes/content_json.h"
 #include "engine/core/scenes/scene_reading.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -82,9 +83,9 @@ class SceneParser : public json::json_sax_t {
   bool parse_error(std::size_t, const std::string& lastToken, const json::exception& ex) override {
     if (ex.id == 406) {  // a number beyond a double
       state_.fail(state_.path.pendingPointer(),
-                  "the number " + lastToken + " is beyond any usable range");
+                  "the number " + shownNumber(lastToken) + " is beyond any usable range");
     } else {
-      state_.fail("", std::string("invalid JSON: ") + ex.what());
+      state_.fail("", jsonSyntaxFault(ex, lastToken));
     }
     return false;
   }
@@ -154,7 +155,7 @@ class SceneParser : public json::json_sax_t {
     if (f.slot != Slot::Skip && f.slot != Slot::Field) {
       const std::uint32_t bit = 1u << static_cast<unsigned>(f.slot);
       if (f.seenKeys & bit) {
-        state_.fail(state_.path.pointer(), "duplicate key \"" + key + "\"");
+        state_.fail(state_.path.pointer(), "duplicate key " + quotedName(key));
         f.slot = Slot::Skip;
       }
       f.seenKeys |= bit;
@@ -408,7 +409,7 @@ class SceneParser : public json::json_sax_t {
           state_.fail(state_.path.pointer(), "expected the component kind as text");
           component_.kindState = ComponentDraft::KindState::Faulty;
         } else if (!(component.kind = state_.findKind(*value.text))) {
-          state_.fail(state_.path.pointer(), "unknown component kind \"" + *value.text + "\"");
+          state_.fail(state_.path.pointer(), "unknown component kind " + quotedName(*value.text));
           component_.kindState = ComponentDraft::KindState::Faulty;
         } else {
           component_.kindState = ComponentDraft::KindState::Known;

@@ -1,6 +1,7 @@
 // References of the scene file reader: paths to the objects of the same file.
 
 #include "engine/core/scenes/scene_reading.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel::scene_reading {
 
@@ -47,14 +48,14 @@ void resolveReferences(ParseState& state) {
         state.description.objects[ref.object].components[ref.component].fields[ref.field];
     const int target = findPath(siblings, ref.path);
     if (target < 0) {
-      state.fail(ref.pointer, "no object at path \"" + ref.path + "\" in this file");
+      state.fail(ref.pointer, "no object at path " + quotedName(ref.path) + " in this file");
       continue;
     }
     if (ref.binding >= 0) {
       AuthoredBinding& binding = field.bindings[ref.binding];
       if (!hasKind(state.description.objects[target], binding.kind)) {
-        state.fail(ref.pointer,
-                   "object \"" + ref.path + "\" has no " + binding.kind->name + " component");
+        state.fail(ref.pointer, "object " + quotedName(ref.path) + " has no " + binding.kind->name +
+                                    " component");
         continue;
       }
       binding.object = target;
@@ -64,7 +65,7 @@ void resolveReferences(ParseState& state) {
         field.field->type == FieldType::ComponentRefList) {
       const KindInfo* kind = state.registry.find(field.field->referencedKind);
       if (!kind || !hasKind(state.description.objects[target], kind)) {
-        state.fail(ref.pointer, "object \"" + ref.path + "\" has no " +
+        state.fail(ref.pointer, "object " + quotedName(ref.path) + " has no " +
                                     (kind ? kind->name : std::string("such")) + " component");
         continue;
       }

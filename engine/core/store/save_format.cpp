@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/store/sqlite_support.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel::save_format {
 namespace {
@@ -38,7 +39,8 @@ constexpr const char* kFormat1Protected =
     "CREATE TABLE protected(id INTEGER PRIMARY KEY CHECK (id = 1), records BLOB NOT NULL)  STRICT";
 
 std::string describe(const Entry& e) {
-  return e.type + " \"" + e.name + "\"" + (e.table != e.name ? " on \"" + e.table + "\"" : "");
+  return e.type + " " + quotedName(e.name) +
+         (e.table != e.name ? " on " + quotedName(e.table) : "");
 }
 
 // Entries `actual` must equal, by name order.
@@ -51,7 +53,7 @@ std::string compareExactly(const std::vector<Entry>& actual, const std::vector<E
     }
   }
   if (actual.size() < expected.size()) {
-    return "its schema lacks table \"" + expected[actual.size()].name + "\"";
+    return "its schema lacks table " + quotedName(expected[actual.size()].name);
   }
   return {};
 }

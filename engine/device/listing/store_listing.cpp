@@ -4,6 +4,7 @@
 
 #include "engine/device/listing/store_listing_file.h"
 #include "engine/core/scenes/content_json.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/log.h"
 #include "game/platform/world.h"
 
@@ -50,7 +51,7 @@ std::optional<std::string> member(const nlohmann::ordered_json& doc, std::string
   }
   const std::string& value = found->get_ref<const std::string&>();
   if (!valid(value)) {
-    errors.push_back(at + std::string(expected) + ", found \"" + value + "\"");
+    errors.push_back(at + std::string(expected) + ", found " + quotedName(value));
     return std::nullopt;
   }
   return value;

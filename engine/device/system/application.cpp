@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/device/system/application_requests.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/log.h"
 #include "game/platform/world.h"
 
@@ -141,7 +142,7 @@ void Application::OpenURL(World& world, std::string_view address) {
   if (!openableScheme(scheme)) {
     world.log().error(
         (scheme.empty() ? std::string("OpenURL: an address without a scheme")
-                        : "OpenURL: a \"" + scheme + "\" address") +
+                        : "OpenURL: a " + quotedName(scheme) + " address") +
         " was not opened: only http, https, mailto and market links are.");
     return;
   }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,8 @@
 #include "engine/interface/canvas/png_header.h"
 #include "engine/interface/canvas/text_script.h"
 #include "engine/core/scenes/content.h"
+#include "engine/interface/canvas/png_writer.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -257,7 +260,7 @@ struct InterfaceSprites::Impl {
                      std::set<std::string>& problems) {
     const std::filesystem::path file = folder / (name + ".png");
     const auto missing = [&](const std::string& why) {
-      problems.insert("no sprite \"" + name + "\" (" + why + "): drawn in its colour");
+      problems.insert("no sprite " + quotedName(name) + " (" + why + "): drawn in its colour");
       return Sprite{};
     };
     if (!ContentLibrary::isValidName(name)) return missing("not a sprite name");
@@ -792,10 +795,18 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
     std::filesystem::remove(partial, ignored);
     return false;
   }
-  SDL_RWops* out = SDL_RWFromFP(stream, SDL_TRUE);  // closes the stream
-  if (!out || IMG_SavePNG_RW(impl_->surface, out, 1) != 0) {
-    error = sdlError(("cannot write " + partial.string()).c_str());
-    if (!out) std::fclose(stream);
+  // Written a row at a time from the picture itself: a capture takes no
+  // more memory than its picture (a whole-picture encoder would copy it).
+  const SDL_Surface* surface = impl_->surface;
+  assert(surface->format->format == SDL_PIXELFORMAT_ARGB8888);  // as create() makes it
+  std::string why;
+  const bool written = writePng(stream,
+                                {static_cast<const std::uint8_t*>(surface->pixels), surface->w,
+                                 surface->h, surface->pitch},
+                                why);
+  const bool closed = std::fclose(stream) == 0;
+  if (!written || !closed) {
+    error = "cannot write " + partial.string() + ": " + (written ? std::strerror(errno) : why);
     std::filesystem::remove(partial, ignored);
     return false;
   }
@@ -840,6 +851,21 @@ PngCheck checkPngFile(const std::filesystem::path& file) {
   check.height = picture->h;
   SDL_FreeSurface(picture);
   return check;
+}
+
+std::optional<InterfacePicture::Pixel> pngPixel(const std::filesystem::path& file, int x, int y) {
+  SDL_Surface* picture = IMG_Load(file.c_str());
+  if (!picture) return std::nullopt;
+  std::optional<InterfacePicture::Pixel> result;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(picture);
+  if (rgba && x >= 0 && y >= 0 && x < rgba->w && y < rgba->h) {
+    const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch + 4 * x;
+    result = InterfacePicture::Pixel{bytes[0], bytes[1], bytes[2], bytes[3]};
+  }
+  if (rgba) SDL_FreeSurface(rgba);
+  return result;
 }
 
 }  // namespace tervanel

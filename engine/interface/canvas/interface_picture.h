@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,5 +117,9 @@ PngCheck checkPngFile(const std::filesystem::path& file);
 // The same for a sprite of the content: a file whose header claims more than
 // kLargestSpriteSide pixels a side is refused before it is decoded.
 PngCheck checkSpriteFile(const std::filesystem::path& file);
+
+// One pixel of a PNG file as decoded; none when the file does not decode or
+// has no such pixel.
+std::optional<InterfacePicture::Pixel> pngPixel(const std::filesystem::path& file, int x, int y);
 
 }  // namespace tervanel

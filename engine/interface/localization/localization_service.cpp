@@ -5,6 +5,7 @@
 
 #include "engine/interface/localization/localization_table.h"
 #include "engine/register_kits.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/localization.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -114,7 +115,7 @@ void LocalizedText::show(SystemLanguage language) {
   if (!label) {
     fault = "no Text on its object";
   } else if (!kit.hasText(textId)) {
-    fault = "no text \"" + textId + "\" in " + std::string(kFile);
+    fault = "no text " + quotedName(textId) + " in " + std::string(kFile);
   } else if (auto value = kit.text(textId, language)) {
     label->text = std::move(*value);
     return;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/scenes/content_json.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -16,7 +17,7 @@ constexpr std::string_view kLanguageExpected =
     "cannot name)";
 
 std::string found(const Json& value) {
-  if (value.is_string()) return "\"" + value.get<std::string>() + "\"";
+  if (value.is_string()) return quotedName(value.get<std::string>());
   return std::string(value.type_name());
 }
 
@@ -94,7 +95,7 @@ class TableReader {
                  std::map<SystemLanguage, std::string>& entry) {
     const auto language = systemLanguageFromName(name);
     if (!language) {
-      fault(at, std::string(kLanguageExpected) + " as the key, found \"" + name + "\"");
+      fault(at, std::string(kLanguageExpected) + " as the key, found " + quotedName(name));
       return;
     }
     if (!table_.languages.empty() && std::find(table_.languages.begin(), table_.languages.end(),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/register_kits.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
@@ -29,14 +30,14 @@ Animation::Track* Animation::track(std::string_view name, bool logMissing) {
   const AnimationClip* clip = heldClip(name);
   if (!clip) {
     if (logMissing) {
-      world().log().error("The Animation on " + sceneObject().name() + " has no clip \"" +
-                          std::string(name) + "\": nothing played.");
+      world().log().error("The Animation on " + sceneObject().name() + " has no clip " +
+                          quotedName(name) + ": nothing played.");
     }
     return nullptr;
   }
   if (!(clip->length > 0.0f)) {
-    world().log().error("The animation clip \"" + std::string(name) +
-                        "\" has no length: it stops as soon as it plays.");
+    world().log().error("The animation clip " + quotedName(name) +
+                        " has no length: it stops as soon as it plays.");
   }
   Track& made = tracks_.emplace_back();
   made.state.name = std::string(name);

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/core/runtime/quoted_name.h"
+
 namespace tervanel {
 
 namespace {
@@ -37,7 +39,7 @@ WavHeader readWavHeader(std::string_view file) {
     const std::string_view id = file.substr(at, 4);
     const std::uint32_t size = littleEndian(file, at + 4, 4);
     const std::size_t body = at + 8;
-    const std::string where = "chunk \"" + std::string(id) + "\" at byte " + std::to_string(at);
+    const std::string where = "chunk " + quotedName(id) + " at byte " + std::to_string(at);
     if (size > file.size() - body) {
       return fault(where + " claims " + std::to_string(size) + " bytes; the file has " +
                    std::to_string(file.size() - body) + " after its header");

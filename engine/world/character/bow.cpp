@@ -10,6 +10,7 @@
 #include "engine/world/character/facing.h"
 #include "engine/core/runtime/runtime.h"
 #include "engine/world/physics/physics_system.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"
@@ -91,8 +92,9 @@ void ArrowLauncher::Shoot() {
   if (!arrow) return;  // the runtime has named the missing template
   ArrowFlight* flight = arrow->getComponent<ArrowFlight>().get();
   if (!flight) {
-    world().log().error(std::string(noun()) + " \"" + sceneObject().path() + "\": template \"" +
-                        arrowTemplate + "\" carries no ArrowFlight; the arrow is dropped.");
+    world().log().error(std::string(noun()) + " " + quotedName(sceneObject().path()) +
+                        ": template " + quotedName(arrowTemplate) +
+                        " carries no ArrowFlight; the arrow is dropped.");
     world().removeObject(arrow);
     return;
   }
@@ -123,8 +125,8 @@ SceneObject* BowController::shooter() const {
 void ArrowFlight::launch(glm::vec3 direction, ObjectHandle shooter, ObjectHandle rider) {
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !std::isfinite(length) || !std::isfinite(speed)) {
-    world().log().error("ArrowFlight on \"" + sceneObject().name() +
-                        "\": launched with no direction or speed; it is removed.");
+    world().log().error("ArrowFlight on " + quotedName(sceneObject().name()) +
+                        ": launched with no direction or speed; it is removed.");
     land();
     return;
   }

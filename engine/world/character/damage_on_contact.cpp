@@ -2,6 +2,7 @@
 
 #include "engine/world/physics/colliders.h"
 #include "engine/register_kits.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
 #include "game/platform/physics.h"
@@ -13,9 +14,9 @@ namespace tervanel {
 
 void DamageOnContact::onLoad() {
   if (!colliderShape.empty() && !colliderShapeFromName(colliderShape)) {
-    world().log().error("DamageOnContact on \"" + sceneObject().name() +
-                        "\": unknown collider shape \"" + colliderShape +
-                        "\" (expected \"Box\", \"Capsule\", \"Sphere\" or nothing); it deals no "
+    world().log().error("DamageOnContact on " + quotedName(sceneObject().name()) +
+                        ": unknown collider shape " + quotedName(colliderShape) +
+                        " (expected \"Box\", \"Capsule\", \"Sphere\" or nothing); it deals no "
                         "damage.");
   }
 }

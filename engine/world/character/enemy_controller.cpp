@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/world/character/facing.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
@@ -46,7 +47,7 @@ void EnemyController::onStart() {
   agent_ = self.getComponent<NavigationAgent>();
   animation_ = self.getComponent<Animation>();
   hero_ = world().findFirst<HeroController>();
-  const std::string who = "EnemyController on \"" + self.path() + "\": ";
+  const std::string who = "EnemyController on " + quotedName(self.path()) + ": ";
   if (!health_) {
     inert_ = true;
     world().log().error(who + "its object carries no HealthComponent; it stays inert.");

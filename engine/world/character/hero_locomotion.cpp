@@ -9,6 +9,7 @@
 #include "engine/world/character/hero_actions.h"
 #include "engine/world/character/ridden_mount.h"
 #include "engine/world/navigation/navigation_system.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/log.h"
@@ -120,7 +121,7 @@ void HeroLocomotion::onFrame() {
 void HeroLocomotion::complainOnce(const char* why) {
   if (complained_) return;
   complained_ = true;
-  world().log().error("HeroLocomotion on \"" + sceneObject().path() + "\": " + why +
+  world().log().error("HeroLocomotion on " + quotedName(sceneObject().path()) + ": " + why +
                       "; the hero cannot move.");
 }
 

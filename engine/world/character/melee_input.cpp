@@ -9,6 +9,7 @@
 
 #include "engine/world/character/facing.h"
 #include "engine/register_kits.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
@@ -49,8 +50,9 @@ void MeleeInput::onStart() {
   if (!(strikeSeconds > 0.0f)) {
     std::ostringstream seconds;
     seconds << strikeSeconds;
-    world().log().error("MeleeInput on \"" + sceneObject().name() + "\": strikeSeconds is " +
-                        seconds.str() + ", expected above 0; attacks open no strike.");
+    world().log().error("MeleeInput on " + quotedName(sceneObject().name()) +
+                        ": strikeSeconds is " + seconds.str() +
+                        ", expected above 0; attacks open no strike.");
   }
   if (Collider* strike = strikeCollider.get()) strike->setEnabled(false);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/register_kits.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
 #include "game/platform/navigation.h"
@@ -30,7 +31,7 @@ bool reached(const NavigationAgent& agent) {
 
 void NpcController::SetPatrolSpeed(float speed) {
   if (!std::isfinite(speed) || speed < 0.0f) {
-    world().log().error("NpcController on \"" + sceneObject().path() + "\": patrol speed " +
+    world().log().error("NpcController on " + quotedName(sceneObject().path()) + ": patrol speed " +
                         std::to_string(speed) + " is not a speed of 0 or more; it halts.");
     speed = 0.0f;
   }
@@ -68,8 +69,8 @@ NavigationAgent* NpcController::findAgent() {
   if (!agent_) agent_ = sceneObject().getComponent<NavigationAgent>();
   if (!agent_ && !reportedNoAgent_) {
     reportedNoAgent_ = true;
-    world().log().error("NpcController on \"" + sceneObject().path() +
-                        "\" has no NavigationAgent; it stands still.");
+    world().log().error("NpcController on " + quotedName(sceneObject().path()) +
+                        " has no NavigationAgent; it stands still.");
   }
   return agent_.get();
 }

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "engine/world/navigation/nav_text.h"
+#include "engine/core/runtime/quoted_name.h"
 
 namespace tervanel {
 
@@ -368,7 +369,7 @@ std::optional<std::string> boxesProblem(const NavGeometry& geometry) {
   for (const std::vector<NavBox>* boxes : {&geometry.grounds, &geometry.obstacles}) {
     for (const NavBox& box : *boxes) {
       if (std::optional<std::string> problem = navBoxProblem(box.center, box.size)) {
-        return "\"" + box.label + "\": " + *problem;
+        return quotedName(box.label) + ": " + *problem;
       }
     }
   }
@@ -377,14 +378,15 @@ std::optional<std::string> boxesProblem(const NavGeometry& geometry) {
 
 // The space the grid spans: the ground's, with room above for an agent.
 // Obstacles outside it do not matter.
-std::optional<std::string> groundBounds(const NavGeometry& geometry, const NavMeshSettings& settings,
-                                        glm::vec3& low, glm::vec3& high) {
+std::optional<std::string> groundBounds(const NavGeometry& geometry,
+                                        const NavMeshSettings& settings, glm::vec3& low,
+                                        glm::vec3& high) {
   low = glm::vec3(std::numeric_limits<float>::max());
   high = glm::vec3(std::numeric_limits<float>::lowest());
   for (const NavBox& box : geometry.grounds) {
     for (const glm::vec3& corner : corners(box)) {
       if (!finite(corner) || glm::length(corner) > NavLimits::kMaxCoordinate) {
-        return "\"" + box.label + "\": the ground box reaches beyond " +
+        return quotedName(box.label) + ": the ground box reaches beyond " +
                navtext::number(NavLimits::kMaxCoordinate) + " m from the origin";
       }
       low = glm::min(low, corner);
@@ -442,19 +444,17 @@ class RecastSteps {
   RecastSteps(const NavGeometry& geometry, const NavMeshSettings& settings, const rcConfig& config)
       : geometry_(geometry), settings_(settings), config_(config) {}
 
-  bool run() {
-    return rasterize() && compact() && markObstacles() && partition() && polygonize();
-  }
+  bool run() { return rasterize() && compact() && markObstacles() && partition() && polygonize(); }
   const char* failedStep() const { return failedStep_; }
   const std::string& recastError() const { return context_.firstError; }
   const rcPolyMesh& polygons() const { return *polygons_; }
   rcPolyMesh& polygons() { return *polygons_; }
   bool buildDetail() {
     detail_.reset(rcAllocPolyMeshDetail());
-    return check(detail_ && rcBuildPolyMeshDetail(&context_, *polygons_, *compact_,
-                                                  config_.detailSampleDist,
-                                                  config_.detailSampleMaxError, *detail_),
-                 "build the detail mesh");
+    return check(
+        detail_ && rcBuildPolyMeshDetail(&context_, *polygons_, *compact_, config_.detailSampleDist,
+                                         config_.detailSampleMaxError, *detail_),
+        "build the detail mesh");
   }
   const rcPolyMeshDetail& detail() const { return *detail_; }
 
@@ -486,13 +486,13 @@ class RecastSteps {
         }
         if (!ground) obstacleOutlines_.push_back(std::move(outline));
       }
-      if (!check(soup.areas.empty() ||
-                     rcRasterizeTriangles(&context_, soup.vertices.data(),
-                                          static_cast<int>(soup.vertices.size() / 3),
-                                          soup.triangles.data(), soup.areas.data(),
-                                          static_cast<int>(soup.areas.size()), *solid_,
-                                          config_.walkableClimb),
-                 "rasterize the boxes")) {
+      if (!check(
+              soup.areas.empty() || rcRasterizeTriangles(&context_, soup.vertices.data(),
+                                                         static_cast<int>(soup.vertices.size() / 3),
+                                                         soup.triangles.data(), soup.areas.data(),
+                                                         static_cast<int>(soup.areas.size()),
+                                                         *solid_, config_.walkableClimb),
+              "rasterize the boxes")) {
         return false;
       }
       soup = TriangleSoup{};
@@ -505,8 +505,9 @@ class RecastSteps {
 
   bool compact() {
     compact_.reset(rcAllocCompactHeightfield());
-    const bool ok = compact_ && rcBuildCompactHeightfield(&context_, config_.walkableHeight,
-                                                          config_.walkableClimb, *solid_, *compact_);
+    const bool ok =
+        compact_ && rcBuildCompactHeightfield(&context_, config_.walkableHeight,
+                                              config_.walkableClimb, *solid_, *compact_);
     solid_.reset();
     return check(ok, "compact the height field");
   }
@@ -541,9 +542,9 @@ class RecastSteps {
 
   bool polygonize() {
     polygons_.reset(rcAllocPolyMesh());
-    return check(polygons_ && rcBuildPolyMesh(&context_, *contours_, config_.maxVertsPerPoly,
-                                              *polygons_),
-                 "build polygons");
+    return check(
+        polygons_ && rcBuildPolyMesh(&context_, *contours_, config_.maxVertsPerPoly, *polygons_),
+        "build polygons");
   }
 
   const NavGeometry& geometry_;
@@ -639,11 +640,11 @@ NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& se
   if (!steps.run()) return failed();
   rcPolyMesh& polygons = steps.polygons();
   if (polygons.npolys == 0) {
-    return failure(
-        "the ground gives no navigation mesh: no part of it is level enough (at most " +
-        navtext::number(settings.maxSlope) + " degrees), clear of obstacles and wider than " +
-        navtext::number(2.0f * settings.agentRadius) + " m (grounds " + groundNames(geometry) +
-        ")");
+    return failure("the ground gives no navigation mesh: no part of it is level enough (at most " +
+                   navtext::number(settings.maxSlope) +
+                   " degrees), clear of obstacles and wider than " +
+                   navtext::number(2.0f * settings.agentRadius) + " m (grounds " +
+                   groundNames(geometry) + ")");
   }
   if (!steps.buildDetail()) return failed();
   for (int i = 0; i < polygons.npolys; ++i) {

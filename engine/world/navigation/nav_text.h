@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/runtime/quoted_name.h"
+
 namespace tervanel::navtext {
 
 inline std::string number(double value) {
@@ -23,7 +25,7 @@ inline std::string names(const std::vector<std::string>& names, std::size_t show
   std::string text;
   for (std::size_t i = 0; i < names.size() && i < shown; ++i) {
     if (i > 0) text += ", ";
-    text += "\"" + names[i] + "\"";
+    text += quotedName(names[i]);
   }
   if (names.size() > shown) text += " and " + std::to_string(names.size() - shown) + " more";
   return text;

@@ -5,6 +5,7 @@
 #include "engine/world/navigation/nav_geometry.h"
 #include "engine/world/navigation/navigation_system.h"
 #include "engine/register_kits.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/log.h"
 #include "game/platform/navigation.h"
 #include "game/platform/registry.h"
@@ -30,8 +31,8 @@ bool NavigationAgent::setDestination(glm::vec3 target) {
   }
   if (!reportedStuck_) {
     reportedStuck_ = true;
-    world().log().error("NavigationAgent on \"" + sceneObject().name() +
-                        "\" cannot move: this world has no navigation");
+    world().log().error("NavigationAgent on " + quotedName(sceneObject().name()) +
+                        " cannot move: this world has no navigation");
   }
   return false;
 }

@@ -9,6 +9,7 @@
 #include "engine/world/navigation/nav_text.h"
 #include "engine/world/navigation/nav_transform.h"
 #include "engine/core/scenes/scene_file.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/navigation.h"
 
 namespace tervanel {
@@ -78,7 +79,8 @@ std::vector<std::string> checkNavigation(const SceneDescription& scene) {
       const AuthoredComponent& authored = object.components[c];
       if (!authored.kind) continue;
       const std::string where = scene.origin + ": " + places.pointers[i] + "/components/" +
-                                std::to_string(c) + ": object \"" + places.paths[i] + "\": ";
+                                std::to_string(c) + ": object " + quotedName(places.paths[i]) +
+                                ": ";
       const bool counts = authored.enabled && places.active[i];
       auto addBox = [&](const auto& box, const char* kind, std::vector<NavBox>& boxes) {
         any = true;

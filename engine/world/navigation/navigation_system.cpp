@@ -10,6 +10,7 @@
 
 #include "engine/world/navigation/nav_text.h"
 #include "engine/world/navigation/nav_transform.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/log.h"
 #include "game/platform/scene_object.h"
 
@@ -71,7 +72,8 @@ std::string NavigationSystem::sceneFile() const {
 
 std::string NavigationSystem::agentLine(const NavigationAgent& agent,
                                         const std::string& what) const {
-  return sceneFile() + ": object \"" + agent.sceneObject().path() + "\": NavigationAgent " + what;
+  return sceneFile() + ": object " + quotedName(agent.sceneObject().path()) + ": NavigationAgent " +
+         what;
 }
 
 NavGeometry NavigationSystem::collectGeometry() {
@@ -82,8 +84,8 @@ NavGeometry NavigationSystem::collectGeometry() {
       if (!component) continue;
       const SceneObject& object = component->sceneObject();
       if (std::optional<std::string> problem = navBoxProblem(component->center, component->size)) {
-        runtime_.log().error(sceneFile() + ": object \"" + object.path() + "\": " + kind + " " +
-                             *problem + "; the box is left out of the navigation mesh");
+        runtime_.log().error(sceneFile() + ": object " + quotedName(object.path()) + ": " + kind +
+                             " " + *problem + "; the box is left out of the navigation mesh");
         continue;
       }
       boxes.push_back(

@@ -6,6 +6,7 @@
 
 #include "engine/world/physics/physics_system.h"
 #include "engine/register_kits.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/log.h"
 #include "game/platform/physics.h"
 #include "game/platform/registry.h"
@@ -90,8 +91,8 @@ void RigidBody::onEnable() {
 
 void RigidBody::onStart() {
   if (PhysicsSystem::problemWith(*this).empty() && !isKinematic && !simulated()) {
-    world().log().error("RigidBody on \"" + sceneObject().name() +
-                        "\": its object has no solid collider in the world; it is not simulated.");
+    world().log().error("RigidBody on " + quotedName(sceneObject().name()) +
+                        ": its object has no solid collider in the world; it is not simulated.");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/world/physics/colliders.h"
 #include "engine/world/physics/object_pose.h"
 #include "engine/world/physics/shape_overlap.h"
+#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/scene_object.h"
 
 namespace tervanel {
@@ -247,12 +248,12 @@ std::optional<glm::vec3> PhysicsSystem::bodyCenter(const Collider& collider) con
 }
 
 std::string PhysicsSystem::problemWith(const Collider& collider) {
-  const std::string where = "Collider on \"" + pathOf(collider.sceneObject()) + "\": ";
+  const std::string where = "Collider on " + quotedName(pathOf(collider.sceneObject())) + ": ";
   const std::string outcome = "; it stays out of the physics world.";
   const std::optional<ColliderShape> kind = collider.shapeKind();
   if (!kind) {
-    return where + "unknown shape \"" + collider.shape +
-           "\" (expected \"Box\", \"Capsule\" or \"Sphere\")" + outcome;
+    return where + "unknown shape " + quotedName(collider.shape) +
+           " (expected \"Box\", \"Capsule\" or \"Sphere\")" + outcome;
   }
   const glm::vec3 c = collider.center;
   if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
@@ -282,7 +283,7 @@ std::string PhysicsSystem::problemWith(const Collider& collider) {
 
 std::string PhysicsSystem::problemWith(const RigidBody& rigidBody) {
   if (rigidBody.isKinematic || finitePositive(rigidBody.mass)) return {};
-  return "RigidBody on \"" + pathOf(rigidBody.sceneObject()) + "\": mass " +
+  return "RigidBody on " + quotedName(pathOf(rigidBody.sceneObject())) + ": mass " +
          number(rigidBody.mass) + " must be above 0; it is not simulated.";
 }
 

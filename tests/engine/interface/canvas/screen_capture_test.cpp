@@ -188,6 +188,27 @@ TEST_F(ScreenCaptureTest, WritesAPngOfTheScreenTimesTheFactorIntoTheDataFolder) 
   EXPECT_EQ(reports, (std::vector<std::string>{"screenshot ScreenShoot0.png 640x360"}));
   EXPECT_FALSE(std::filesystem::exists(folder / "ScreenShoot0.png.part"));
   EXPECT_TRUE(runtime().log().lines().empty());
+  // The file holds the colours drawn: orange in the panel's rows at the
+  // bottom left, black above it.
+  const auto panel = pngPixel(folder / "ScreenShoot0.png", 50, 2 * kScreenHeight - 50);
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(std::vector<int>({panel->r, panel->g, panel->b, panel->a}),
+            std::vector<int>({255, 128, 0, 255}));
+  const auto above = pngPixel(folder / "ScreenShoot0.png", 50, 10);
+  ASSERT_TRUE(above);
+  EXPECT_EQ(std::vector<int>({above->r, above->g, above->b}), std::vector<int>({0, 0, 0}));
+}
+
+TEST_F(ScreenCaptureTest, APictureKeepsItsColoursAfterItIsSaved) {
+  paint(element("Panel", {0, 0}, {320, 180}), {0.0f, 0.25f, 1.0f, 1.0f});
+  const auto picture = draw();
+  ASSERT_TRUE(picture);
+  std::string error;
+  ASSERT_TRUE(picture->savePng(folder / "kept.png", error)) << error;
+  expectColor(*picture, 10, 10, 0, 64, 255);
+  const auto saved = pngPixel(folder / "kept.png", 10, 10);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(std::vector<int>({saved->r, saved->g, saved->b}), std::vector<int>({0, 64, 255}));
 }
 
 TEST_F(ScreenCaptureTest, AFolderThatCannotTakeTheFileIsOneErrorLineAndTheGameGoesOn) {
@@ -231,6 +252,57 @@ TEST_F(ScreenCaptureTest, ARunWithoutADataFolderWritesNothing) {
                 "ScreenCapture: ScreenShoot0.png was not written: the game has no data folder."),
             1u);
   EXPECT_TRUE(reports.empty());
+}
+
+TEST(CaptureSize, AnAskedSizeBeyondTheLimitsIsTheLargestOfTheScreensShapeWithin) {
+  struct Case {
+    glm::ivec2 screen;
+    int factor;
+    glm::ivec2 pixels;
+    bool reduced;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, 2, {3840, 2160}, false},
+      {{16384, 8192}, 1, {16384, 8192}, false},
+      {{16384, 16384}, 1, {16384, 16384}, false},  // exactly the pixel limit
+      {{16384, 16384}, 2, {16384, 16384}, true},
+      {{16384, 16383}, 2, {16384, 16383}, true},
+      {{16000, 16384}, 2, {16190, 16579}, true},
+      {{11586, 11586}, 2, {16384, 16384}, true},
+      {{16384, 8193}, 2, {23169, 11585}, true},
+      {{16384, 1}, 4, {32768, 2}, true},  // the side limit
+      {{0, 100}, 2, {0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    const CaptureSize size = captureSizeFor(c.screen, c.factor);
+    const std::string label = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) +
+                              " times " + std::to_string(c.factor);
+    EXPECT_EQ(size.pixels, c.pixels) << label;
+    EXPECT_EQ(size.reduced, c.reduced) << label;
+    EXPECT_LE(std::int64_t{size.pixels.x} * size.pixels.y, kMaxCapturePixels) << label;
+    // The screen drawn at the scale fits the picture.
+    EXPECT_LE(c.screen.x * size.scale, size.pixels.x + 1e-6) << label;
+    EXPECT_LE(c.screen.y * size.scale, size.pixels.y + 1e-6) << label;
+  }
+}
+
+TEST_F(ScreenCaptureTest, TheLargestScreenIsCapturedWithinTheLimitAndSaysSoInOneLine) {
+  dynamic_cast<SystemDevice&>(runtime().device()).setScreenSize(16384, 16384);
+  // A panel over the lower right quarter: drawn at the reduced scale, it
+  // still covers that quarter of the picture.
+  paint(element("Panel", {8192, 0}, {8192, 8192}), {1.0f, 0.0f, 0.0f, 1.0f});
+  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  const PngCheck check = checkPngFile(folder / "ScreenShoot0.png");
+  ASSERT_TRUE(check.ok) << check.error;
+  EXPECT_EQ(check.width, 16384);
+  EXPECT_EQ(check.height, 16384);
+  EXPECT_EQ(reports, (std::vector<std::string>{"screenshot ScreenShoot0.png 16384x16384"}));
+  EXPECT_EQ(runtime().log().count(LogLevel::Error,
+                                  "ScreenCapture: ScreenShoot0.png is written at 16384x16384, not "
+                                  "the 32768x32768 asked: a capture holds at most 268435456 "
+                                  "pixels and 32768 on a side."),
+            1u);
+  EXPECT_EQ(runtime().log().lines().size(), 1u);
 }
 
 TEST(PngCheck, RefusesWhatIsNoWholePng) {

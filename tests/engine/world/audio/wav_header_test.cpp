@@ -27,6 +27,9 @@ TEST(WavHeader, AcceptsASoundAndNamesTheFirstFaultOfOthers) {
   EXPECT_TRUE(readWavHeader(floatFormat).ok);
   std::string compressed = wavWith(1, 22050, 16, 4, 4);
   compressed[20] = 2;
+  // A chunk whose id is not text: its bytes are escaped in the fault.
+  std::string binaryId = wavWith(1, 22050, 16, 4000000000u, 4);
+  binaryId.replace(36, 4, std::string("\x01\xFF\0z", 4));
 
   struct Case {
     std::string bytes;
@@ -42,6 +45,9 @@ TEST(WavHeader, AcceptsASoundAndNamesTheFirstFaultOfOthers) {
       {compressed, "chunk \"fmt \" at byte 12: sample format 2, expected 1 (integers) or 3 (floats)"},
       {wavWith(1, 22050, 16, 4000000000u, 4),
        "chunk \"data\" at byte 36 claims 4000000000 bytes; the file has 4 after its header"},
+      {binaryId,
+       "chunk \"\\x01\\xFF\\0z\" at byte 36 claims 4000000000 bytes; the file has 4 after its "
+       "header"},
       {wavWith(2, 22050, 16, 6, 6),
        "chunk \"data\" at byte 36: 6 bytes is not a whole number of 4-byte sample frames"},
       {wavWith(1, 22050, 16, 4, 4).substr(0, 36), "no data chunk"},
