@@ -282,6 +282,10 @@ TEST_F(CommandLineTest, ADisplayThatDoesNotAnswerPlaysTheHeadlessDemo) {
   unsetenv("WAYLAND_DISPLAY");
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Under the sanitizers the child does not check leaks: the video start
+  // that finds no server leaves a message bus client behind (our own code's
+  // leaks are checked in process by the dummy-driver tests).
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   EXPECT_EQ(tervanel({"play", "--save-dir", saves.path().string()}), 0) << err();
   EXPECT_NE(err().find("no display: the display named by DISPLAY=" + display + " does not answer"),
             std::string::npos)
