@@ -153,44 +153,35 @@ ModelCheck checkModels(const std::filesystem::path& root, ContentReport& report)
   return check;
 }
 
-// A `Model` names a model of content/models/, and every clip that an
-// `Animation` on the same object holds is one of that model's clips.
+// An object's "model" names a model of content/models/, and every clip that
+// an `Animation` on the object holds is one of that model's clips.
 void checkModelBindings(const SceneDescription& description, const ModelCheck& models,
                         ContentReport& report) {
   const std::vector<std::string> pointers = objectPointers(description);
   for (std::size_t o = 0; o < description.objects.size(); ++o) {
-    const auto& components = description.objects[o].components;
-    const std::vector<std::string>* clips = nullptr;
-    std::string modelName;
-    for (std::size_t c = 0; c < components.size(); ++c) {
-      if (components[c].kind->name != "Model") continue;
-      for (const AuthoredField& field : components[c].fields) {
-        if (field.field->name != "model") continue;
-        modelName = std::get<std::string>(field.value);
-        const auto found = models.models.find(modelName);
-        if (found == models.models.end()) {
-          report.faults.push_back(description.origin + ": " + pointers[o] + "/components/" +
-                                  std::to_string(c) + "/fields/model: no model \"" + modelName +
-                                  "\" in models/ (expected a .glb file's stem)");
-        } else if (found->second) {
-          clips = &*found->second;
-        }
-      }
-      break;  // the first Model is the object's
+    const AuthoredObject& object = description.objects[o];
+    if (object.model.empty()) continue;
+    const auto found = models.models.find(object.model);
+    if (found == models.models.end()) {
+      report.faults.push_back(description.origin + ": " + pointers[o] + "/model: no model \"" +
+                              object.model + "\" in models/ (expected a .glb file's stem)");
+      continue;
     }
-    if (!clips) continue;
-    for (std::size_t c = 0; c < components.size(); ++c) {
-      if (components[c].kind->name != "Animation") continue;
-      for (const AuthoredField& field : components[c].fields) {
+    if (!found->second) continue;  // its own fault is reported
+    const std::vector<std::string>& clips = *found->second;
+    for (std::size_t c = 0; c < object.components.size(); ++c) {
+      if (object.components[c].kind->name != "Animation") continue;
+      for (const AuthoredField& field : object.components[c].fields) {
         if (field.field->name != "clips") continue;
         for (std::size_t i = 0; i < field.objects.size(); ++i) {
           const int held = field.objects[i];
           if (held < 0) continue;
           const std::string& clip = description.objects[static_cast<std::size_t>(held)].name;
-          if (std::find(clips->begin(), clips->end(), clip) != clips->end()) continue;
+          if (std::find(clips.begin(), clips.end(), clip) != clips.end()) continue;
           report.faults.push_back(description.origin + ": " + pointers[o] + "/components/" +
                                   std::to_string(c) + "/fields/clips/" + std::to_string(i) +
-                                  ": the model \"" + modelName + "\" has no clip \"" + clip + "\"");
+                                  ": the model \"" + object.model + "\" has no clip \"" + clip +
+                                  "\"");
         }
       }
     }

@@ -1,7 +1,5 @@
 #include "game/register_components.h"
 
-// The model kit's header lives beside its code in engine/models/.
-#include "engine/models/model_kit.h"
 #include "game/equipment/choosen.h"
 #include "game/equipment/envanter_secim.h"
 #include "game/equipment/mounted_start_end.h"
@@ -82,7 +80,6 @@ void registerAllComponents(Registry& registry) {
   registerJoystick(registry);
   registerMenuScreen(registry);
   registerNavigation(registry);
-  registerModelKit(registry);
   // Progress and player state.
   registerLoadScene(registry);
   registerLoadingScreen(registry);

@@ -798,18 +798,25 @@ def tree_oak():
     return single("tree_oak", p)
 
 
-def rock():
-    """A boulder one metre each way, standing on the ground: scaled to each rock's size."""
+# The levels' rocks: their obstacles' extents across (x) and along (z), each
+# 1.5 m high.
+ROCK_SIZES = [(w, d) for w in (2, 3, 4) for d in (2, 3)]
+ROCK_HEIGHT = 1.5
+
+
+def rock(width, depth, seed):
+    """A boulder filling an obstacle's box: "rock_3x2" is 3 m across and 2 m along."""
     p = Part()
     rings = []
     for k, (y, r) in enumerate(((0.0, 0.5), (0.45, 0.52), (0.85, 0.36))):
-        rings.append([(r * (0.85 + 0.15 * ((i * 7 + k * 3) % 5) / 4) * math.cos(2 * math.pi * i / 7), y,
-                       -r * (0.85 + 0.15 * ((i * 5 + k) % 4) / 3) * math.sin(2 * math.pi * i / 7))
+        rings.append([(width * r * (0.85 + 0.15 * ((i * 7 + k * 3 + seed) % 5) / 4) * math.cos(2 * math.pi * i / 7),
+                       ROCK_HEIGHT * y,
+                       -depth * r * (0.85 + 0.15 * ((i * 5 + k + seed) % 4) / 3) * math.sin(2 * math.pi * i / 7))
                       for i in range(7)])
-    rings.append([(x * 0.4, 1.0, z * 0.4) for x, _, z in rings[-1]])
+    rings.append([(x * 0.4, ROCK_HEIGHT, z * 0.4) for x, _, z in rings[-1]])
     p.solid(rings, rgb("#8a8680"), cap_colour=rgb("#9d9992"))
-    p.block((0.3, 0.2, 0.25), rgb("#6e6a64"), (0.38, 0.1, 0.3), turn=(0, 30, 0))
-    return single("rock", p)
+    p.block((0.3 * width, 0.3, 0.25 * depth), rgb("#6e6a64"), (0.38 * width, 0.15, 0.3 * depth), turn=(0, 30, 0))
+    return single(f"rock_{width}x{depth}", p)
 
 
 def house():
@@ -915,19 +922,29 @@ def wagon():
     return m
 
 
+# The river's surface, at a swimmer's shoulders: 0.4 m above the ground, which
+# is 1.4 m above the Water object (it stands 1 m under the ground); the river
+# is 10 m across and 4 m wide, as its water volume.
+WATER_SURFACE = 0.4
+WATER_ABOVE_OBJECT = 1.4
+RIVER = (10.0, 4.0)
+
+
 def raft():
+    """Logs afloat on the river's surface (the raft's object stands on the ground)."""
     p = Part()
     for k in range(6):
-        p.prism(0.14, 2.6, 7, rgb(("#9a6b3c", "#86592f")[k % 2]), at=(-0.75 + 0.3 * k, 0.12, -1.3),
+        p.prism(0.14, 2.6, 7, rgb(("#9a6b3c", "#86592f")[k % 2]), at=(-0.75 + 0.3 * k, WATER_SURFACE, -1.3),
                 turn=(90, 0, 0))
     for z in (-0.9, 0.9):
-        p.block((1.9, 0.06, 0.14), DARK_WOOD, (0, 0.28, z))
+        p.block((1.9, 0.06, 0.14), DARK_WOOD, (0, WATER_SURFACE + 0.16, z))
     return single("raft", p)
 
 
 def water():
-    """A surface one metre square at y 0 with a shallow body under it: scaled to the river."""
-    p = Part(WATER).block((1.0, 0.3, 1.0), rgb("#2f78b8"), (0, -0.15, 0), cap_colour=rgb("#3f8fd4"))
+    """The river's surface with a shallow body under it, where the Water object puts it."""
+    p = Part(WATER).block((RIVER[0], 0.3, RIVER[1]), rgb("#2f78b8"), (0, WATER_ABOVE_OBJECT - 0.15, 0),
+                          cap_colour=rgb("#3f8fd4"))
     return single("water", p)
 
 
@@ -1006,8 +1023,9 @@ def gear():
 
 
 def every_model():
-    return characters() + [tree_pine(), tree_oak(), rock(), house(), door(), gate(), torch(), campfire(),
-                           wagon(), raft(), water(), banner()] + gear()
+    rocks = [rock(w, d, seed) for seed, (w, d) in enumerate(ROCK_SIZES)]
+    return characters() + [tree_pine(), tree_oak()] + rocks + [house(), door(), gate(), torch(), campfire(),
+                                                               wagon(), raft(), water(), banner()] + gear()
 
 
 def main(argv):

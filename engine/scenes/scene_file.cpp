@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
+#include "engine/scenes/content.h"
 #include "engine/scenes/content_json.h"
 
 namespace tervanel {
@@ -35,6 +36,7 @@ enum class Slot : std::uint8_t {
   Objects,
   Name,
   Tag,
+  Model,
   Layer,
   Active,
   KeepAcrossScenes,
@@ -148,9 +150,12 @@ struct SiblingHash {
   }
 };
 
+constexpr const char* kModelName =
+    "expected a model's name: the stem of a file of models/ (letters, digits, _ and -)";
+
 constexpr const char* kObjectKeys =
-    "unknown key (expected name, tag, layer, active, keepAcrossScenes, position, rotation, "
-    "scale, components or children)";
+    "unknown key (expected name, tag, model, layer, active, keepAcrossScenes, position, "
+    "rotation, scale, components or children)";
 
 // Reads a scene file in one pass over the parser's events, with an explicit
 // stack instead of recursion, so neither the nesting nor the size of a file
@@ -340,6 +345,7 @@ class SceneParser : public json::json_sax_t {
       case Role::Object:
         if (key == "name") return Slot::Name;
         if (key == "tag") return Slot::Tag;
+        if (key == "model") return Slot::Model;
         if (key == "layer") return Slot::Layer;
         if (key == "active") return Slot::Active;
         if (key == "keepAcrossScenes") return Slot::KeepAcrossScenes;
@@ -603,6 +609,14 @@ class SceneParser : public json::json_sax_t {
           fail(path_.pointer(), "expected a text");
         }
         break;
+      case Slot::Model:
+        // A file stem of content/models/: a plain name never reaches outside it.
+        if (value.type == Scalar::Type::String && ContentLibrary::isValidName(*value.text)) {
+          object.model = std::move(*value.text);
+        } else {
+          fail(path_.pointer(), kModelName);
+        }
+        break;
       case Slot::Layer: {
         constexpr FieldNumbers layers{true, 0, kLayerCount - 1, "a layer"};
         std::string fault;
@@ -672,6 +686,9 @@ class SceneParser : public json::json_sax_t {
         break;
       case Slot::Tag:
         fail(path_.pointer(), "expected a text");
+        break;
+      case Slot::Model:
+        fail(path_.pointer(), kModelName);
         break;
       case Slot::Layer:
         fail(path_.pointer(), "expected an integer");

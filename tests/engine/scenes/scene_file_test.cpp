@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                ": nested deeper than 128 arrays and objects"}},
         Fault{"arrays nested 20000 deep under an unknown key",
               nestedArraysAt(R"("junk")", 20000),
-              {"/objects/0/junk: unknown key (expected name, tag, layer, active, "
+              {"/objects/0/junk: unknown key (expected name, tag, model, layer, active, "
                "keepAcrossScenes, position, rotation, scale, components or children)",
                "/objects/0/junk" + repeated("/0", 125) +
                    ": nested deeper than 128 arrays and objects"}},
