@@ -595,6 +595,9 @@ class Beast:
         self.__dict__.update(values)
 
 
+HEAD_DOWN = 10  # degrees of a beast's nose below level
+
+
 def quadruped(name, beast):
     m = Model(name)
     m.node("Root")
@@ -628,8 +631,8 @@ def quadruped(name, beast):
             head.prism(0.012, 0.16, 4, beast.antlers, at=(side * (hw * 0.25 + 0.1), hh / 2 + 0.18, 0.02),
                        turn=(20, 0, -side * 5), top_radius=0.005)
             del antler
-    # The head's node hangs it forwards and level from the top of the neck.
-    m.node("Head", "Neck", (0, beast.neck, 0), turn=(90 - beast.neck_angle - 10, 0, 0), part=head)
+    # The head's node turns back the neck's lean, so that the head looks ahead, its nose a little down.
+    m.node("Head", "Neck", (0, beast.neck, 0), turn=(HEAD_DOWN - beast.neck_angle, 0, 0), part=head)
     tail = Part().limb(beast.tail, 0.06 if not beast.tail_colour else 0.1, 0.06 if not beast.tail_colour else 0.1,
                        beast.tail_colour or beast.coat, taper=0.5)
     m.node("Tail", "Body", (0, beast.depth * 0.35, -beast.length / 2), turn=(25, 0, 0), part=tail)
@@ -648,7 +651,7 @@ def quadruped(name, beast):
 
 def quadruped_clips(m, prefix, beast, attack=None, swim=True, walk_swing=18, run_swing=40):
     n = prefix
-    head_rest = 90 - beast.neck_angle - 10
+    head_rest = HEAD_DOWN - beast.neck_angle
     body_y = beast.shoulder - beast.depth / 2
     m.clip(n + "Idle", length_of(n + "Idle", 2.0), [
         (0.0, {"Neck": (beast.neck_angle, 0, 0), "Tail": (25, 0, 0), "Head": (head_rest, 0, 0)}),
