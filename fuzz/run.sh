@@ -8,7 +8,7 @@
 #   fuzz/run.sh --smoke [TARGET...]  each target briefly ($FUZZ_SECONDS, 8), in
 #                                    one process; the first crash fails
 #
-# Targets: scenes scripts records save items layers (all when none given).
+# Targets: scenes scripts records save items layers models (all when none given).
 # Run folder $FUZZ_RUNS (build/fuzz-runs): corpus/TARGET grows from run to
 # run, artifacts/TARGET holds crashes, logs/TARGET.log the output.
 set -euo pipefail
@@ -21,7 +21,7 @@ if [ "${1:-}" = "--smoke" ]; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(scenes scripts records save items layers)
+  targets=(scenes scripts records save items layers models)
 fi
 
 bin=${FUZZ_BUILD:-build/fuzz}/fuzz
@@ -50,6 +50,7 @@ seed_folder records "$generated"/records/*
 seed_folder save "$generated"/save/*
 seed_folder items content/items.json
 seed_folder layers content/layers.json
+seed_folder models content/models/*.glb
 
 # Per target: the longest input, the slowest run (seconds) and the dictionary.
 options_for() {
@@ -59,8 +60,9 @@ options_for() {
     records) echo "-max_len=4096 -timeout=5" ;;
     save) echo "-max_len=32768 -timeout=10 -dict=fuzz/dictionaries/save.dict" ;;
     items | layers) echo "-max_len=4096 -timeout=5 -dict=fuzz/dictionaries/json.dict" ;;
+    models) echo "-max_len=131072 -timeout=10 -dict=fuzz/dictionaries/json.dict" ;;
     *)
-      echo "fuzz: no target $1 (scenes scripts records save items layers)" >&2
+      echo "fuzz: no target $1 (scenes scripts records save items layers models)" >&2
       return 1
       ;;
   esac
