@@ -403,7 +403,7 @@ def sword_part(part, blade, guard, grip, length=0.8, width=0.07, at=(0, 0, 0)):
     x, y, z = at
     part.block((0.035, 0.035, 0.16), grip, (x, y, z - 0.02))
     part.block((0.2, 0.04, 0.04), guard, (x, y, z + 0.08))
-    part.block((width, 0.018, length), blade, (x, y, z + 0.1 + length / 2), top=(1, 1))
+    part.block((width, 0.018, length), blade, (x, y, z + 0.1 + length / 2))
     part.block((width * 0.6, 0.014, 0.08), blade, (x, y, z + 0.14 + length), top=(0.2, 1))
     part.ball(0.03, guard, (x, y, z - 0.11), sides=6)
     return part
@@ -625,12 +625,10 @@ def quadruped(name, beast):
         head.prism(0.03, beast.ears, 4, beast.coat, at=(side * hw * 0.35, hh / 2, 0.0), turn=(-10, 0, -side * 20),
                    top_radius=0.005)
         if beast.antlers:
-            antler = Part()
             head.prism(0.015, 0.3, 4, beast.antlers, at=(side * hw * 0.25, hh / 2, 0.02),
                        turn=(-15, 0, -side * 30), top_radius=0.008)
             head.prism(0.012, 0.16, 4, beast.antlers, at=(side * (hw * 0.25 + 0.1), hh / 2 + 0.18, 0.02),
                        turn=(20, 0, -side * 5), top_radius=0.005)
-            del antler
     # The head's node turns back the neck's lean, so that the head looks ahead, its nose a little down.
     m.node("Head", "Neck", (0, beast.neck, 0), turn=(HEAD_DOWN - beast.neck_angle, 0, 0), part=head)
     tail = Part().limb(beast.tail, 0.06 if not beast.tail_colour else 0.1, 0.06 if not beast.tail_colour else 0.1,
@@ -1020,7 +1018,7 @@ def gear():
     arrow = Part().block((0.014, 0.014, 0.72), rgb("#c8a165"), (0, 0, 0))
     arrow.prism(0.025, 0.08, 4, DARK_STEEL, at=(0, 0, 0.36), turn=(90, 0, 0), top_radius=0.002)
     for angle in (0, 120, 240):
-        arrow.block((0.004, 0.05, 0.12), rgb("#d63b2f"), (0, 0, -0.3), turn=(0, 0, angle), shift=(0, 0.0))
+        arrow.block((0.004, 0.05, 0.12), rgb("#d63b2f"), (0, 0, -0.3), turn=(0, 0, angle))
     models.append(single("arrow", arrow))
     return models
 
