@@ -55,7 +55,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
     return kBadInput;
   }
 
-  Timeline timeline(options.quiet ? nullptr : &out);
+  Timeline timeline(options.quiet ? nullptr : &out, TimelineMemory::CountsOnly);
   ScenarioRunner runner(
       registry, content, timeline,
       RunSettings{options.saveFolder, options.seed, std::move(stopRequested), {}});

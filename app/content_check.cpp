@@ -8,6 +8,7 @@
 
 #include "app/script.h"
 #include "app/text_file.h"
+#include "app/media_check.h"
 #include "engine/canvas/interface_picture.h"
 #include "engine/canvas/nine_slice.h"
 #include "engine/listing/store_listing_file.h"
@@ -238,7 +239,7 @@ void checkSpriteBorders(const std::filesystem::path& root, ContentReport& report
   if (!text) return;
   for (const auto& [name, borders] : readSliceBorders(file.string(), *text, report.faults)) {
     const std::string at = file.string() + ": /" + name + ": ";
-    const PngCheck sprite = checkPngFile(folder / (name + ".png"));
+    const PngCheck sprite = checkSpriteFile(folder / (name + ".png"));
     std::string fault;
     if (!sprite.ok) {
       report.faults.push_back(at + "expected a sprite of the folder: " + sprite.error);
@@ -297,6 +298,8 @@ ContentReport checkContent(const Registry& registry, const std::filesystem::path
       {root}, [&](const std::filesystem::path&) { checkStoreListing(root, report); }, report);
   checkEachFile(
       {root}, [&](const std::filesystem::path&) { checkSpriteBorders(root, report); }, report);
+  checkEachFile(
+      {root}, [&](const std::filesystem::path&) { checkSpritesAndSounds(root, report); }, report);
   return report;
 }
 

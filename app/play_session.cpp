@@ -25,7 +25,7 @@ constexpr int kGameCannotStart = 1;
 }  // namespace
 
 PlaySession::PlaySession(const PlayOptions& options, std::ostream* echo)
-    : options_(options), timeline_(echo) {
+    : options_(options), timeline_(echo, TimelineMemory::CountsOnly) {
   registerAllComponents(registry_);
   content_ = std::make_unique<ContentLibrary>(options_.content);
 }

@@ -1,6 +1,7 @@
 #include "game/platform/screen_capture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -199,6 +200,25 @@ TEST_F(ScreenCaptureTest, AFolderThatCannotTakeTheFileIsOneErrorLineAndTheGameGo
   EXPECT_TRUE(reports.empty());
   frames(2);
   EXPECT_EQ(events(), (std::vector<std::string>{"after.load", "after.enable", "after.start"}));
+}
+
+// A link planted where the partial file goes is removed, not followed; the
+// picture is not world-writable even under umask 000.
+TEST_F(ScreenCaptureTest, APlantedLinkForThePartialFileIsNotFollowed) {
+  TempDir outside;
+  const std::filesystem::path victim = outside / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  std::filesystem::create_symlink(victim, folder / "ScreenShoot0.png.part");
+  const mode_t oldMask = ::umask(0);
+  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  ::umask(oldMask);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  ASSERT_TRUE(checkPngFile(folder / "ScreenShoot0.png").ok);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "ScreenShoot0.png.part")));
+  const auto perms = std::filesystem::status(folder / "ScreenShoot0.png").permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::others_write, std::filesystem::perms::none);
+  EXPECT_EQ(perms & std::filesystem::perms::group_write, std::filesystem::perms::none);
 }
 
 TEST_F(ScreenCaptureTest, ARunWithoutADataFolderWritesNothing) {
