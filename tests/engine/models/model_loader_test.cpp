@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -185,6 +187,70 @@ TEST(ModelClips, EveryDeathEndsLyingOnTheGround) {
     EXPECT_LT(origin(pose[node]).y, c.deadBelow);
     EXPECT_GT(origin(pose[node]).y, 0.0f);  // on the ground, not in it
   }
+}
+
+TEST(ModelClips, LoopsEndWhereTheyBegin) {
+  // A looping clip whose last pose differs from its first jumps at every turn.
+  const char* models[] = {"hero_korvan", "soldier", "enemy", "villager", "guide",
+                          "horse",       "deer",    "wolf"};
+  const char* loops[] = {"Idle", "Walk", "Run", "Swim", "Ride"};
+  for (const char* name : models) {
+    const ModelData model = loadShipped(name);
+    int looped = 0;
+    for (const Clip& clip : model.clips) {
+      const bool loops_ = std::any_of(std::begin(loops), std::end(loops), [&](const char* suffix) {
+        return clip.name.ends_with(suffix);
+      });
+      if (!loops_) continue;
+      ++looped;
+      SCOPED_TRACE(clip.name);
+      const ClipSample first{&clip, 0.0f, 1.0f};
+      const ClipSample last{&clip, clip.length, 1.0f};
+      const std::vector<glm::mat4> a = poseNodes(model, {&first, 1});
+      const std::vector<glm::mat4> b = poseNodes(model, {&last, 1});
+      for (std::size_t n = 0; n < a.size(); ++n) {
+        for (int c = 0; c < 4; ++c) {
+          for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[n][c][r], b[n][c][r], 1e-4f) << model.nodes[n].name;
+        }
+      }
+    }
+    EXPECT_GE(looped, 3) << name << ": idle, walk and run at least";
+  }
+}
+
+TEST(ModelClips, ScaleThatReads) {
+  // Heights of the rest pose, in metres.
+  struct Case {
+    const char* model;
+    float low;
+    float high;
+  };
+  const std::vector<Case> cases = {
+      {"hero_korvan", 1.7f, 1.95f}, {"hero_valdor", 1.7f, 1.95f}, {"hero_zemrin", 1.7f, 1.95f},
+      {"soldier", 1.7f, 1.95f},     {"enemy", 1.7f, 1.95f},       {"villager", 1.7f, 1.95f},
+      {"guide", 1.95f, 2.2f},  // his staff stands above his head
+      // The horse's back at 1.6 m, its head above; the deer's antlers above its head.
+      {"horse", 1.9f, 2.6f},        {"deer", 1.3f, 2.0f},         {"wolf", 0.8f, 1.2f},
+      {"house", 4.0f, 6.0f},        {"gate", 3.0f, 4.0f},         {"door", 2.4f, 3.2f},
+      {"torch", 1.7f, 2.3f},        {"wagon", 1.2f, 2.0f},        {"rock_3x2", 1.4f, 1.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    const ModelData model = loadShipped(c.model);
+    EXPECT_NEAR(model.boundsMin.y, 0.0f, 0.05f);  // standing on the ground
+    EXPECT_GE(model.boundsMax.y, c.low);
+    EXPECT_LE(model.boundsMax.y, c.high);
+  }
+  // The horse's shoulder: the top of its body, under the saddle.
+  const ModelData horse = loadShipped("horse");
+  const auto body = static_cast<std::size_t>(nodeNamed(horse, "Body"));
+  float top = 0.0f;
+  const glm::mat4 place = poseNodes(horse, {})[body];
+  for (const Vertex& v : horse.meshes[static_cast<std::size_t>(horse.nodes[body].mesh)].vertices) {
+    const glm::vec3 p = glm::vec3(place * glm::vec4(v.position, 1.0f));
+    if (std::abs(p.z) > 0.6f) top = std::max(top, p.y);  // clear of the saddle in the middle
+  }
+  EXPECT_NEAR(top, 1.6f, 0.05f);
 }
 
 TEST(ModelLoader, FaultsNameTheFileAndThePointer) {
