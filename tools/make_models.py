@@ -26,6 +26,7 @@ import pathlib
 import struct
 import sys
 
+sys.dont_write_bytecode = True  # the tool leaves nothing in the source tree but the models
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import generate_scenes  # noqa: E402  (the clip lengths the scenes author)
 
