@@ -51,6 +51,7 @@ class Decoder {
   bool readIndices(int index, const std::string& usedAt, std::size_t vertexCount,
                    std::vector<std::uint32_t>& out);
   bool readNode(int index, int parent, ModelData& model, std::vector<int>& newIndex);
+  bool readTree(int root, ModelData& model, std::vector<int>& newIndex, std::vector<bool>& queued);
   bool readMesh(int index, ModelData& model);
   bool readClip(int index, const std::vector<int>& newIndex, ModelData& model);
 
@@ -128,9 +129,10 @@ bool Decoder::accessorBytes(int index, const std::string& usedAt, std::size_t el
     first = data.data() + view.byteOffset;
     return true;
   }
-  const std::size_t span = accessor.byteOffset + stride * (accessor.count - 1) + elementSize;
-  if (accessor.byteOffset > view.byteLength || span > view.byteLength ||
-      (accessor.count - 1) > (std::numeric_limits<std::size_t>::max() / stride)) {
+  // The last element must end inside the view; counted without overflow.
+  const std::size_t room = accessor.byteOffset <= view.byteLength ? view.byteLength - accessor.byteOffset : 0;
+  if (accessor.byteOffset > view.byteLength || room < elementSize ||
+      (accessor.count - 1) > (room - elementSize) / stride) {
     return fail(pointer, "reaches past the end of its buffer view of " +
                              std::to_string(view.byteLength) + " bytes");
   }
@@ -379,19 +381,39 @@ bool Decoder::readNode(int index, int parent, ModelData& model, std::vector<int>
     if (meshIndex_[m] < 0 && !readMesh(source.mesh, model)) return false;
     node.mesh = meshIndex_[m];
   }
-  const int self = static_cast<int>(model.nodes.size());
-  newIndex[n] = self;
+  newIndex[n] = static_cast<int>(model.nodes.size());
   model.nodes.push_back(std::move(node));
-  for (std::size_t c = 0; c < source.children.size(); ++c) {
-    const int child = source.children[c];
-    const std::string childPointer = at(pointer + "/children", c);
-    if (child < 0 || static_cast<std::size_t>(child) >= g_.nodes.size()) {
-      return fail(childPointer, "no such node");
+  return true;
+}
+
+// The nodes under one root, depth first with a stack of their own, so that
+// a deep chain of nodes costs memory and not the call stack; each node comes
+// after its parent, siblings in their order.
+bool Decoder::readTree(int root, ModelData& model, std::vector<int>& newIndex,
+                       std::vector<bool>& queued) {
+  struct Pending {
+    int node;
+    int parent;
+  };
+  std::vector<Pending> stack{{root, -1}};
+  while (!stack.empty()) {
+    const Pending next = stack.back();
+    stack.pop_back();
+    if (!readNode(next.node, next.parent, model, newIndex)) return false;
+    const auto n = static_cast<std::size_t>(next.node);
+    const std::vector<int>& children = g_.nodes[n].children;
+    for (std::size_t c = 0; c < children.size(); ++c) {
+      const int child = children[c];
+      const std::string childPointer = at(at("/nodes", n) + "/children", c);
+      if (child < 0 || static_cast<std::size_t>(child) >= g_.nodes.size()) {
+        return fail(childPointer, "no such node");
+      }
+      if (queued[static_cast<std::size_t>(child)]) {
+        return fail(childPointer, "node " + std::to_string(child) + " is already in the tree");
+      }
+      queued[static_cast<std::size_t>(child)] = true;
     }
-    if (newIndex[static_cast<std::size_t>(child)] >= 0) {
-      return fail(childPointer, "node " + std::to_string(child) + " is already in the tree");
-    }
-    if (!readNode(child, self, model, newIndex)) return false;
+    for (std::size_t c = children.size(); c-- > 0;) stack.push_back({children[c], newIndex[n]});
   }
   return true;
 }
@@ -496,17 +518,19 @@ std::optional<ModelData> Decoder::decode(std::string name) {
     rootsAt = "/nodes";
   }
   std::vector<int> newIndex(g_.nodes.size(), -1);
+  std::vector<bool> queued(g_.nodes.size(), false);
   for (std::size_t r = 0; r < roots.size(); ++r) {
     const int root = roots[r];
     if (root < 0 || static_cast<std::size_t>(root) >= g_.nodes.size()) {
       fail(at(rootsAt, r), "no such node");
       return std::nullopt;
     }
-    if (newIndex[static_cast<std::size_t>(root)] >= 0) {
+    if (queued[static_cast<std::size_t>(root)]) {
       fail(at(rootsAt, r), "node " + std::to_string(root) + " is already in the tree");
       return std::nullopt;
     }
-    if (!readNode(root, -1, model, newIndex)) return std::nullopt;
+    queued[static_cast<std::size_t>(root)] = true;
+    if (!readTree(root, model, newIndex, queued)) return std::nullopt;
   }
   for (std::size_t a = 0; a < g_.animations.size(); ++a) {
     if (!readClip(static_cast<int>(a), newIndex, model)) return std::nullopt;

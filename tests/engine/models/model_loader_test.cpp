@@ -316,6 +316,21 @@ TEST(ModelLoader, TheFixtureItselfDecodes) {
   EXPECT_FLOAT_EQ(model->findClip("Walk")->length, 1.0f);
 }
 
+TEST(ModelLoader, ADeepChainOfNodesLoadsInOrder) {
+  // Each node the only child of the one before: deeper than a call stack would go.
+  constexpr int kDepth = 100000;
+  std::string json = R"({"asset":{"version":"2.0"},"scenes":[{"nodes":[0]}],"nodes":[)";
+  for (int n = 0; n < kDepth; ++n) {
+    json += n + 1 < kDepth ? R"({"children":[)" + std::to_string(n + 1) + "]}," : "{}";
+  }
+  json += "]}";
+  std::string error;
+  const auto model = decodeModel("deep.glb", "deep", test_support::makeGlb(json, {0, 0, 0, 0}), error);
+  ASSERT_TRUE(model) << error;
+  ASSERT_EQ(model->nodes.size(), static_cast<std::size_t>(kDepth));
+  EXPECT_EQ(model->nodes.back().parent, kDepth - 2);
+}
+
 TEST(ModelLoader, AFileThatIsNoModel) {
   struct Case {
     const char* what;
