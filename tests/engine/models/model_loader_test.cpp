@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/runtime_fixture.h"
 #include "engine/models/model_data.h"
 #include "engine/models/model_file.h"
 #include "engine/models/model_library.h"
@@ -380,6 +381,30 @@ TEST(ModelLibrary, LoadsEachModelOnceAndKeepsItsFault) {
   EXPECT_NE(library.error("../fine").find("not a model name"), std::string::npos);
   EXPECT_FALSE(library.preload({"fine", "missing"}));
   EXPECT_TRUE(library.preload({"fine"}));
+}
+
+TEST(ModelLibrary, OneLibraryARunOverItsContentFolder) {
+  struct Run : public ::tervanel::testing::RuntimeFixture {
+    explicit Run(const std::filesystem::path& root) { content = ContentLibrary(root); }
+  };
+  test_support::TempDir root;
+  std::filesystem::create_directories(root / "models");
+  {
+    const auto bytes = test_support::makeGlb(test_support::kTriangleGltf, test_support::triangleBin());
+    std::ofstream(root / "models/fine.glb", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  Run first(root.path());
+  Run second(root.path());
+  ModelLibrary& library = ModelLibrary::of(first.runtime());
+  EXPECT_EQ(library.folder(), root / "models");
+  const ModelData* fine = library.model("fine");
+  ASSERT_NE(fine, nullptr);
+  EXPECT_EQ(&ModelLibrary::of(first.runtime()), &library);
+  EXPECT_EQ(ModelLibrary::of(first.runtime()).model("fine"), fine);
+  // Another run has its own.
+  EXPECT_NE(&ModelLibrary::of(second.runtime()), &library);
+  EXPECT_FALSE(ModelLibrary::of(second.runtime()).isLoaded("fine"));
 }
 
 }  // namespace
