@@ -43,7 +43,7 @@ const ContentLibrary& shippedLibraryInMemory() {
 Sandbox::Sandbox(const ContentLibrary& content) {
   runtime_ = std::make_unique<Runtime>(
       gameRegistry(), content,
-      RuntimeServices{&stores_.plain(), &stores_.secure(), &device_, &ads_, nullptr, nullptr});
+      standIns_.fill(RuntimeServices{&stores_.plain(), &stores_.secure(), &device_, &ads_}));
   ads_.attach(*runtime_);
 }
 

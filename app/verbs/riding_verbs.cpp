@@ -115,7 +115,7 @@ std::optional<Step> expectFlag(VerbLine& line) {
   const std::optional<bool> value = line.truth(line.arg(1));
   if (!value) return std::nullopt;
   return Step::expect([mount = *mount, value = *value](ScenarioRun&, GameSession& game) -> Verdict {
-    const SilahFlags& flags = game.runtime().shared<SilahFlags>();
+    const WeaponFlags& flags = game.runtime().shared<WeaponFlags>();
     const bool actual = mount ? flags.Mount : flags.Swimmming;
     return {actual == value, truthText(value), truthText(actual)};
   });

@@ -75,7 +75,7 @@ void ArrowLauncher::Shoot() {
     refuse("not aiming");
     return;
   }
-  if (world().shared<SilahFlags>().Swimmming) {
+  if (world().shared<WeaponFlags>().Swimmming) {
     refuse("in the water");
     return;
   }
@@ -111,7 +111,7 @@ void ArrowLauncher::Shoot() {
 }
 
 bool BowController::shootsNow() const {
-  return !world().shared<SilahFlags>().Mount;
+  return !world().shared<WeaponFlags>().Mount;
 }
 
 SceneObject* BowController::shooter() const {

@@ -48,7 +48,7 @@ const char* gaitName(HeroLocomotion::Gait gait) {
 HeroLocomotion::Gait HeroLocomotion::gaitFor(float travel, bool riding) const {
   if (riding) return Gait::Ride;
   const SwimmingAction* swim = sceneObject().getComponent<SwimmingAction>().get();
-  const bool swimming = swim ? swim->inWater() : world().shared<SilahFlags>().Swimmming;
+  const bool swimming = swim ? swim->inWater() : world().shared<WeaponFlags>().Swimmming;
   if (swimming) return Gait::Swim;
   return travel > runAbove ? Gait::Run : Gait::Walk;
 }
@@ -63,7 +63,7 @@ float HeroLocomotion::speedOf(Gait gait) const {
       return usable(swimSpeed);
     case Gait::Ride:
       // The horse in water wades.
-      return usable(world().shared<SilahFlags>().Swimmming ? rideSwimSpeed : rideSpeed);
+      return usable(world().shared<WeaponFlags>().Swimmming ? rideSwimSpeed : rideSpeed);
     case Gait::Stand:
       break;
   }

@@ -8,6 +8,7 @@
 #include "game/platform/character.h"
 #include "game/platform/horse.h"
 #include "game/platform/scene_object.h"
+#include "game/platform/virtual_input.h"
 
 namespace tervanel {
 

@@ -81,12 +81,12 @@ void HorseMount::MountAction() {
 
 void HorseSwimState::EnterWater() {
   world().report("horse " + sceneObject().name() + " enter water");
-  world().shared<SilahFlags>().Swimmming = true;
+  world().shared<WeaponFlags>().Swimmming = true;
 }
 
 void HorseSwimState::LeaveWater() {
   world().report("horse " + sceneObject().name() + " leave water");
-  world().shared<SilahFlags>().Swimmming = false;
+  world().shared<WeaponFlags>().Swimmming = false;
 }
 
 void HorseSwimState::onFrame() {

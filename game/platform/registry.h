@@ -26,6 +26,7 @@
 
 #include "game/platform/component.h"
 #include "game/platform/handles.h"
+#include "game/platform/operation_name.h"
 #include "game/platform/scene_event.h"
 #include "game/platform/values.h"
 
@@ -215,10 +216,12 @@ FieldValue readField(const M& member) {
 template <class C>
 class KindBuilder {
  public:
-  explicit KindBuilder(KindInfo& info) : info_(info) {}
+  explicit KindBuilder(KindInfo& info, std::vector<std::string>* problems = nullptr)
+      : info_(info), problems_(problems) {}
 
   template <class M>
   KindBuilder& field(std::string name, M C::*member) {
+    if (!fresh("field", info_.findField(name), name)) return *this;
     FieldInfo field;
     field.name = std::move(name);
     field.type = detail::FieldTraits<M>::type;
@@ -240,6 +243,7 @@ class KindBuilder {
   KindBuilder& property(std::string name, M (C::*get)() const, void (C::*set)(M)) {
     static_assert(detail::FieldTraits<M>::type != FieldType::ComponentRef &&
                   detail::FieldTraits<M>::type != FieldType::ComponentRefList);
+    if (!fresh("field", info_.findField(name), name)) return *this;
     FieldInfo field;
     field.name = std::move(name);
     field.type = detail::FieldTraits<M>::type;
@@ -268,6 +272,7 @@ class KindBuilder {
   }
   // A class-wide operation, such as one a platform kit calls by name.
   KindBuilder& staticOperation(std::string name, void (*op)(World&)) {
+    if (!fresh("static operation", info_.findStaticOperation(name), name)) return *this;
     info_.staticOperations.push_back(StaticOperationInfo{std::move(name), op});
     return *this;
   }
@@ -276,14 +281,30 @@ class KindBuilder {
       (static_cast<C&>(c).*op)(std::get<std::string>(a));
     });
   }
+  // An operation the kind also calls through its constant (operation_name.h).
+  template <class Op>
+  KindBuilder& operation(const OperationName<C>& name, Op op) {
+    return operation(std::string(name.name()), op);
+  }
 
  private:
   KindBuilder& add(std::string name, ArgType type,
                    std::function<void(Component&, const OpArg&)> call) {
+    if (!fresh("operation", info_.findOperation(name), name)) return *this;
     info_.operations.push_back(OperationInfo{std::move(name), type, std::move(call)});
     return *this;
   }
+  // A name registered twice is a fault of the registration: the first stays.
+  bool fresh(const char* what, const void* existing, const std::string& name) {
+    if (!existing) return true;
+    if (problems_) {
+      problems_->push_back("kind \"" + info_.name + "\" registers the " + what + " \"" + name +
+                           "\" twice");
+    }
+    return false;
+  }
   KindInfo& info_;
+  std::vector<std::string>* problems_;
 };
 
 class Registry {
@@ -291,9 +312,31 @@ class Registry {
   template <class C>
   KindBuilder<C> kind(std::string name) {
     static_assert(std::is_base_of_v<Component, C>);
+    if (find(name)) {
+      // Refused: the builder fills a kind that nothing finds.
+      problems_.push_back("the kind \"" + name + "\" is registered twice");
+      refused_.push_back(std::make_unique<KindInfo>());
+      refused_.back()->name = std::move(name);
+      return KindBuilder<C>(*refused_.back(), &problems_);
+    }
     KindInfo& info = add(std::move(name), typeid(C));
     info.create = [] { return std::unique_ptr<Component>(new C()); };
-    return KindBuilder<C>(info);
+    return KindBuilder<C>(info, &problems_);
+  }
+
+  // The faults of the registration: names registered twice, and operation
+  // constants whose kind is registered here without that operation. Every
+  // start checks that there are none.
+  std::vector<std::string> verify() const {
+    std::vector<std::string> faults = problems_;
+    for (const DeclaredOperation& declared : declaredOperations()) {
+      const KindInfo* kind = find(declared.kind());
+      if (kind && !kind->findOperation(declared.name)) {
+        faults.push_back("kind \"" + kind->name + "\" calls its operation \"" +
+                         std::string(declared.name) + "\", which it does not register");
+      }
+    }
+    return faults;
   }
 
   const KindInfo* find(std::string_view name) const;
@@ -303,6 +346,8 @@ class Registry {
  private:
   KindInfo& add(std::string name, const std::type_info& type);
   std::vector<std::unique_ptr<KindInfo>> kinds_;
+  std::vector<std::string> problems_;
+  std::vector<std::unique_ptr<KindInfo>> refused_;
 };
 
 }  // namespace tervanel

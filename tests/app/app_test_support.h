@@ -26,7 +26,7 @@
 #include "app/script.h"
 #include "app/timeline.h"
 #include "engine/scenes/content.h"
-#include "game/equipment/silah.h"
+#include "game/equipment/weapon_loadout.h"
 #include "game/platform/ads.h"
 #include "game/platform/analytics.h"
 #include "game/platform/character.h"
@@ -226,7 +226,7 @@ inline void registerTestKinds(Registry& registry) {
   registerCharacterKit(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
-  registerSilah(registry);
+  registerWeaponLoadout(registry);
   registerProbe(registry);
 }
 

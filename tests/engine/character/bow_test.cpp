@@ -93,11 +93,11 @@ TEST_F(BowTest, ShotsWaitForTheNextArrowAndNeverComeFromTheWater) {
   EXPECT_EQ(bow->shots(), 1);
   EXPECT_EQ(reports.back(), "bow Bow shot ignored: drawing the next arrow");
   steps(31);  // past 0.6 s
-  runtime().shared<SilahFlags>().Swimmming = true;
+  runtime().shared<WeaponFlags>().Swimmming = true;
   bow->Shoot();
   EXPECT_EQ(reports.back(), "bow Bow shot ignored: in the water");
-  runtime().shared<SilahFlags>().Swimmming = false;
-  runtime().shared<SilahFlags>().Mount = true;  // the mounted bow's turn
+  runtime().shared<WeaponFlags>().Swimmming = false;
+  runtime().shared<WeaponFlags>().Mount = true;  // the mounted bow's turn
   bow->Shoot();
   EXPECT_EQ(bow->shots(), 1);
 }
@@ -145,7 +145,7 @@ TEST_F(BowTest, TheMountedBowShootsOnlyWhileItsHorseIsRidden) {
   mounted->Shoot();
   EXPECT_EQ(mounted->shots(), 0);
   mount->Mount();
-  runtime().shared<SilahFlags>().Mount = true;
+  runtime().shared<WeaponFlags>().Mount = true;
   EXPECT_EQ(hero->worldPosition(), glm::vec3(5, 0, 0));  // in the saddle
   mounted->Shoot();
   bow->Shoot();  // not the hero's bow's turn

@@ -31,7 +31,7 @@ class FakeLoadout : public Component {
 
  private:
   static void note(World& world, const char* what) {
-    const bool swimming = world.shared<SilahFlags>().Swimmming;
+    const bool swimming = world.shared<WeaponFlags>().Swimmming;
     world.shared<LoadoutCalls>().calls.push_back(std::string(what) +
                                                  (swimming ? " swimming" : " dry"));
   }
@@ -55,7 +55,7 @@ class RidingKitsTest : public ::testing::Test, public testing::RuntimeFixture {
   void listen() {
     runtime().setReportListener([this](const std::string& line) { reports.push_back(line); });
   }
-  SilahFlags& flags() { return runtime().shared<SilahFlags>(); }
+  WeaponFlags& flags() { return runtime().shared<WeaponFlags>(); }
   std::vector<std::string>& loadoutCalls() { return runtime().shared<LoadoutCalls>().calls; }
   long journaled(const std::string& entry) {
     return std::count(journal.begin(), journal.end(), entry);

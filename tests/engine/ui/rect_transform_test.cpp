@@ -111,7 +111,9 @@ TEST_F(AuthoredRectTest, ARectangleCoversTheScreenWhenItsCornersAreOnOrBeyondThe
         {"kind":"RectTransform","fields":{)") +
                                c.fields + "}}]}]}");
     MemoryStores stores;
-    Runtime runtime(registry, content, RuntimeServices{&stores.plain(), &stores.secure()});
+    StandIns standIns;
+    Runtime runtime(registry, content,
+                    standIns.fill(RuntimeServices{&stores.plain(), &stores.secure()}));
     runtime.scenes().loadScene("Ui");
     EXPECT_EQ(coversScreen(*runtime.findActiveObject("Layer")), c.covers) << c.fields;
   }
