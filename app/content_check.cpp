@@ -12,6 +12,7 @@
 #include "engine/canvas/interface_picture.h"
 #include "engine/canvas/nine_slice.h"
 #include "engine/listing/store_listing_file.h"
+#include "engine/localization/localization_service.h"
 #include "engine/localization/localization_table.h"
 #include "engine/models/model_data.h"
 #include "engine/navigation/navigation_check.h"

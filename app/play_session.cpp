@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/commands.h"
+#include "app/register_all.h"
 #include "app/scenario_runner.h"
 #include "engine/character/hero_walk.h"
 #include "engine/device/application_requests.h"
@@ -14,7 +15,6 @@
 #include "engine/window/sound_player.h"
 #include "engine/window/viewer_models.h"
 #include "engine/worldview/world_painter.h"
-#include "game/register_components.h"
 
 namespace tervanel {
 

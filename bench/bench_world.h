@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/register_all.h"
 #include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/services/stand_ins.h"
@@ -21,7 +22,6 @@
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
-#include "game/register_components.h"
 
 namespace tervanel::bench {
 

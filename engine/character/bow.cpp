@@ -118,16 +118,6 @@ SceneObject* BowController::shooter() const {
   return kit::selfOrAncestorWith<HeroController>(&sceneObject());
 }
 
-bool MountedBow::shootsNow() const {
-  const SceneObject* horse = shooter();
-  const HorseMount* mount = horse ? horse->getComponent<HorseMount>().get() : nullptr;
-  return mount && mount->mounted();
-}
-
-SceneObject* MountedBow::shooter() const {
-  return kit::selfOrAncestorWith<HorseMount>(&sceneObject());
-}
-
 // --- the arrow -------------------------------------------------------------------
 
 void ArrowFlight::launch(glm::vec3 direction, ObjectHandle shooter, ObjectHandle rider) {

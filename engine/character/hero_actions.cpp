@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/character/hero_actions.h"
 #include "engine/character/water_volume.h"
 #include "game/platform/riding.h"
 #include "game/platform/scene_object.h"

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "engine/character/facing.h"
+#include "engine/character/hero_actions.h"
+#include "engine/character/ridden_mount.h"
 #include "engine/navigation/navigation_system.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
-#include "game/platform/horse.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/riding.h"
@@ -76,7 +77,7 @@ void HeroLocomotion::onFrame() {
   const float dt = world().deltaTime();
   if (!(dt > 0.0f)) return;
   SceneObject& hero = sceneObject();
-  HorseMount* mount = horse.get();
+  RiddenMount* mount = horse.get();
   const bool riding = mount && mount->mounted();
   SceneObject* mover = riding ? &mount->sceneObject() : &hero;
   // The rider sits where the horse is, whether it moves or not.

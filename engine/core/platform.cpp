@@ -124,7 +124,7 @@ ObjectHandle SceneObject::findPath(std::string_view path) const {
 ComponentHandle SceneObject::findComponent(const std::type_info& kind) const {
   for (const ComponentHandle& handle : components_) {
     Component* c = handle.get();
-    if (c && typeid(*c) == kind) return handle;
+    if (c && (typeid(*c) == kind || (c->kind_ && c->kind_->is(kind)))) return handle;
   }
   return {};
 }
@@ -357,7 +357,7 @@ const KindInfo* Registry::find(std::string_view name) const {
 
 const KindInfo* Registry::find(std::type_index type) const {
   for (const auto& kind : kinds_) {
-    if (kind->type == type) return kind.get();
+    if (kind->is(type)) return kind.get();
   }
   return nullptr;
 }

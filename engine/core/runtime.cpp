@@ -892,7 +892,7 @@ std::vector<ObjectHandle> Runtime::instantiate(const SceneDescription& descripti
     if (!target) return {};
     for (const ComponentHandle& h : target->components_) {
       const KindInfo* k = components_[h.index()].kind;
-      if (k && k->type == kind) return h;
+      if (k && k->is(kind)) return h;
     }
     return {};
   };

@@ -1,4 +1,4 @@
-#include "game/platform/horse.h"
+#include "engine/horse/horse.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -98,10 +98,6 @@ void HorseSwimState::onFrame() {
   } else {
     LeaveWater();
   }
-}
-
-Ref<Animator> MountedBow::animator() const {
-  return sceneObject().getComponent<Animator>();
 }
 
 }  // namespace tervanel

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/audio/wav_header.h"
 #include "game/platform/log.h"
+#include "engine/character/melee_input.h"
 #include "engine/core/runtime.h"
 #include "game/platform/character.h"
 #include "game/platform/scene_object.h"

@@ -10,6 +10,8 @@
 #include "app/script.h"
 #include "app/timeline.h"
 #include "app_test_support.h"
+#include "engine/character/hero_actions.h"
+#include "engine/horse/horse.h"
 #include "engine/scenes/content.h"
 #include "engine/store/save_container.h"
 #include "game/platform/log.h"

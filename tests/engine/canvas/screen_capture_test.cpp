@@ -12,6 +12,7 @@
 #include "engine/canvas/interface_picture.h"
 #include "engine/core/runtime_fixture.h"
 #include "engine/device/device.h"
+#include "engine/ui/widgets.h"
 #include "game/platform/log.h"
 #include "support/temp_dir.h"
 
@@ -36,14 +37,16 @@ class InterfaceFixture : public RuntimeFixture {
   ObjectHandle element(const std::string& name, glm::vec2 corner, glm::vec2 size,
                        ObjectHandle parent = {}) {
     const ObjectHandle object = runtime().createObject(name, parent);
-    RectTransform& rect = *object->addComponent<RectTransform>();
+    RectTransform& rect = *object->addComponent<RectTransformWidget>();
     rect.anchorMin = rect.anchorMax = glm::vec2(0.0f);
     rect.pivot = glm::vec2(0.0f);
     rect.anchoredPosition = corner;
     rect.sizeDelta = size;
     return object;
   }
-  void paint(ObjectHandle object, glm::vec4 color) { object->addComponent<Image>()->color = color; }
+  void paint(ObjectHandle object, glm::vec4 color) {
+    object->addComponent<ImageWidget>()->color = color;
+  }
   void write(ObjectHandle object, const std::string& words) {
     object->addComponent<Text>()->text = words;
   }
@@ -80,7 +83,7 @@ TEST_F(InterfacePictureTest, PanelsLieWhereTheirRectanglesPutThemAndChildrenCove
   const ObjectHandle panel = element("Panel", {20, 30}, {100, 50});
   paint(panel, {0.2f, 0.4f, 0.8f, 1.0f});
   const ObjectHandle half = runtime().createObject("Half", panel);
-  RectTransform& rect = *half->addComponent<RectTransform>();
+  RectTransform& rect = *half->addComponent<RectTransformWidget>();
   rect.anchorMin = {0.5f, 0.0f};
   rect.anchorMax = {1.0f, 1.0f};
   paint(half, {1.0f, 0.0f, 0.0f, 1.0f});

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/character/arrow_flight.h"
+#include "engine/character/character.h"
+#include "engine/horse/horse.h"
 #include "engine/physics/physics_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"
@@ -29,7 +32,7 @@ class BowTest : public ::testing::Test, public PhysicsFixture {
     content.addTemplate("Arrow", kArrow);
     runtime().setReportListener([this](const std::string& line) { reports.push_back(line); });
     hero = object("Hero", {0, 0, 0}, "Player");
-    hero->addComponent<HeroController>();
+    hero->addComponent<HeroCharacter>();
     ObjectHandle bowObject = object("Bow", {0, 0, 0}, "", hero);
     bow = bowObject->addComponent<BowController>();
     bow->onShot.bindings.push_back(EventBinding{counter(), "Ping", {}, false});
@@ -46,7 +49,7 @@ class BowTest : public ::testing::Test, public PhysicsFixture {
     ObjectHandle foe = object(name, at, "Enemy");
     capsule(foe, 0.4f, 1.8f);
     foe->getComponent<Collider>()->center = {0, 0.9f, 0};
-    return foe->addComponent<HealthComponent>();
+    return Ref<HealthComponent>(foe->addComponent<CreatureHealth>());
   }
   std::size_t flying() { return runtime().findActiveObjectsWithTag("Arrow").size(); }
   void aim(bool on) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/runtime.h"
+#include "engine/register_kits.h"
 #include "engine/scenes/content.h"
 #include "engine/store/memory_stores.h"
 #include "engine/core/runtime.h"

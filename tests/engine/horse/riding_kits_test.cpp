@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/character/hero_actions.h"
 #include "engine/core/runtime_fixture.h"
+#include "engine/horse/horse.h"
+#include "engine/register_kits.h"
 #include "game/platform/animator.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"

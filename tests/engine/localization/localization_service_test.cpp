@@ -1,3 +1,5 @@
+#include "engine/localization/localization_service.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,6 +8,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
+#include "engine/register_kits.h"
 #include "engine/scenes/content.h"
 #include "engine/services/stand_ins.h"
 #include "engine/store/memory_stores.h"

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/runtime_fixture.h"
+#include "engine/register_kits.h"
+#include "engine/render/renderer.h"
 #include "game/platform/light.h"
 #include "game/platform/log.h"
 

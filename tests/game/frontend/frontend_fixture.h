@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/register_all.h"
 #include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/services/stand_ins.h"
@@ -19,7 +20,6 @@
 #include "game/platform/registry.h"
 #include "game/platform/scenes.h"
 #include "game/platform/stores.h"
-#include "game/register_components.h"
 
 namespace tervanel::testing {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/register_all.h"
 #include "engine/canvas/capture_settings.h"
 #include "engine/canvas/interface_picture.h"
 #include "engine/core/runtime.h"
@@ -16,7 +17,6 @@
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
-#include "game/register_components.h"
 #include "support/temp_dir.h"
 
 namespace tervanel {

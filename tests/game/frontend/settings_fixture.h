@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/register_all.h"
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
 #include "engine/scenes/content.h"
@@ -21,7 +22,6 @@
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/stores.h"
-#include "game/register_components.h"
 
 namespace tervanel::testing {
 

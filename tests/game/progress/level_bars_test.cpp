@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/register_all.h"
+#include "engine/character/character.h"
 #include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/services/headless_ads.h"
@@ -17,7 +19,6 @@
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
-#include "game/register_components.h"
 
 namespace tervanel {
 namespace {
@@ -433,7 +434,7 @@ TEST_F(LevelBarsTest, WithoutMoneyTheLevelStillCompletesButPaysNothing) {
 TEST_F(LevelBarsTest, MissingHeroIsSearchedAgainAndItsBarFollowsFromTheNextUpdate) {
   load("Level5", LevelOptions{{}, false, true});
   ObjectHandle arrived = runtime.createObject("Hero");
-  Ref<HeroController> controller = arrived->addComponent<HeroController>();
+  Ref<HeroController> controller(arrived->addComponent<HeroCharacter>());
   controller->ChangeHealth(50.0f);
   bari().AddExperience();
   EXPECT_EQ(bari().Player, arrived);

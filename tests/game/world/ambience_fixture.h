@@ -9,6 +9,7 @@
 
 #include "engine/device/headless_input.h"
 #include "engine/physics/physics_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/animation.h"
 #include "game/platform/light.h"
 #include "game/platform/renderer.h"

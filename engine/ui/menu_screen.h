@@ -17,6 +17,4 @@ class MenuScreen : public Component {
   ObjectHandle mount;  // authored: the camera mount this screen is seen from
 };
 
-void registerMenuScreen(Registry& registry);
-
 }  // namespace tervanel

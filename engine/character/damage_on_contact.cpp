@@ -1,6 +1,11 @@
+#include "engine/character/damage_on_contact.h"
+
+#include "engine/physics/colliders.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
 #include "game/platform/physics.h"
+#include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/world.h"
 
@@ -37,6 +42,13 @@ void DamageOnContact::hit(ObjectHandle other) {
       return;
     }
   }
+}
+
+void registerDamageOnContact(Registry& registry) {
+  registry.kind<DamageOnContact>("DamageOnContact")
+      .field("damage", &DamageOnContact::damage)
+      .field("targetTag", &DamageOnContact::targetTag)
+      .field("colliderShape", &DamageOnContact::colliderShape);
 }
 
 }  // namespace tervanel

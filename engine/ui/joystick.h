@@ -86,6 +86,4 @@ class Joystick : public Component {
   bool drawnApart_ = false;
 };
 
-void registerJoystick(Registry& registry);
-
 }  // namespace tervanel

@@ -1,7 +1,10 @@
 // DamageOnContact: a soldier's strike box hurts the enemy it opens on.
 
+#include "engine/character/damage_on_contact.h"
+
 #include <gtest/gtest.h>
 
+#include "engine/character/character.h"
 #include "engine/physics/physics_fixture.h"
 
 namespace tervanel {
@@ -27,10 +30,10 @@ class DamageOnContactTest : public ::testing::Test, public PhysicsFixture {
 
     enemy = object("Orc", {0, 0, 1.6f}, "Enemy");
     capsule(enemy, 0.4f, 1.8f);
-    enemyHealth = Ref<HealthComponent>(enemy->addComponent(std::make_unique<HealthComponent>()));
+    enemyHealth = Ref<HealthComponent>(enemy->addComponent(std::make_unique<CreatureHealth>()));
     deer = object("Deer", {0.6f, 0, 1.4f}, "Animal");
     capsule(deer, 0.3f, 1.2f);
-    deerHealth = Ref<HealthComponent>(deer->addComponent(std::make_unique<HealthComponent>()));
+    deerHealth = Ref<HealthComponent>(deer->addComponent(std::make_unique<CreatureHealth>()));
     steps(2);
   }
 
@@ -73,7 +76,7 @@ TEST_F(DamageOnContactTest, OnlyTheNamedShapeHurts) {
 TEST_F(DamageOnContactTest, AColliderOnAPartOfTheEnemyHurtsTheEnemy) {
   ObjectHandle troll = object("Troll", {-0.3f, 0, 1.2f}, "Enemy");
   Ref<HealthComponent> trollHealth =
-      Ref<HealthComponent>(troll->addComponent(std::make_unique<HealthComponent>()));
+      Ref<HealthComponent>(troll->addComponent(std::make_unique<CreatureHealth>()));
   ObjectHandle arm = object("Arm", {0, 0.5f, 0}, "Enemy", troll);
   sphere(arm, 0.2f);
   steps(1);
