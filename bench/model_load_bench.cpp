@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "engine/models/model_library.h"
-#include "engine/scenes/scene_file.h"
+#include "engine/world/models/model_library.h"
+#include "engine/core/scenes/scene_file.h"
 
 namespace tervanel::bench {
 namespace {

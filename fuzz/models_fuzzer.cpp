@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/models/model_data.h"
-#include "engine/models/model_file.h"
+#include "engine/world/models/model_data.h"
+#include "engine/world/models/model_file.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
