@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <optional>
 #include <system_error>
 
 #include "app/media_check.h"
@@ -13,6 +15,7 @@
 #include "engine/device/listing/store_listing_file.h"
 #include "engine/interface/localization/localization_service.h"
 #include "engine/interface/localization/localization_table.h"
+#include "engine/world/models/model_data.h"
 #include "engine/world/navigation/navigation_check.h"
 #include "engine/core/scenes/content.h"
 #include "engine/core/scenes/scene_file.h"
@@ -172,10 +175,69 @@ void checkPictureNames(const SceneDescription& description, ContentReport& repor
   }
 }
 
+// The content's models as the checks of the scenes see them: each file's
+// stem, with its clip names when it decodes.
+struct ModelCheck {
+  std::map<std::string, std::optional<std::vector<std::string>>, std::less<>> models;
+};
+
+// Every model of content/models/ decodes (faults name the file and the JSON
+// pointer of what is wrong).
+ModelCheck checkModels(const std::filesystem::path& root, ContentReport& report) {
+  ModelCheck check;
+  for (const std::filesystem::path& file : filesIn(root / "models", ".glb", report)) {
+    std::string error;
+    auto& clips = check.models[file.stem().string()];
+    if (const auto model = models::loadModelFile(file.string(), error)) {
+      clips.emplace();
+      for (const models::Clip& clip : model->clips) clips->push_back(clip.name);
+    } else {
+      report.faults.push_back(error);
+    }
+  }
+  return check;
+}
+
+// An object's "model" names a model of content/models/, and every clip that
+// an `Animation` on the object holds is one of that model's clips.
+void checkModelBindings(const SceneDescription& description, const ModelCheck& models,
+                        ContentReport& report) {
+  const std::vector<std::string> pointers = objectPointers(description);
+  for (std::size_t o = 0; o < description.objects.size(); ++o) {
+    const AuthoredObject& object = description.objects[o];
+    if (object.model.empty()) continue;
+    const auto found = models.models.find(object.model);
+    if (found == models.models.end()) {
+      report.faults.push_back(description.origin + ": " + pointers[o] + "/model: no model \"" +
+                              object.model + "\" in models/ (expected a .glb file's stem)");
+      continue;
+    }
+    if (!found->second) continue;  // its own fault is reported
+    const std::vector<std::string>& clips = *found->second;
+    for (std::size_t c = 0; c < object.components.size(); ++c) {
+      if (object.components[c].kind->name != "Animation") continue;
+      for (const AuthoredField& field : object.components[c].fields) {
+        if (field.field->name != "clips") continue;
+        for (std::size_t i = 0; i < field.objects.size(); ++i) {
+          const int held = field.objects[i];
+          if (held < 0) continue;
+          const std::string& clip = description.objects[static_cast<std::size_t>(held)].name;
+          if (std::find(clips.begin(), clips.end(), clip) != clips.end()) continue;
+          report.faults.push_back(description.origin + ": " + pointers[o] + "/components/" +
+                                  std::to_string(c) + "/fields/clips/" + std::to_string(i) +
+                                  ": the model \"" + object.model + "\" has no clip \"" + clip +
+                                  "\"");
+        }
+      }
+    }
+  }
+}
+
 // A scene or template file: its name, then its whole text.
 void checkSceneFile(const std::filesystem::path& file, const std::filesystem::path& root,
                     bool isTemplate, const Registry& registry,
-                    const LocalizationCheck& localization, ContentReport& report) {
+                    const LocalizationCheck& localization, const ModelCheck& models,
+                    ContentReport& report) {
   const std::string origin = printablePath(file.string());
   if (!ContentLibrary::isValidName(file.stem().string())) {
     report.faults.push_back(origin +
@@ -188,6 +250,7 @@ void checkSceneFile(const std::filesystem::path& file, const std::filesystem::pa
   if (!description) return;
   checkTextIds(*description, localization, report);
   checkPictureNames(*description, report);
+  checkModelBindings(*description, models, report);
   // Walkable ground that gives a mesh, and every agent standing on it.
   for (std::string& fault : checkNavigation(*description))
     report.faults.push_back(std::move(fault));
@@ -275,17 +338,24 @@ void checkEachFile(const std::vector<std::filesystem::path>& files,
 ContentReport checkContent(const Registry& registry, const std::filesystem::path& root) {
   ContentReport report;
   const LocalizationCheck localization = checkLocalization(root, report);
+  ModelCheck models;
+  checkEachFile({root}, [&](const std::filesystem::path&) { models = checkModels(root, report); },
+                report);
   const auto scenes = filesIn(root / "scenes", ".json", report);
   report.scenes = static_cast<int>(scenes.size());
   checkEachFile(
       scenes,
-      [&](const auto& file) { checkSceneFile(file, root, false, registry, localization, report); },
+      [&](const auto& file) {
+        checkSceneFile(file, root, false, registry, localization, models, report);
+      },
       report);
   const auto templates = filesIn(root / "templates", ".json", report);
   report.templates = static_cast<int>(templates.size());
   checkEachFile(
       templates,
-      [&](const auto& file) { checkSceneFile(file, root, true, registry, localization, report); },
+      [&](const auto& file) {
+        checkSceneFile(file, root, true, registry, localization, models, report);
+      },
       report);
   const ContentLibrary content(root);
   const auto scenarios = filesIn(root / "scenarios", ".txt", report);

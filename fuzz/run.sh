@@ -9,7 +9,7 @@
 #                                    one process; the first crash fails
 #
 # Targets: scenes scripts records save items layers localization borders png
-# wav (all when none given).
+# wav models (all when none given).
 # Run folder $FUZZ_RUNS (build/fuzz-runs): corpus/TARGET grows from run to
 # run, artifacts/TARGET holds crashes, logs/TARGET.log the output.
 set -euo pipefail
@@ -22,7 +22,7 @@ if [ "${1:-}" = "--smoke" ]; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(scenes scripts records save items layers localization borders png wav)
+  targets=(scenes scripts records save items layers localization borders png wav models)
 fi
 
 bin=${FUZZ_BUILD:-build/fuzz}/fuzz
@@ -55,6 +55,7 @@ seed_folder localization content/localization.json
 seed_folder borders content/sprites/borders.json
 seed_folder png content/sprites/lock.png content/sprites/panel.png content/sprites/splash.png
 seed_folder wav content/sounds/*.wav
+seed_folder models content/models/*.glb
 
 # Per target: the longest input, the slowest run (seconds) and the dictionary.
 options_for() {
@@ -67,8 +68,9 @@ options_for() {
     localization) echo "-max_len=65536 -timeout=10 -dict=fuzz/dictionaries/json.dict" ;;
     png) echo "-max_len=65536 -timeout=10 -rss_limit_mb=1024" ;;
     wav) echo "-max_len=4096 -timeout=5" ;;
+    models) echo "-max_len=131072 -timeout=10 -dict=fuzz/dictionaries/json.dict" ;;
     *)
-      echo "fuzz: no target $1 (scenes scripts records save items layers localization borders png wav)" >&2
+      echo "fuzz: no target $1 (scenes scripts records save items layers localization borders png wav models)" >&2
       return 1
       ;;
   esac

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang
-  nlohmann-json3-dev libsqlite3-dev zlib1g-dev libsodium-dev libglm-dev libcli11-dev libbullet-dev
+  nlohmann-json3-dev libsqlite3-dev zlib1g-dev libsodium-dev libglm-dev libcli11-dev libbullet-dev libtinygltf-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   librecast-dev
   libclang-rt-14-dev

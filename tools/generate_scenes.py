@@ -233,6 +233,10 @@ def menu():
     gold_box["components"].append({"kind": "Activator"})
     viewer_models, viewer_panel = hero_viewer()
     add_model_viewer(viewer_models)
+    for hero in ("Korvan", "Valdor", "Zemrin"):
+        show(next(c for c in viewer_models["children"] if c["name"] == hero), "hero_" + hero.lower())
+    for bow in ("Bow1", "Bow2"):
+        show(next(c for c in viewer_models["children"] if c["name"] == bow), bow.lower())
     write("Menu", [
         {"name": "Canvas", "layer": 5, "children": [
             text("Title", "Tervanel"),
@@ -248,6 +252,7 @@ def menu():
             language_screen(),
         ]},
         viewer_models,
+        menu_stage(),
         menu_music(),
         *menu_camera(),
         {"name": "Managers", "components": [
@@ -504,6 +509,92 @@ def enemy(i, position):
             capsule(),
         ],
     }
+
+
+# --- models ----------------------------------------------------------------------
+#
+# Each object the world shows names its model of content/models/ (built by
+# tools/make_models.py) by the file's stem in its "model". The models are
+# built to the objects' sizes (a rock per extent, the river's water), so the
+# objects' transforms, and with them their colliders and agents, stay as
+# the game needs them.
+
+
+def show(obj, name):
+    obj["model"] = name
+
+
+def rock_model(size):
+    """The rock model of an obstacle's extent: "rock_3x2" for 3 m by 2 m."""
+    return f"rock_{round(size[0])}x{round(size[2])}"
+
+
+def add_level_models(objects):
+    """The model of everything a level shows, on the objects level() made."""
+    show(find(objects, "Hero"), "hero_korvan")
+    show(find(objects, "Horse"), "horse")
+    show(find(objects, "Water"), "water")
+    show(find(objects, "Raft"), "raft")
+    # The gate's leaves are the door that DoorOpen swings; its frame stands on the trigger's spot.
+    show(find(objects, "Gate"), "door")
+    show(find(objects, "DoorTrigger"), "gate")
+    by_group = {"Soldiers": "soldier", "Animals": "deer", "Villagers": "villager", "Enemies": "enemy",
+                "Wagons": "wagon"}
+    for group, name in by_group.items():
+        for obj in find(objects, group)["children"]:
+            show(obj, name)
+    for obj in find(objects, "Guides")["children"]:
+        if not obj["name"].endswith("Route"):
+            show(obj, "guide")
+    for obj in find(objects, "Obstacles")["children"]:
+        size = component(obj, "NavigationObstacle")["fields"]["size"]
+        if obj["name"].startswith("House"):
+            show(obj, "house")
+        else:
+            show(obj, rock_model(size))
+    for obj in find(objects, "Ambience")["children"]:
+        show(obj, "torch" if obj["name"].startswith("Torch") else "campfire")
+    wolf = next((o for o in objects if o["name"] == "Bozkurt"), None)
+    if wolf is not None:
+        show(wolf, "wolf")
+
+
+def tree_line(n):
+    """A belt of trees just outside the field's edge, so that the world ends in a
+    wood; seeded apart from the field's placer, so the actors keep their places."""
+    rng = random.Random(1000 + n)
+    half = world_size(n) / 2
+    trees = []
+    for side in range(4):
+        for k in range(int(world_size(n) // 9)):
+            along = round(-half + 9 * k + rng.uniform(0, 6), 2)
+            out = round(half + rng.uniform(2, 9), 2)
+            x, z = [(along, out), (out, -along), (-along, -out), (-out, along)][side]
+            trees.append({"name": f"Tree{len(trees) + 1}", "position": [x, 0, z],
+                          "rotation": [0, round(rng.uniform(0, 360), 1), 0],
+                          "model": "tree_pine" if rng.random() < 0.6 else "tree_oak"})
+    return {"name": "Trees", "children": trees}
+
+
+# The menu's stage beside the hero viewer: the horse at the camp, its fire, a
+# banner, and a few trees and a rock behind.
+MENU_STAGE = [
+    ("StageHorse", "horse", [1.7, 0, 0.8], [0, -60, 0]),
+    ("StageCampfire", "campfire", [-1.5, 0, 1.4], [0, 0, 0]),
+    ("StageBanner", "banner", [-2.4, 0, 2.6], [0, 20, 0]),
+    ("StageWagon", "wagon", [4.2, 0, 4.5], [0, -30, 0]),
+    ("StagePine1", "tree_pine", [5.5, 0, 8], [0, 0, 0]),
+    ("StagePine2", "tree_pine", [-5, 0, 9], [0, 40, 0]),
+    ("StageOak", "tree_oak", [-1, 0, 11], [0, 0, 0]),
+    ("StageRock", "rock_2x2", [2.8, 0, 3.2], [0, 15, 0]),
+]
+
+
+def menu_stage():
+    stage = []
+    for name, model_name, position, rotation in MENU_STAGE:
+        stage.append({"name": name, "position": position, "rotation": rotation, "model": model_name})
+    return {"name": "MenuStage", "children": stage}
 
 
 # --- the world of a level ------------------------------------------------------
@@ -922,6 +1013,8 @@ def level(n, counts=None, enemy_count=None):
     add_level_language(n, canvas)
     objects = world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
     combat_play(objects, n)
+    add_level_models(objects)
+    objects.insert(objects.index(find(objects, "Raft")) + 1, tree_line(n))
     return objects
 
 

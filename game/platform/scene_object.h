@@ -31,6 +31,10 @@ class SceneObject {
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
+  // The model that shows the object: a file stem of content/models/ (its
+  // scene file's "model"), empty for none. Only drawing reads it.
+  const std::string& model() const { return model_; }
+  void setModel(std::string model) { model_ = std::move(model); }
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
 
@@ -88,6 +92,7 @@ class SceneObject {
   ObjectHandle self_;
   std::string name_;
   std::string tag_ = "Untagged";
+  std::string model_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

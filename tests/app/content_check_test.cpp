@@ -13,6 +13,7 @@
 #include "game/platform/navigation.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"
+#include "support/glb_fixture.h"
 
 namespace tervanel {
 namespace {
@@ -159,6 +160,49 @@ TEST_F(ContentCheckTest, LinksOutOfTheContentFolderAreNotRead) {
   for (const std::string& fault : report.faults) {
     EXPECT_EQ(fault.find("root:"), std::string::npos) << fault;
   }
+}
+
+TEST_F(ContentCheckTest, ModelsDecodeAndHoldTheClipsTheirObjectsPlay) {
+  registerAnimation(registry);
+  const auto glb = [](const std::string& json) {
+    const std::vector<unsigned char> bytes = test_support::makeGlb(json, test_support::triangleBin());
+    return std::string(bytes.begin(), bytes.end());
+  };
+  // "walker" holds one clip, "Walk"; "broken" names a mesh it lacks.
+  writeFile(root / "models/walker.glb", glb(test_support::kTriangleGltf));
+  writeFile(root / "models/broken.glb",
+            glb(test_support::triangleGltfWith(R"("mesh":0)", R"("mesh":3)")));
+  const auto clip = [](const char* name) {
+    return std::string(R"({"name": ")") + name +
+           R"(", "components": [{"kind": "AnimationClip", "fields": {"length": 1}}]})";
+  };
+  writeFile(root / "scenes/Field.json", std::string(R"({"objects": [
+      {"name": "Clips", "children": [)") + clip("Walk") + ", " + clip("Fly") + R"(]},
+      {"name": "Walker", "model": "walker", "components": [
+        {"kind": "Animation", "fields": {"clips": ["Clips/Walk", "Clips/Fly", null]}}]},
+      {"name": "Ghost", "model": "nothing"},
+      {"name": "Wreck", "model": "broken", "components": [
+        {"kind": "Animation", "fields": {"clips": ["Clips/Fly"]}}]},
+      {"name": "Plain", "components": [{"kind": "Animation", "fields": {"clips": ["Clips/Fly"]}}]}
+    ]})");
+  writeFile(root / "templates/Flyer.json", R"({"objects": [{"name": "Flyer", "model": "walker",
+      "components": [{"kind": "Animation", "fields": {"clips": ["Flyer/Fly"]}}],
+      "children": [{"name": "Fly", "components": [{"kind": "AnimationClip"}]}]}]})");
+  const ContentReport report = checkContent(registry, root.path());
+  EXPECT_EQ(faultOf(report, "models/broken.glb"), " /nodes/0/mesh: no such mesh");
+  EXPECT_EQ(faultOf(report, "models/walker.glb"), "");
+  const std::string field = (root / "scenes/Field.json").string() + ": ";
+  const std::string flyer = (root / "templates/Flyer.json").string() + ": ";
+  std::vector<std::string> sceneFaults;
+  for (const std::string& fault : report.faults) {
+    if (fault.rfind(field, 0) == 0 || fault.rfind(flyer, 0) == 0) sceneFaults.push_back(fault);
+  }
+  EXPECT_EQ(sceneFaults,
+            (std::vector<std::string>{
+                field + "/objects/1/components/0/fields/clips/1: the model \"walker\" has no clip \"Fly\"",
+                field + "/objects/2/model: no model \"nothing\" in models/ (expected a .glb file's stem)",
+                flyer + "/objects/0/components/0/fields/clips/0: the model \"walker\" has no clip \"Fly\"",
+            }));
 }
 
 TEST_F(ContentCheckTest, AFailureInOneFileIsReportedAndTheOthersAreStillChecked) {

@@ -875,6 +875,7 @@ std::vector<ObjectHandle> Runtime::instantiate(const SceneDescription& descripti
     ObjectHandle handle = newObject(authored.name, parent, authored.active);
     SceneObject& object = *handle;
     object.tag_ = authored.tag;
+    object.model_ = authored.model;
     object.layer_ = authored.layer;
     object.transform_ = authored.transform;
     object.keptAcrossScenes_ = authored.keepAcrossScenes && authored.parent < 0;

@@ -17,8 +17,8 @@ using json = nlohmann::json;
 using namespace scene_reading;
 
 constexpr const char* kObjectKeys =
-    "unknown key (expected name, tag, layer, active, keepAcrossScenes, position, rotation, "
-    "scale, components or children)";
+    "unknown key (expected name, tag, model, layer, active, keepAcrossScenes, position, "
+    "rotation, scale, components or children)";
 
 // Reads a scene file in one pass over the parser's events, with an explicit
 // stack instead of recursion, so neither the nesting nor the size of a file
@@ -172,6 +172,7 @@ class SceneParser : public json::json_sax_t {
       case Role::Object:
         if (key == "name") return Slot::Name;
         if (key == "tag") return Slot::Tag;
+        if (key == "model") return Slot::Model;
         if (key == "layer") return Slot::Layer;
         if (key == "active") return Slot::Active;
         if (key == "keepAcrossScenes") return Slot::KeepAcrossScenes;

@@ -37,6 +37,7 @@ struct AuthoredComponent {
 struct AuthoredObject {
   std::string name;
   std::string tag = "Untagged";
+  std::string model;  // the stem of its model in content/models/; empty: none
   int layer = 0;
   bool active = true;
   bool keepAcrossScenes = false;

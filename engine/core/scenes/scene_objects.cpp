@@ -1,8 +1,16 @@
 // Objects of the scene file reader: their keys' values and containers.
 
+#include "engine/core/scenes/content.h"
 #include "engine/core/scenes/scene_reading.h"
 
 namespace tervanel::scene_reading {
+
+namespace {
+
+constexpr const char* kModelName =
+    "expected a model's name: the stem of a file of models/ (letters, digits, _ and -)";
+
+}  // namespace
 
 void ObjectReader::start(int parent) {
   const int index = static_cast<int>(state_.description.objects.size());
@@ -31,6 +39,14 @@ void ObjectReader::scalar(Frame& f, const Scalar& value) {
         object.tag = std::move(*value.text);
       } else {
         state_.fail(state_.path.pointer(), "expected a text");
+      }
+      break;
+    case Slot::Model:
+      // A file stem of content/models/: a plain name never reaches outside it.
+      if (value.type == Scalar::Type::String && ContentLibrary::isValidName(*value.text)) {
+        object.model = std::move(*value.text);
+      } else {
+        state_.fail(state_.path.pointer(), kModelName);
       }
       break;
     case Slot::Layer: {
@@ -101,6 +117,9 @@ bool ObjectReader::container(Frame& f, bool isArray) {
       break;
     case Slot::Tag:
       state_.fail(state_.path.pointer(), "expected a text");
+      break;
+    case Slot::Model:
+      state_.fail(state_.path.pointer(), kModelName);
       break;
     case Slot::Layer:
       state_.fail(state_.path.pointer(), "expected an integer");

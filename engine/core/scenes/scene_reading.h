@@ -38,6 +38,7 @@ enum class Slot : std::uint8_t {
   Objects,
   Name,
   Tag,
+  Model,
   Layer,
   Active,
   KeepAcrossScenes,

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                ": nested deeper than 128 arrays and objects"}},
         Fault{"arrays nested 20000 deep under an unknown key",
               nestedArraysAt(R"("junk")", 20000),
-              {"/objects/0/junk: unknown key (expected name, tag, layer, active, "
+              {"/objects/0/junk: unknown key (expected name, tag, model, layer, active, "
                "keepAcrossScenes, position, rotation, scale, components or children)",
                "/objects/0/junk" + repeated("/0", 125) +
                    ": nested deeper than 128 arrays and objects"}},
@@ -236,6 +236,17 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"fields but no kind",
               R"({"objects":[{"name":"A","components":[{"fields":{}}]}]})",
               {"/objects/0/components/0/kind: expected the component kind as text"}},
+        Fault{"models named by what is no name",
+              R"({"objects":[{"name":"A","model":5},{"name":"B","model":"../house"},)"
+              R"({"name":"C","model":""},{"name":"D","model":["rock"]}]})",
+              {"/objects/0/model: expected a model's name: the stem of a file of models/ "
+               "(letters, digits, _ and -)",
+               "/objects/1/model: expected a model's name: the stem of a file of models/ "
+               "(letters, digits, _ and -)",
+               "/objects/2/model: expected a model's name: the stem of a file of models/ "
+               "(letters, digits, _ and -)",
+               "/objects/3/model: expected a model's name: the stem of a file of models/ "
+               "(letters, digits, _ and -)"}},
         Fault{
             "faults in fields read before the kind",
             R"({"objects":[{"name":"A","components":[{"fields":{"count":"x","tint":[0,0,0]},"kind":"Gauge"}]}]})",
@@ -310,6 +321,20 @@ TEST_F(SceneFileTest, KeysMayComeInAnyOrder) {
   EXPECT_EQ(binding.object, 1);
   EXPECT_EQ(binding.operation, "Step");
   EXPECT_EQ(std::get<int>(binding.argument), 4);
+}
+
+TEST_F(SceneFileTest, AnObjectsModelReachesTheLoadedObject) {
+  const auto description =
+      parse(R"({"objects":[{"name":"A","model":"house","children":[{"name":"B"}]}]})");
+  ASSERT_TRUE(description);
+  EXPECT_EQ(description->objects[0].model, "house");
+  EXPECT_EQ(description->objects[1].model, "");
+  runtime().activateScene("Town", *description);
+  const ObjectHandle a = runtime().findActiveObject("A");
+  const ObjectHandle b = runtime().findActiveObject("A/B");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->model(), "house");
+  EXPECT_EQ(b->model(), "");
 }
 
 TEST_F(SceneFileTest, ObjectsNestedToTheLimitLoadAndActivate) {
