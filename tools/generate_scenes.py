@@ -7,6 +7,8 @@ import json
 import pathlib
 import random
 
+import interface_texts
+
 LEVELS = 70
 SCENES = pathlib.Path("content/scenes")
 
@@ -15,6 +17,7 @@ def write(name, objects):
     if name == "Menu":
         add_menu_navigation(objects)
     add_button_sounds(objects)
+    localize_labels(objects)
     add_interface_layout(name, objects)
     path = SCENES / f"{name}.json"
     path.write_text(json.dumps({"objects": objects}, indent=2) + "\n")
@@ -94,7 +97,9 @@ def shop():
     tiles = []
     fields = {}
     for flag, select, lock, group, price in SHOP_ITEMS:
-        tile = button(flag, "item_" + flag.lower(), flag, [call("Canvas/Shop", "EnvanterSecim", select)])
+        item_name = interface_texts.english(interface_texts.ITEM_NAME_IDS[flag])
+        tile = button(flag, "item_" + flag.lower(), item_name,
+                      [call("Canvas/Shop", "EnvanterSecim", select)])
         tile["children"].append(text("Price", "" if price is None else str(price)))
         if lock:
             tile["children"].append({"name": lock, "components": [
@@ -286,16 +291,49 @@ def settings_screen():
         "value": QUALITY_SHOWN,
         "captionText": "Canvas/Settings/QualityDropdown/Label",
         "onValueChanged": [call("Canvas/Settings", "Quality", "SetQualityLevel")],
-    }}], "children": [text("Label", QUALITY_OPTIONS[QUALITY_SHOWN])]}
+    }}, {"kind": "LocalizedDropdown", "fields": {"optionIds": interface_texts.QUALITY_IDS}}],
+        # The caption shows the chosen option, in the current language.
+        "children": [text("Label", ""), control_title("settings_quality")]}
     volume = dict(call("Canvas/Settings", "Volume", "VolumeControl"), passValue=True)
     slider = {"name": "VolumeSlider", "components": [{"kind": "Slider", "fields": {
-        "value": 1.0, "onValueChanged": [volume]}}]}
+        "value": 1.0, "onValueChanged": [volume]}}], "children": [control_title("settings_volume")]}
     title = text("Title", "Settings")
     title["components"].append({"kind": "LocalizedText", "fields": {"textId": "settings_title"}})
     return {"name": "Settings", "components": [
         {"kind": "Quality", "fields": {"qualityDropdown": "Canvas/Settings/QualityDropdown"}},
         {"kind": "Volume", "fields": {"sd": "Canvas/Settings/VolumeSlider", "As": MENU_MUSIC}},
     ], "children": [title, dropdown, slider]}
+
+
+def control_title(text_id):
+    """A settings control's name, just above the control."""
+    label = localized_text("Title", text_id)
+    label["components"].insert(0, rect([0, 1], [1, 1], [0.5, 0], [0, 6], [0, 36]))
+    return label
+
+
+def localize_labels(objects):
+    """Every label that shows one of the interface's English texts as it
+    stands follows the localization kit instead (tools/interface_texts.py)."""
+    pending = list(objects)
+    while pending:
+        obj = pending.pop()
+        components = obj.get("components", [])
+        kinds = [component["kind"] for component in components]
+        if "Text" in kinds and "LocalizedText" not in kinds and "TalkTextLocal" not in kinds:
+            shown = components[kinds.index("Text")].get("fields", {}).get("text", "")
+            if shown in interface_texts.BY_ENGLISH:
+                components.append({"kind": "LocalizedText", "fields": {
+                    "textId": interface_texts.BY_ENGLISH[shown]}})
+        pending.extend(obj.get("children", []))
+
+
+def write_localization():
+    """content/localization.json: the texts kept there by hand and the
+    interface's texts of tools/interface_texts.py."""
+    path = pathlib.Path("content/localization.json")
+    table = interface_texts.merged_into(json.loads(path.read_text()))
+    path.write_text(json.dumps(table, indent=2, ensure_ascii=False) + "\n")
 
 
 def menu_music():
@@ -652,13 +690,27 @@ def guide(i, position, placer):
         # The guide says to keep up once the hero falls far behind.
         {"kind": "FollowSteahlt", "fields": {
             "FollowingObj": "Hero", "FollowerObj": path, "MinDist": 3, "MaxDist": 20,
-            "ArrivedMaxDistance": [call(f"{path}/KeepUp", "Activator", "Show")],
-            "ArrivedMinDistance": [call(f"{path}/KeepUp", "Activator", "Hide")],
+            "ArrivedMaxDistance": [call(f"{path}/KeepUp", "Activator", "Show"),
+                                   call(f"Canvas/HUD/KeepUp{i}", "Activator", "Show")],
+            "ArrivedMinDistance": [call(f"{path}/KeepUp", "Activator", "Hide"),
+                                   call(f"Canvas/HUD/KeepUp{i}", "Activator", "Hide")],
         }},
     ], "children": [
+        # What the player reads is Canvas/HUD/KeepUp<i>, in the player's
+        # language; this silent stand-in keeps the components created before
+        # the enemies as they were, and so the enemies' staggered thinking.
         {"name": "KeepUp", "active": False, "components": [
-            {"kind": "Activator"}, {"kind": "Text", "fields": {"text": "Keep up!"}}]},
+            {"kind": "Activator"}, {"kind": "Text", "fields": {"text": ""}}]},
     ]}, {"name": f"Guide{i}Route", "children": waypoints}
+
+
+def keep_up_message(i):
+    """The guide's call to keep up, at the top of the screen while it is far ahead."""
+    message = text(f"KeepUp{i}", "Keep up!", active=False)
+    message["components"][0]["fields"]["color"] = [1, 0.86, 0.4, 1]
+    message["components"] += [{"kind": "Activator"}, rect([0.5, 1], [0.5, 1], [0.5, 1],
+                                                         [0, -150 - 44 * (i - 1)], [420, 44])]
+    return message
 
 
 def torch(i, position):
@@ -831,7 +883,8 @@ def level(n, counts=None, enemy_count=None):
             bar("ExpBar", "experience_bar"),
             # The focused enemy's health, shown while the hero fights it.
             {"name": "EnemyPanel", "active": False, "children": [bar("EnemyHealth", "enemy_health_bar")]},
-            text("LevelName", f"Level {n}"),
+            # The level's name in the player's language is LevelTitle's.
+            text("LevelName", ""),
             text("MoneyText", "0"),
             text("PotionText", "0"),
             text("ArrowText", "0"),
@@ -918,6 +971,8 @@ def level(n, counts=None, enemy_count=None):
             "OkYetersiz": "Canvas/Controls/OkYetersiz",
         }},
     ]}
+    guide_count = sum(1 for g in child(world, "Guides")["children"] if not g["name"].endswith("Route"))
+    hud["children"] += [keep_up_message(i) for i in range(1, guide_count + 1)]
     add_missions(n, world, enemies, canvas, managers)
     add_level_language(n, canvas)
     objects = world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
@@ -1574,6 +1629,7 @@ def mission_layout():
 
 if __name__ == "__main__":
     SCENES.mkdir(parents=True, exist_ok=True)
+    write_localization()
     menu()
     for n in range(1, LEVELS + 1):
         write(f"Level{n}", level(n))

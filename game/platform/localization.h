@@ -86,6 +86,25 @@ class LocalizedText : public Component {
   bool reportedFault_ = false;  // one error line per component, not one per change
 };
 
+// Shows the options of the Dropdown on its own object in the current
+// language: option i is the localized text optionIds[i], at enable and at
+// every change of language while enabled. The options' number and the chosen
+// index stay as they are, and no change is raised; an id without a value in
+// the language leaves its option as it is.
+class LocalizedDropdown : public Component {
+ public:
+  std::vector<std::string> optionIds;  // authored
+
+  void show(SystemLanguage language);
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  bool reportedFault_ = false;
+};
+
 void registerLocalization(Registry& registry);
 
 }  // namespace tervanel

@@ -222,5 +222,32 @@ TEST_F(LocalizationTest, ALabelWithoutATextOrWithAnUnknownIdSaysSoOnce) {
             1u);
 }
 
+// A dropdown's options follow the language; the choice, the number of options
+// and the listeners of its value stay as they were.
+TEST_F(LocalizationTest, DropdownOptionsFollowTheLanguageWithoutAChange) {
+  content.addData("localization", kWithPartial);
+  device.setLanguageOverride(SystemLanguage::English);
+  content.addScene("Menu", R"({"objects":[
+      {"name":"Quality","components":[
+        {"kind":"Dropdown","fields":{"options":["a","b","c"],"value":1,"captionText":"Quality/Caption"}},
+        {"kind":"LocalizedDropdown","fields":{"optionIds":["play","partial","nothing","extra"]}}],
+       "children":[{"name":"Caption","components":[{"kind":"Text"}]}]}]})");
+  runtime().scenes().loadScene("Menu");
+  runtime().frame(0.02f);
+  const Dropdown& dropdown = *runtime().findObjectAnywhere("Quality")->getComponent<Dropdown>();
+  EXPECT_EQ(dropdown.options, (std::vector<std::string>{"Play", "Partial", "c"}));
+  EXPECT_EQ(label("Quality/Caption"), "Partial");
+  kit().setCurrentLanguage(SystemLanguage::Arabic);
+  // No Arabic value of "partial": that option keeps what it shows.
+  EXPECT_EQ(dropdown.options, (std::vector<std::string>{"العب", "Partial", "c"}));
+  EXPECT_EQ(dropdown.value, 1);
+  kit().setCurrentLanguage(SystemLanguage::Turkish);
+  EXPECT_EQ(label("Quality/Caption"), "Kısmi");
+  EXPECT_EQ(runtime().log().count(
+                LogLevel::Error,
+                "LocalizedDropdown on Quality: no text \"nothing\" in localization.json."),
+            1u);
+}
+
 }  // namespace
 }  // namespace tervanel

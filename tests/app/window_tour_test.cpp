@@ -1,0 +1,100 @@
+// A new player's tour of the window edition in English and in Arabic: the
+// menu and each of its screens, a level, the pause panel and both endings.
+// Every text shown is in the chosen language: a label either follows the
+// localization kit or is a number. TERVANEL_CAPTURE_DIR keeps each step's
+// picture (docs/images/ holds them).
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "game/platform/localization.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/widgets.h"
+#include "window_play_fixture.h"
+
+namespace tervanel {
+namespace {
+
+struct TourLanguage {
+  const char* name;  // in the pictures' names
+  const char* flag;
+};
+
+class WindowTourTest : public test_support::WindowPlayTest,
+                       public ::testing::WithParamInterface<TourLanguage> {
+ protected:
+  void openIn(const std::string& scene) {
+    openGame(kFullSize);
+    ASSERT_TRUE(play);
+    play->runtime().settings().set(GetParam().flag, 1);
+    play->runtime().scenes().loadScene(scene);
+    frames(2);
+  }
+  void keepAs(const std::string& step) { keep(step + "-" + GetParam().name); }
+  void goTo(const std::string& navigationButton) {
+    const glm::vec2 where = centreOf("Canvas/Navigation/" + navigationButton);
+    tap(where);
+    frames(70);
+  }
+  void invoke(const char* kind, const char* operation) {
+    const ComponentHandle target = play->runtime().findFirstComponentByKindName(kind, false);
+    ASSERT_TRUE(target) << kind;
+    ASSERT_TRUE(play->runtime().invoke(target, operation)) << operation;
+  }
+};
+
+TEST_P(WindowTourTest, TheMenuAndItsScreens) {
+  openIn("Menu");
+  keepAs("menu");
+  for (const char* screen : {"LevelsButton", "ShopButton", "HeroesButton", "SettingsButton",
+                             "LanguagesButton"}) {
+    goTo(screen);
+    std::string name = screen;
+    name = name.substr(0, name.size() - 6);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    keepAs("menu-" + name);
+    const glm::vec2 back = centreOf(std::string("Canvas/") +
+                                    (name == "levels"      ? "LevelSelect"
+                                     : name == "shop"      ? "Shop"
+                                     : name == "heroes"    ? "Heroes"
+                                     : name == "settings"  ? "Settings"
+                                                           : "LanguageScreen") +
+                                    "/BackButton");
+    tap(back);
+    frames(70);
+  }
+}
+
+TEST_P(WindowTourTest, ALevelItsPausePanelAndBothEndings) {
+  openIn("Level1");
+  frames(240);
+  keepAs("level");
+  keyDown("escape");
+  frames(1);
+  keyUp("escape");
+  frames(2);
+  keepAs("pause");
+  keyDown("escape");
+  frames(1);
+  keyUp("escape");
+  frames(2);
+  invoke("CanBari", "LevelMenuAc");
+  frames(2);
+  keepAs("level-complete");
+  play->runtime().scenes().loadScene("Level1");
+  frames(2);
+  invoke("CanBari", "OverMenuAc");
+  frames(2);
+  keepAs("game-over");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WindowTourTest,
+                         ::testing::Values(TourLanguage{"en", "English"},
+                                           TourLanguage{"ar", "Arapca"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tervanel
