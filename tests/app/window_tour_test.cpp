@@ -30,8 +30,13 @@ class WindowTourTest : public test_support::WindowPlayTest,
     openGame(kFullSize);
     ASSERT_TRUE(play);
     play->runtime().settings().set(GetParam().flag, 1);
-    play->runtime().scenes().loadScene(scene);
+    // The menu's language settings tell the kit the stored language.
+    play->runtime().scenes().loadScene("Menu");
     frames(2);
+    if (scene != "Menu") {
+      play->runtime().scenes().loadScene(scene);
+      frames(2);
+    }
   }
   void keepAs(const std::string& step) { keep(step + "-" + GetParam().name); }
   void goTo(const std::string& navigationButton) {
