@@ -251,6 +251,7 @@ def menu():
             settings_screen(),
             utility_controls(),
             language_screen(),
+            message_bar(),
         ]},
         viewer_models,
         menu_music(),
@@ -326,6 +327,22 @@ def localize_labels(objects):
                 components.append({"kind": "LocalizedText", "fields": {
                     "textId": interface_texts.BY_ENGLISH[shown]}})
         pending.extend(obj.get("children", []))
+
+
+def message_bar():
+    """Short messages to the player, at the top of the screen above everything
+    but the loading overlay (MessageBar; game/platform/localization.h)."""
+    label = localized_text("Label", "msg_level_locked")
+    label["components"].insert(0, rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-32, 0]))
+    bubble = {"name": "Bubble", "active": False, "components": [
+        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+        {"kind": "Image", "fields": {"picture": "panel", "color": [0.08, 0.08, 0.1, 0.92]}},
+    ], "children": [label]}
+    return {"name": "Message", "components": [
+        rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -96], [640, 64]),
+        {"kind": "MessageBar", "fields": {"bubble": "Canvas/Message/Bubble",
+                                          "label": "Canvas/Message/Bubble/Label", "seconds": 2.0}},
+    ], "children": [bubble]}
 
 
 def write_localization():
@@ -953,6 +970,7 @@ def level(n, counts=None, enemy_count=None):
             # Also while paused: the game's time runs again before the menu is asked for.
             button("MenuButton", "menu_button", "Menu", change_scene("Menu"), [-500, 300, 0]),
             screenshot_key(),
+            message_bar(),
         ],
     }
     managers = {"name": "Managers", "components": [

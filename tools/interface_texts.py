@@ -94,6 +94,27 @@ ENTRIES = [
      "انٹرنیٹ کنکشن نہیں ہے"),
 ]
 
+# Short messages that say why something cannot be done, or that it was.
+MESSAGES = [
+    ("msg_level_locked", "Kilitli: önce bir önceki bölümü bitir", "Locked: finish the level before it",
+     "مقفلة: أنهِ المرحلة السابقة أولًا", "Закрыто: сначала пройди предыдущий уровень",
+     "Bloqueado: termina antes el nivel anterior", "مقفل: پہلے پچھلا مرحلہ مکمل کریں"),
+    ("msg_not_enough_gold", "Yeterli altının yok", "Not enough gold", "لا يكفي الذهب",
+     "Недостаточно золота", "No tienes suficiente oro", "سونا کافی نہیں ہے"),
+    ("msg_health_full", "Canın zaten dolu", "Your health is already full", "صحتك ممتلئة",
+     "Здоровье уже полное", "Tu salud ya está llena", "آپ کی صحت پہلے سے پوری ہے"),
+    ("msg_no_potions", "İksirin kalmadı", "No potions left", "لم تبقَ جرعات", "Зелья кончились",
+     "No te quedan pociones", "دوائیں ختم ہو گئیں"),
+    ("msg_horse_far", "At çok uzakta", "The horse is too far away", "الحصان بعيد جدًا",
+     "Конь слишком далеко", "El caballo está demasiado lejos", "گھوڑا بہت دور ہے"),
+    ("msg_screenshot_saved", "Ekran görüntüsü kaydedildi", "Screenshot saved",
+     "حُفظت لقطة الشاشة", "Снимок экрана сохранён", "Captura guardada",
+     "اسکرین شاٹ محفوظ ہو گیا"),
+    ("msg_link_failed", "Bağlantı açılamadı", "The link could not be opened", "تعذّر فتح الرابط",
+     "Не удалось открыть ссылку", "No se pudo abrir el enlace", "لنک نہیں کھل سکا"),
+]
+ENTRIES += MESSAGES
+
 # English texts the interface shows that are not labels' own words.
 BY_ENGLISH = {english: text_id for text_id, _, english, *_ in ENTRIES}
 

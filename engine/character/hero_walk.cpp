@@ -8,6 +8,7 @@
 #include "game/platform/character.h"
 #include "game/platform/horse.h"
 #include "game/platform/scene_object.h"
+#include "game/platform/localization.h"
 
 namespace tervanel {
 
@@ -72,7 +73,10 @@ bool HeroWalk::toggleMount() {
     return true;
   }
   const glm::vec3 apart = horse->object()->worldPosition() - hero->sceneObject().worldPosition();
-  if (glm::length(glm::vec2(apart.x, apart.z)) > kMountReach) return false;
+  if (glm::length(glm::vec2(apart.x, apart.z)) > kMountReach) {
+    showPlayerMessage(runtime_, "msg_horse_far");
+    return false;
+  }
   horse->Mount();
   hero->sceneObject().setWorldPosition(horse->object()->worldPosition());
   return true;

@@ -156,10 +156,43 @@ void LocalizedDropdown::show(SystemLanguage language) {
   world().log().error("LocalizedDropdown on " + sceneObject().path() + ": " + fault + ".");
 }
 
+void MessageBar::Show(const std::string& textId) {
+  LocalizedText* words = label.get();
+  SceneObject* shown = bubble.get();
+  if (!words || !shown) {
+    world().log().error("MessageBar on " + sceneObject().path() +
+                        ": its bubble or label is missing; \"" + textId + "\" is not shown.");
+    return;
+  }
+  words->textId = textId;
+  shown->setActive(true);
+  words->show(LocalizationService::of(world()).currentLanguage());
+  shownId_ = textId;
+  left_ = seconds;
+}
+
+void MessageBar::onFrame() {
+  if (shownId_.empty()) return;
+  left_ -= world().unscaledDeltaTime();
+  if (left_ > 0.0f) return;
+  shownId_.clear();
+  if (SceneObject* shown = bubble.get()) shown->setActive(false);
+}
+
+void showPlayerMessage(World& world, const std::string& textId) {
+  world.report("message " + textId);
+  if (MessageBar* bar = world.findFirst<MessageBar>().get()) bar->Show(textId);
+}
+
 void registerLocalization(Registry& registry) {
   registry.kind<LocalizedText>("LocalizedText").field("textId", &LocalizedText::textId);
   registry.kind<LocalizedDropdown>("LocalizedDropdown")
       .field("optionIds", &LocalizedDropdown::optionIds);
+  registry.kind<MessageBar>("MessageBar")
+      .field("bubble", &MessageBar::bubble)
+      .field("label", &MessageBar::label)
+      .field("seconds", &MessageBar::seconds)
+      .operation("Show", &MessageBar::Show);
 }
 
 }  // namespace tervanel

@@ -7,6 +7,7 @@
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
 #include "game/platform/world.h"
+#include "game/platform/localization.h"
 #include "game/progress/arrow_manager.h"
 #include "game/progress/can_manager.h"
 #include "game/progress/money_manager.h"
@@ -206,7 +207,11 @@ void EnvanterSecim::SatınAl() {
 void EnvanterSecim::buy(int index) {
   const ShopItem& item = kItems[index];
   MoneyManager* money = theMM.get();
-  if (!money || money->currentGold < item.price) return;
+  if (!money) return;
+  if (money->currentGold < item.price) {
+    showPlayerMessage(world(), "msg_not_enough_gold");
+    return;
+  }
   const ObjectHandle& buyButton = this->*kGroups[item.group].buy;
   if (!item.ownedKey) {
     if (!handOver(item.kind == Kind::Potion)) return;

@@ -105,6 +105,32 @@ class LocalizedDropdown : public Component {
   bool reportedFault_ = false;
 };
 
+// A short message to the player over the interface, in the current
+// language: the localized text of `textId` on `label`, with `bubble` shown,
+// for `seconds` of real time (so also while the game stands still). A new
+// message replaces the one shown. Every message is reported on the timeline
+// ("message msg_not_enough_gold").
+class MessageBar : public Component {
+ public:
+  ObjectHandle bubble;       // authored: shown while a message is
+  Ref<LocalizedText> label;  // authored: the message's words, inside the bubble
+  float seconds = 2.0f;      // authored
+
+  void Show(const std::string& textId);
+  const std::string& shownId() const { return shownId_; }
+
+ protected:
+  void onFrame() override;
+
+ private:
+  float left_ = 0.0f;
+  std::string shownId_;  // "" while none is shown
+};
+
+// Says `textId` to the player on the first shown MessageBar of the loaded
+// scenes; with none it is only reported.
+void showPlayerMessage(World& world, const std::string& textId);
+
 void registerLocalization(Registry& registry);
 
 }  // namespace tervanel

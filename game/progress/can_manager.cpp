@@ -11,6 +11,7 @@
 #include "game/platform/stores.h"
 #include "game/platform/widgets.h"
 #include "game/platform/world.h"
+#include "game/platform/localization.h"
 #include "game/progress/can_bari.h"
 #include "game/progress/progress_keys.h"
 #include "game/progress/stored_count.h"
@@ -88,6 +89,10 @@ void CanManager::CanFulle() {
   if (currentCan < 1 || !(hero->CurrentHealth() < static_cast<float>(hero->MaxHealth())) ||
       hero->IsDead()) {
     showHudText("Health is Full");
+    // The player reads why, in the current language.
+    if (!hero->IsDead()) {
+      showPlayerMessage(world(), currentCan < 1 ? "msg_no_potions" : "msg_health_full");
+    }
     return;
   }
   ReduceCan(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,6 +248,34 @@ TEST_F(LocalizationTest, DropdownOptionsFollowTheLanguageWithoutAChange) {
                 LogLevel::Error,
                 "LocalizedDropdown on Quality: no text \"nothing\" in localization.json."),
             1u);
+}
+
+// A message shows at once in the current language, stays its time in real
+// time (also while the game stands still), and a new one replaces it.
+TEST_F(LocalizationTest, AMessageShowsForItsTimeAndANewOneReplacesIt) {
+  content.addData("localization", kWithPartial);
+  device.setLanguageOverride(SystemLanguage::Russian);
+  content.addScene("Menu", R"({"objects":[
+      {"name":"Message","components":[{"kind":"MessageBar","fields":{
+        "bubble":"Message/Bubble","label":"Message/Bubble/Label","seconds":1.0}}],
+       "children":[{"name":"Bubble","active":false,"children":[{"name":"Label","components":[
+         {"kind":"Text"},{"kind":"LocalizedText","fields":{"textId":"play"}}]}]}]}]})");
+  runtime().scenes().loadScene("Menu");
+  runtime().frame(0.02f);
+  runtime().setTimeScale(0.0f);
+  showPlayerMessage(runtime(), "play");
+  EXPECT_TRUE(runtime().findActiveObject("Message/Bubble"));
+  EXPECT_EQ(label("Message/Bubble/Label"), "Играть");
+  runtime().frame(0.6f);
+  showPlayerMessage(runtime(), "partial");  // no Russian text: the words stay
+  runtime().frame(0.6f);
+  EXPECT_TRUE(runtime().findActiveObject("Message/Bubble"));  // its own second runs anew
+  EXPECT_EQ(runtime().findFirst<MessageBar>()->shownId(), "partial");
+  runtime().frame(0.5f);
+  EXPECT_FALSE(runtime().findActiveObject("Message/Bubble"));
+  EXPECT_EQ(runtime().findFirst<MessageBar>()->shownId(), "");
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "message play"), 1);
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "message partial"), 1);
 }
 
 }  // namespace
