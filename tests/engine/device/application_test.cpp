@@ -69,7 +69,9 @@ TEST_F(ApplicationTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
 TEST_F(ApplicationTest, AnOpenerThatCannotStartIsLogged) {
   LinkOpener::of(runtime()).setProgram("/nonexistent/opener");
   Application::OpenURL(runtime(), "https://example.org");
-  EXPECT_EQ(reports, (std::vector<std::string>{"url open https://example.org"}));
+  // The player is told too.
+  EXPECT_EQ(reports, (std::vector<std::string>{"url open https://example.org",
+                                               "message msg_link_failed"}));
   EXPECT_EQ(runtime().log().count(
                 LogLevel::Error,
                 "OpenURL: could not start /nonexistent/opener: No such file or directory."),
