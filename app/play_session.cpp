@@ -13,6 +13,7 @@
 #include "engine/window/model_drag.h"
 #include "engine/window/sound_player.h"
 #include "engine/window/viewer_models.h"
+#include "engine/window/mission_map_painter.h"
 #include "engine/worldview/world_painter.h"
 #include "game/register_components.h"
 
@@ -109,6 +110,7 @@ void PlaySession::draw() {
   const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
   paintViewerModels(paint, menuView_->models(session_->runtime(), scale.layoutSize), scale);
   interface_->draw(session_->runtime(), paint, controls_->pointers().positions());
+  paintMissionMap(session_->runtime(), paint, scale);
   paintJoystick(session_->runtime(), paint);
 }
 

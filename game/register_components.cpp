@@ -19,6 +19,7 @@
 #include "game/frontend/talk_text_local.h"
 #include "game/frontend/volume.h"
 #include "game/missions/gorev.h"
+#include "game/missions/mission_panels.h"
 #include "game/missions/mission.h"
 #include "game/platform/animation.h"
 #include "game/platform/audio.h"
@@ -117,6 +118,7 @@ void registerAllComponents(Registry& registry) {
   // Missions.
   registerMission(registry);
   registerGorev(registry);
+  registerMissionPanels(registry);
   // Front end and settings.
   registerSplashFade(registry);
   registerQuality(registry);

@@ -1224,19 +1224,74 @@ def mission_panels():
         ], "children": children}
 
     gorev = "Managers"
+
+    def icon(picture, colour, area):
+        return {"name": "Icon", "components": [
+            rect(area[0], area[1], [0.5, 0.5], [0, 0], [0, 0]),
+            {"kind": "Image", "fields": {"picture": picture, "color": colour, "preserveAspect": True}}]}
+
+    def tile_label(text_id):
+        label = localized_text("Label", text_id)
+        label["components"].insert(0, rect([0, 0], [1, 0.32], [0.5, 0.5], [0, 0], [-20, 0]))
+        return label
+
+    def close_button(panel_path, *calls):
+        tile = button("CloseButton", "close_button", "", list(calls) + (
+            [call(panel_path, "Activator", "Hide")] if panel_path else []))
+        tile["children"] = [icon("close_icon", [1, 1, 1, 1], ([0.22, 0.26], [0.78, 0.86]))]
+        return tile
+
+    def title(text_id):
+        label = localized_text("Title", text_id)
+        label["components"].insert(0, rect([0, 1], [1, 1], [0.5, 1], [0, -24], [-240, 56]))
+        return label
+
+    def row(name, text_id, value, y):
+        """A line of the inventory: its name at the left, its value at the right."""
+        label = localized_text(f"{name}Title", text_id)
+        label["components"].insert(0, rect([0, 1], [0.45, 1], [0, 1], [60, y], [-60, 56]))
+        shown = localized_text(f"{name}Value", "item_klc1") if value is None else text(f"{name}Value", value)
+        shown["components"].insert(0, rect([0.55, 1], [1, 1], [0, 1], [0, y], [-60, 56]))
+        return [label, shown]
+
     mission_text = panel("Gorev", "mission_panel", [text("GorevText", "")], [0, 380], [900, 110])
+    map_button = button("MapButton", "map_button", "", [
+        call(gorev, "Gorev", "HaritaAc"), call("Canvas/Map", "Activator", "Show")])
+    map_button["children"] = [tile_label("mission_map"),
+                              icon("map_icon", [0.95, 0.9, 0.75, 1], ([0.2, 0.34], [0.8, 0.94]))]
+    inventory_button = button("InventoryButton", "inventory_button", "", [
+        call(gorev, "Gorev", "EnvanterAc"), call("Canvas/Inventory", "Activator", "Show")])
+    inventory_button["children"] = [tile_label("mission_inventory"),
+                                    icon("inventory_icon", [0.95, 0.85, 0.65, 1], ([0.2, 0.34], [0.8, 0.94]))]
     menu = panel("GorevMenu", "mission_menu", [
-        button("MapButton", "map_button", "", [
-            call(gorev, "Gorev", "HaritaAc"), call("Canvas/Map", "Activator", "Show")]),
-        button("InventoryButton", "inventory_button", "", [
-            call(gorev, "Gorev", "EnvanterAc"), call("Canvas/Inventory", "Activator", "Show")]),
-        button("CloseButton", "close_button", "", [call(gorev, "Gorev", "GorevKapat")]),
+        title("mission_menu_title"),
+        map_button,
+        inventory_button,
+        close_button(None, call(gorev, "Gorev", "GorevKapat")),
     ], [0, 0], [700, 500])
-    world_map = panel("Map", "map", [button("CloseButton", "close_button", "", [
-        call(gorev, "Gorev", "HaritaKapat"), call("Canvas/Map", "Activator", "Hide")])], [0, 0], [1200, 800])
-    inventory = panel("Inventory", "inventory", [button("CloseButton", "close_button", "", [
-        call(gorev, "Gorev", "EnvanterKapat"), call("Canvas/Inventory", "Activator", "Hide")])],
-        [0, 0], [1000, 700])
+    world_map = panel("Map", "map", [
+        title("mission_map"),
+        close_button("Canvas/Map", call(gorev, "Gorev", "HaritaKapat")),
+    ], [0, 0], [1200, 800])
+    # Where each mission leads, by mission number (tools/mission_texts.py).
+    world_map["components"].append({"kind": "MissionMap", "fields": {"goals": [
+        "MissionPlaces/Gate", "Enemies/*", "Triggers/CampTrigger", "Animals/*",
+        "Triggers/RiverTrigger", "Enemies/*", "Guides/*", "Wagons/*", "MissionPlaces/Campfire",
+        "Enemies/*"]}})
+    rows = []
+    for k, (name, text_id) in enumerate([("Sword", "inventory_sword"), ("Shield", "inventory_shield"),
+                                         ("Bow", "inventory_bow"), ("Arrows", "inventory_arrows"),
+                                         ("Potions", "inventory_potions"), ("Gold", "inventory_gold")]):
+        rows += row(name, text_id, None if k < 3 else "0", -110 - 76 * k)
+    inventory = panel("Inventory", "inventory", [
+        title("mission_inventory"),
+        *rows,
+        close_button("Canvas/Inventory", call(gorev, "Gorev", "EnvanterKapat")),
+    ], [0, 0], [1000, 700])
+    inventory["components"].append({"kind": "InventoryView", "fields": {
+        "swordName": "Canvas/Inventory/SwordValue", "shieldName": "Canvas/Inventory/ShieldValue",
+        "bowName": "Canvas/Inventory/BowValue", "arrowCount": "Canvas/Inventory/ArrowsValue",
+        "potionCount": "Canvas/Inventory/PotionsValue", "goldCount": "Canvas/Inventory/GoldValue"}})
     return [
         mission_text, menu, world_map, inventory,
         button("MissionButton", "mission_button", "", [call(gorev, "Gorev", "GorevAc")], [-400, 300, 0]),
@@ -1641,8 +1696,8 @@ def mission_layout():
                        ("MapButton", at([0.5, 0.5], [-150, -20], [240, 180]), [0.25, 0.4, 0.2, 1]),
                        ("InventoryButton", at([0.5, 0.5], [150, -20], [240, 180]), [0.45, 0.3, 0.15, 1]),
                        close),
-        *centred_panel("Canvas/Map", [1200, 800], [0.2, 0.26, 0.16, 0.95], close),
-        *centred_panel("Canvas/Inventory", [1000, 700], [0.2, 0.15, 0.1, 0.95], close),
+        *centred_panel("Canvas/Map", [1100, 660], [0.2, 0.26, 0.16, 0.95], close),
+        *centred_panel("Canvas/Inventory", [900, 620], [0.2, 0.15, 0.1, 0.95], close),
     ]
 
 if __name__ == "__main__":

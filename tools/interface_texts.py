@@ -76,6 +76,18 @@ ENTRIES = [
     ("item_sifa", "Şifa İksiri", "Healing Potion", "جرعة شفاء", "Зелье лечения",
      "Poción curativa", "شفا کی دوا"),
     ("item_ok", "50 Ok", "50 Arrows", "50 سهمًا", "50 стрел", "50 flechas", "50 تیر"),
+    # The mission menu, the map and the inventory.
+    ("mission_menu_title", "Görev", "Mission", "المهمة", "Задание", "Misión", "مشن"),
+    ("mission_map", "Harita", "Map", "الخريطة", "Карта", "Mapa", "نقشہ"),
+    ("mission_inventory", "Envanter", "Inventory", "المخزون", "Инвентарь", "Inventario", "سامان"),
+    ("inventory_sword", "Kılıç", "Sword", "السيف", "Меч", "Espada", "تلوار"),
+    ("inventory_shield", "Kalkan", "Shield", "الترس", "Щит", "Escudo", "ڈھال"),
+    ("inventory_bow", "Yay", "Bow", "القوس", "Лук", "Arco", "کمان"),
+    ("inventory_arrows", "Oklar", "Arrows", "السهام", "Стрелы", "Flechas", "تیر"),
+    ("inventory_potions", "İksirler", "Potions", "الجرعات", "Зелья", "Pociones", "دوائیں"),
+    ("inventory_gold", "Altın", "Gold", "الذهب", "Золото", "Oro", "سونا"),
+    ("item_yay1", "Av Yayı", "Hunting Bow", "قوس الصيد", "Охотничий лук", "Arco de caza",
+     "شکاری کمان"),
     # A level's panels and messages.
     ("button_resume", "Devam et", "Resume", "استئناف", "Продолжить", "Continuar", "جاری رکھیں"),
     ("button_menu", "Menü", "Menu", "القائمة", "Меню", "Menú", "مینو"),

@@ -75,7 +75,20 @@ TEST_P(WindowTourTest, TheMenuAndItsScreens) {
 
 TEST_P(WindowTourTest, ALevelItsPausePanelAndBothEndings) {
   openIn("Level1");
-  frames(240);
+  frames(200);  // the mission menu opens by itself at 2.5 s
+  keepAs("mission-menu");
+  tap(centreOf("Canvas/GorevMenu/MapButton"));
+  frames(2);
+  keepAs("map");
+  tap(centreOf("Canvas/Map/CloseButton"));
+  frames(2);
+  tap(centreOf("Canvas/GorevMenu/InventoryButton"));
+  frames(2);
+  keepAs("inventory");
+  tap(centreOf("Canvas/Inventory/CloseButton"));
+  frames(2);
+  tap(centreOf("Canvas/GorevMenu/CloseButton"));
+  frames(30);
   keepAs("level");
   keyDown("escape");
   frames(1);
