@@ -3,6 +3,7 @@
 #include "game/equipment/choosen.h"
 #include "game/equipment/envanter_secim.h"
 #include "game/equipment/mounted_start_end.h"
+#include "game/equipment/shop_tile_mark.h"
 #include "game/equipment/silah.h"
 #include "game/frontend/button_sound.h"
 #include "game/frontend/dil.h"
@@ -19,8 +20,8 @@
 #include "game/frontend/talk_text_local.h"
 #include "game/frontend/volume.h"
 #include "game/missions/gorev.h"
-#include "game/missions/mission_panels.h"
 #include "game/missions/mission.h"
+#include "game/missions/mission_panels.h"
 #include "game/platform/animation.h"
 #include "game/platform/audio.h"
 #include "game/platform/character.h"
@@ -119,6 +120,7 @@ void registerAllComponents(Registry& registry) {
   registerMission(registry);
   registerGorev(registry);
   registerMissionPanels(registry);
+  registerShopTileMark(registry);
   // Front end and settings.
   registerSplashFade(registry);
   registerQuality(registry);

@@ -89,6 +89,10 @@ SHOP_ITEMS = [
     ("Sifa", "SifaSec", None, 1, 3),
     ("Ok", "OkSec", None, 1, 2),
 ]
+# The keys the shop writes for an item: owned, chosen (potions and arrows have none).
+SHOP_KEYS = {**{f"Klc{k}": (f"Kilic{k}Acik", f"Kilic{k}") for k in range(1, 10)},
+             **{f"Kalkan{k}": (f"Kalkan{k}Acik", f"Kalkan{k}") for k in range(1, 8)},
+             "Yay2": ("Yay2Acik", "Yay2"), "Bozkurt": ("BozkurtAcik", "Bozkurt")}
 GROUP_BUTTONS = {1: ("SecimButton", "SatinAlButton"), 2: ("SecimButton2", "SatinAlButton2"),
                  3: ("SecimButton3", "SatinAlButton3")}
 
@@ -101,6 +105,17 @@ def shop():
         tile = button(flag, "item_" + flag.lower(), item_name,
                       [call("Canvas/Shop", "EnvanterSecim", select)])
         tile["children"].append(text("Price", "" if price is None else str(price)))
+        owned_key, chosen_key = SHOP_KEYS.get(flag, (None, None))
+        if owned_key:
+            # "Owned" or "Equipped" in place of the price once bought.
+            mark = localized_text("Mark", "shop_owned")
+            mark["active"] = False
+            mark["components"][0]["fields"]["color"] = [0.55, 0.95, 0.55, 1]
+            mark["components"].insert(0, span([0, 0], [1, 0.5], 12))
+            tile["children"].append(mark)
+            tile["components"].append({"kind": "ShopTileMark", "fields": {
+                "ownedKey": owned_key, "chosenKey": chosen_key,
+                "mark": f"Canvas/Shop/Items/{flag}/Mark", "price": f"Canvas/Shop/Items/{flag}/Price"}})
         if lock:
             tile["children"].append({"name": lock, "components": [
                 {"kind": "Image", "fields": {"picture": "lock"}}]})
@@ -119,6 +134,14 @@ def shop():
         "components": [{"kind": "EnvanterSecim", "fields": fields}],
         "children": [text("MoneyText", "0"), {"name": "Items", "children": tiles}] + groups,
     }
+
+
+def unlock_hint():
+    """What opens the locked hero, under his lock."""
+    hint = localized_text("Unlock", "hero_unlock")
+    hint["components"].insert(0, rect([-1, 0], [2, 0], [0.5, 1], [0, -8], [0, 44]))
+    hint["components"][1]["fields"]["color"] = [1, 0.86, 0.4, 1]
+    return hint
 
 
 def hero_viewer():
@@ -142,7 +165,7 @@ def hero_viewer():
             {"name": "Valdor"},
             # The lock is part of Zemrin's model, so it hides with it.
             {"name": "Zemrin", "children": [{"name": "Lock", "components": [
-                {"kind": "Image", "fields": {"picture": "lock"}}]}]},
+                {"kind": "Image", "fields": {"picture": "lock"}}], "children": [unlock_hint()]}]},
             {"name": "Bow1"},
             {"name": "Bow2"},
         ],

@@ -40,6 +40,11 @@ ENTRIES = [
     ("settings_quality", "Grafik kalitesi", "Graphics quality", "جودة الرسومات",
      "Качество графики", "Calidad gráfica", "گرافکس کا معیار"),
     ("settings_volume", "Ses", "Volume", "مستوى الصوت", "Громкость", "Volumen", "آواز"),
+    # The shop's marks and the locked hero.
+    ("shop_owned", "Senin", "Owned", "مملوك", "Куплено", "Tuyo", "آپ کا"),
+    ("shop_equipped", "Kuşanıldı", "Equipped", "مُجهَّز", "Надето", "Equipado", "پہنا ہوا"),
+    ("hero_unlock", "20. bölümde açılır", "Unlocks at level 20", "يُفتح في المرحلة 20",
+     "Откроется на уровне 20", "Se desbloquea en el nivel 20", "مرحلہ 20 پر کھلے گا"),
     # The shop's items.
     ("item_klc1", "Kısa Kılıç", "Short Sword", "سيف قصير", "Короткий меч", "Espada corta",
      "چھوٹی تلوار"),

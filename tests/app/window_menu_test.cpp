@@ -14,6 +14,7 @@
 
 #include "engine/window/menu_view.h"
 #include "engine/window/viewer_models.h"
+#include "game/platform/localization.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {
@@ -133,6 +134,9 @@ TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
 
   goTo("ShopButton");
   EXPECT_EQ(plain.get("Kilic6Acik"), 0);
+  // For sale: its price shows, no mark.
+  EXPECT_NE(object("Canvas/Shop/Items/Klc6/Price"), nullptr);
+  EXPECT_EQ(object("Canvas/Shop/Items/Klc6/Mark"), nullptr);
   tapShown("Canvas/Shop/Items/Klc6");
   EXPECT_EQ(object("Canvas/Shop/SecimButton3"), nullptr);
   const glm::vec2 buyAt = centreOf("Canvas/Shop/SatinAlButton3");
@@ -150,6 +154,17 @@ TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
   EXPECT_EQ(plain.get("Kilic6"), 1);
   EXPECT_EQ(plain.get("Kilic1"), 0);
   EXPECT_EQ(secure.get("CurrentMoney"), 5);
+  // Bought and chosen: the tile says so in place of its price; the first
+  // sword, no longer chosen, is owned.
+  frames(1);
+  EXPECT_EQ(object("Canvas/Shop/Items/Klc6/Price"), nullptr);
+  const auto markOf = [&](const char* tile) {
+    SceneObject* mark = object(std::string("Canvas/Shop/Items/") + tile + "/Mark");
+    return mark ? mark->getComponent<LocalizedText>()->textId : std::string("(none)");
+  };
+  EXPECT_EQ(markOf("Klc6"), "shop_equipped");
+  EXPECT_EQ(markOf("Klc1"), "shop_owned");
+  EXPECT_EQ(markOf("Klc7"), "(none)");
 
   closeWindow();
   openMenu();

@@ -61,6 +61,20 @@ TEST_P(WindowTourTest, TheMenuAndItsScreens) {
     name = name.substr(0, name.size() - 6);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     keepAs("menu-" + name);
+    if (name == "heroes") {
+      // The locked hero says what opens him.
+      for (int i = 0; i < 2; ++i) {
+        tap(centreOf("Canvas/Heroes/RightButton"));
+        frames(2);
+      }
+      keepAs("menu-heroes-locked");
+      SceneObject* hint = object("HeroViewer/Zemrin/Lock/Unlock");
+      ASSERT_NE(hint, nullptr);
+      EXPECT_EQ(hint->getComponent<Text>()->text,
+                LocalizationService::of(play->runtime())
+                    .text("hero_unlock", LocalizationService::of(play->runtime()).currentLanguage())
+                    .value_or("?"));
+    }
     const glm::vec2 back = centreOf(std::string("Canvas/") +
                                     (name == "levels"      ? "LevelSelect"
                                      : name == "shop"      ? "Shop"

@@ -1,0 +1,36 @@
+#include "game/equipment/shop_tile_mark.h"
+
+#include "game/platform/registry.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/stores.h"
+#include "game/platform/world.h"
+
+namespace tervanel {
+
+void ShopTileMark::onFrame() {
+  const SettingsStore& store = world().settings();
+  const bool owned = store.get(ownedKey) == 1;
+  const bool chosen = owned && store.get(chosenKey) == 1;
+  if (SceneObject* forSale = price.get()) {
+    if (forSale->activeSelf() == owned) forSale->setActive(!owned);
+  }
+  LocalizedText* label = mark.get();
+  if (!label) return;
+  SceneObject& shown = label->sceneObject();
+  if (shown.activeSelf() != owned) shown.setActive(owned);
+  const char* textId = chosen ? "shop_equipped" : "shop_owned";
+  if (owned && label->textId != textId) {
+    label->textId = textId;
+    label->show(LocalizationService::of(world()).currentLanguage());
+  }
+}
+
+void registerShopTileMark(Registry& registry) {
+  registry.kind<ShopTileMark>("ShopTileMark")
+      .field("ownedKey", &ShopTileMark::ownedKey)
+      .field("chosenKey", &ShopTileMark::chosenKey)
+      .field("mark", &ShopTileMark::mark)
+      .field("price", &ShopTileMark::price);
+}
+
+}  // namespace tervanel
