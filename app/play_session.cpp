@@ -13,6 +13,7 @@
 #include "engine/window/model_drag.h"
 #include "engine/window/sound_player.h"
 #include "engine/window/viewer_models.h"
+#include "engine/window/ad_placeholders.h"
 #include "engine/window/mission_map_painter.h"
 #include "engine/worldview/world_painter.h"
 #include "game/register_components.h"
@@ -109,7 +110,8 @@ void PlaySession::draw() {
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
   const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
   paintViewerModels(paint, menuView_->models(session_->runtime(), scale.layoutSize), scale);
-  interface_->draw(session_->runtime(), paint, controls_->pointers().positions());
+  interface_->draw(session_->runtime(), paint, controls_->pointers().positions(),
+                   adPlaceholders(session_->ads(), session_->runtime(), scale.layoutSize));
   paintMissionMap(session_->runtime(), paint, scale);
   paintJoystick(session_->runtime(), paint);
 }

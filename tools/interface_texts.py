@@ -40,6 +40,13 @@ ENTRIES = [
     ("settings_quality", "Grafik kalitesi", "Graphics quality", "جودة الرسومات",
      "Качество графики", "Calidad gráfica", "گرافکس کا معیار"),
     ("settings_volume", "Ses", "Volume", "مستوى الصوت", "Громкость", "Volumen", "آواز"),
+    # The ads stand-in's places.
+    ("ad_banner", "Reklam alanı", "Ad banner", "مساحة إعلانية", "Рекламный баннер",
+     "Espacio publicitario", "اشتہار کی جگہ"),
+    ("ad_interstitial", "Reklam", "Advertisement", "إعلان", "Реклама", "Anuncio", "اشتہار"),
+    ("ad_rewarded", "Ödüllü video: altın için izle", "Rewarded video: watch for gold",
+     "فيديو بمكافأة: شاهد لتربح الذهب", "Видео с наградой: смотри за золото",
+     "Vídeo con recompensa: mira y gana oro", "انعامی ویڈیو: سونے کے لیے دیکھیں"),
     # The shop's marks and the locked hero.
     ("shop_owned", "Senin", "Owned", "مملوك", "Куплено", "Tuyo", "آپ کا"),
     ("shop_equipped", "Kuşanıldı", "Equipped", "مُجهَّز", "Надето", "Equipado", "پہنا ہوا"),

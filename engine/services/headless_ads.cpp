@@ -28,7 +28,12 @@ void HeadlessAds::HideBanner() {
 
 void HeadlessAds::ShowInterstitial() {
   ++interstitials_;
+  if (runtime_) interstitialUntil_ = runtime_->realTime() + interstitialSeconds_;
   report("ads ShowInterstitial");
+}
+
+bool HeadlessAds::interstitialPlaying() const {
+  return runtime_ && runtime_->realTime() < interstitialUntil_;
 }
 
 void HeadlessAds::ShowRewardedVideo(RewardHandler onRewarded) {
@@ -37,7 +42,9 @@ void HeadlessAds::ShowRewardedVideo(RewardHandler onRewarded) {
   report(std::string("ads ShowRewardedVideo (network will ") +
          (outcome == Outcome::Grant ? "grant" : "decline") + ")");
   if (!runtime_) return;
+  ++rewardedPlaying_;
   runtime_->postAfterRealTime(viewingSeconds_, [this, outcome, handler = std::move(onRewarded)] {
+    --rewardedPlaying_;
     if (outcome == Outcome::Decline) {
       report("ads reward declined");
       return;
