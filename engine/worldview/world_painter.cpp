@@ -111,6 +111,21 @@ class Painter {
                      worldColor(WorldKind::Torch));
   }
 
+  // A pale fan in front of the hero, where the blade sweeps.
+  void swing(const WorldShape& shape) {
+    constexpr int kSteps = 8;
+    constexpr float kHalfAngle = 1.05f;  // radians either side of facing
+    const glm::vec2 centre = at(shape.centre);
+    const float reach = 0.5f * shape.size.x;
+    glm::vec2 last = at(shape.centre + facing(shape.yaw - kHalfAngle) * reach);
+    for (int i = 1; i <= kSteps; ++i) {
+      const float yaw = shape.yaw - kHalfAngle + 2.0f * kHalfAngle * static_cast<float>(i) / kSteps;
+      const glm::vec2 next = at(shape.centre + facing(yaw) * reach);
+      target_.fillTriangle(centre, last, next, worldColor(WorldKind::Swing));
+      last = next;
+    }
+  }
+
   void arrow(const WorldShape& shape) {
     const glm::vec2 half = facing(shape.yaw) * (shape.size.y * 0.5f);
     const glm::vec2 tail = at(shape.centre - half);
@@ -224,6 +239,8 @@ Color worldColor(WorldKind kind) {
       return {245, 245, 245, 255};
     case WorldKind::Blood:
       return {176, 8, 12, 255};
+    case WorldKind::Swing:
+      return {235, 240, 255, 120};
   }
   return {255, 0, 255, 255};
 }
@@ -250,6 +267,8 @@ void paintWorld(PaintTarget& target, const WorldPicture& picture, const WorldCam
       painter.arrow(shape);
     } else if (shape.kind == WorldKind::Blood) {
       painter.blood(shape);
+    } else if (shape.kind == WorldKind::Swing) {
+      painter.swing(shape);
     } else if (isCharacter(shape.kind)) {
       painter.character(shape, worldColor(shape.kind));
     } else {
