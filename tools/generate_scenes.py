@@ -113,8 +113,11 @@ def shop():
             mark["components"][0]["fields"]["color"] = [0.55, 0.95, 0.55, 1]
             mark["components"].insert(0, span([0, 0], [1, 0.5], 12))
             tile["children"].append(mark)
+            family = [key for _, key in SHOP_KEYS.values() if key.rstrip("0123456789") ==
+                      chosen_key.rstrip("0123456789")]
             tile["components"].append({"kind": "ShopTileMark", "fields": {
-                "ownedKey": owned_key, "chosenKey": chosen_key,
+                "ownedKey": owned_key, "chosenKey": chosen_key, "familyKeys": family,
+                "familyDefault": flag in ("Klc1", "Kalkan1"),
                 "mark": f"Canvas/Shop/Items/{flag}/Mark", "price": f"Canvas/Shop/Items/{flag}/Price"}})
         if lock:
             tile["children"].append({"name": lock, "components": [

@@ -1,5 +1,7 @@
 #include "game/equipment/shop_tile_mark.h"
 
+#include <algorithm>
+
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
@@ -10,7 +12,11 @@ namespace tervanel {
 void ShopTileMark::onFrame() {
   const SettingsStore& store = world().settings();
   const bool owned = store.get(ownedKey) == 1;
-  const bool chosen = owned && store.get(chosenKey) == 1;
+  bool chosen = owned && store.get(chosenKey) == 1;
+  if (owned && !chosen && familyDefault) {
+    chosen = std::none_of(familyKeys.begin(), familyKeys.end(),
+                          [&](const std::string& key) { return store.get(key) == 1; });
+  }
   if (SceneObject* forSale = price.get()) {
     if (forSale->activeSelf() == owned) forSale->setActive(!owned);
   }
@@ -29,6 +35,8 @@ void registerShopTileMark(Registry& registry) {
   registry.kind<ShopTileMark>("ShopTileMark")
       .field("ownedKey", &ShopTileMark::ownedKey)
       .field("chosenKey", &ShopTileMark::chosenKey)
+      .field("familyKeys", &ShopTileMark::familyKeys)
+      .field("familyDefault", &ShopTileMark::familyDefault)
       .field("mark", &ShopTileMark::mark)
       .field("price", &ShopTileMark::price);
 }

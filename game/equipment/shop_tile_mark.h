@@ -4,6 +4,7 @@
 // ownership and selection keys the shop writes, each frame.
 
 #include <string>
+#include <vector>
 
 #include "game/platform/component.h"
 #include "game/platform/handles.h"
@@ -17,6 +18,11 @@ class ShopTileMark : public Component {
  public:
   std::string ownedKey;   // authored: "Kilic2Acik"
   std::string chosenKey;  // authored: "Kilic2"
+  // authored: the chosen keys of the item's family; when none is set the
+  // tile that is the family's default (the first sword, the first shield)
+  // counts as chosen, as a level falls back to it.
+  std::vector<std::string> familyKeys;
+  bool familyDefault = false;
   Ref<LocalizedText> mark;  // authored: shown while owned
   ObjectHandle price;       // authored: shown while for sale
 

@@ -134,6 +134,13 @@ TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
 
   goTo("ShopButton");
   EXPECT_EQ(plain.get("Kilic6Acik"), 0);
+  frames(1);
+  const auto markOf = [&](const char* tile) {
+    SceneObject* mark = object(std::string("Canvas/Shop/Items/") + tile + "/Mark");
+    return mark ? mark->getComponent<LocalizedText>()->textId : std::string("(none)");
+  };
+  // Nothing chosen yet: the first sword is the one a level gives.
+  EXPECT_EQ(markOf("Klc1"), "shop_equipped");
   // For sale: its price shows, no mark.
   EXPECT_NE(object("Canvas/Shop/Items/Klc6/Price"), nullptr);
   EXPECT_EQ(object("Canvas/Shop/Items/Klc6/Mark"), nullptr);
@@ -158,10 +165,6 @@ TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
   // sword, no longer chosen, is owned.
   frames(1);
   EXPECT_EQ(object("Canvas/Shop/Items/Klc6/Price"), nullptr);
-  const auto markOf = [&](const char* tile) {
-    SceneObject* mark = object(std::string("Canvas/Shop/Items/") + tile + "/Mark");
-    return mark ? mark->getComponent<LocalizedText>()->textId : std::string("(none)");
-  };
   EXPECT_EQ(markOf("Klc6"), "shop_equipped");
   EXPECT_EQ(markOf("Klc1"), "shop_owned");
   EXPECT_EQ(markOf("Klc7"), "(none)");
