@@ -752,7 +752,7 @@ def keep_up_message(i):
     message = text(f"KeepUp{i}", "Keep up!", active=False)
     message["components"][0]["fields"]["color"] = [1, 0.86, 0.4, 1]
     message["components"] += [{"kind": "Activator"}, rect([0.5, 1], [0.5, 1], [0.5, 1],
-                                                         [0, -150 - 44 * (i - 1)], [420, 44])]
+                                                         [0, -110 - 44 * (i - 1)], [420, 44])]
     return message
 
 

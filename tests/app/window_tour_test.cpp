@@ -34,6 +34,8 @@ class WindowTourTest : public test_support::WindowPlayTest,
     play->runtime().scenes().loadScene("Menu");
     frames(2);
     if (scene != "Menu") {
+      // As a level button would: the menu's banner goes.
+      play->game().ads().HideBanner();
       play->runtime().scenes().loadScene(scene);
       frames(2);
     }
