@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,38 @@ class WindowTourTest : public test_support::WindowPlayTest,
       frames(2);
     }
   }
-  void keepAs(const std::string& step) { keep(step + "-" + GetParam().name); }
+  void keepAs(const std::string& step) {
+    keep(step + "-" + GetParam().name);
+    expectEveryTextInTheLanguage(step);
+  }
+  // Every shown label with words is in the tour's language: in Arabic no
+  // Latin word, in English no Arabic one; the game's name and the languages'
+  // own names aside.
+  void expectEveryTextInTheLanguage(const std::string& step) {
+    static const std::set<std::string> kAside{"Tervanel", "Türkçe", "English", "العربية",
+                                              "Русский", "Español", "اردو"};
+    const bool arabic = std::string(GetParam().flag) == "Arapca";
+    play->runtime().forEachObject([&](SceneObject& object) {
+      if (!object.activeInHierarchy()) return true;
+      const Text* label = object.getComponent<Text>().get();
+      if (!label || label->text.empty() || kAside.count(label->text)) return true;
+      int latinRun = 0, arabicLetters = 0;
+      bool latinWord = false;
+      for (std::size_t i = 0; i < label->text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(label->text[i]);
+        latinRun = std::isalpha(c) ? latinRun + 1 : 0;
+        latinWord = latinWord || latinRun >= 2;
+        arabicLetters += (c == 0xD8 || c == 0xD9 || c == 0xDA || c == 0xDB) ? 1 : 0;
+      }
+      if (arabic) {
+        EXPECT_FALSE(latinWord) << step << ": " << object.path() << " shows \"" << label->text << "\"";
+      } else {
+        EXPECT_EQ(arabicLetters, 0) << step << ": " << object.path() << " shows \"" << label->text
+                                    << "\"";
+      }
+      return true;
+    });
+  }
   void goTo(const std::string& navigationButton) {
     const glm::vec2 where = centreOf("Canvas/Navigation/" + navigationButton);
     tap(where);
