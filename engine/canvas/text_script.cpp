@@ -153,7 +153,7 @@ std::vector<TextRun> textRuns(std::string_view utf8, bool rightToLeftParagraph,
     int face = -1;
     for (; i < count && (resolved[i] == Direction::RightToLeft) == rtl; ++i) {
       int chosen = face;
-      if (face < 0 || !faces.has(face, points[i])) {
+      if (face < 0 || faces.count == 0 || !faces.has(face, points[i])) {
         chosen = faces.first(points[i]);
         if (chosen < 0) chosen = face >= 0 ? face : 0;
       }
