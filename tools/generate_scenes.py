@@ -326,10 +326,18 @@ def settings_screen():
         "value": 1.0, "onValueChanged": [volume]}}], "children": [control_title("settings_volume")]}
     title = text("Title", "Settings")
     title["components"].append({"kind": "LocalizedText", "fields": {"textId": "settings_title"}})
+    # The joystick's mode, also here: it shows the language screen's switch
+    # and a tap turns that one, which keeps the setting.
+    joystick = {"name": "JoystickToggle", "components": [
+        {"kind": "Image", "fields": {"picture": "toggle_box"}},
+        {"kind": "Toggle", "fields": {"isOn": False, "onValueChanged": [
+            call("Canvas/LanguageScreen", "Dil", "DinamikJoystikKapali")]}},
+        {"kind": "ToggleMirror", "fields": {"source": "Canvas/LanguageScreen/Toggle"}},
+    ], "children": [localized_text("Label", "joystick_dynamic")]}
     return {"name": "Settings", "components": [
         {"kind": "Quality", "fields": {"qualityDropdown": "Canvas/Settings/QualityDropdown"}},
         {"kind": "Volume", "fields": {"sd": "Canvas/Settings/VolumeSlider", "As": MENU_MUSIC}},
-    ], "children": [title, dropdown, slider]}
+    ], "children": [title, dropdown, slider, joystick]}
 
 
 def control_title(text_id):
@@ -1568,13 +1576,14 @@ def hero_layout():
 
 
 def settings_layout():
-    """Settings: the title, the quality dropdown and the volume slider (its
-    track) in the middle."""
+    """Settings: the title, the quality dropdown, the volume slider (its
+    track) and the joystick's switch in the middle."""
     return menu_screen(
         "Settings",
         ("Title", at([0.5, 1], [0, -60], [200, 64], [0.5, 1]), None),
         ("QualityDropdown", at([0.5, 0.5], [0, 80], [520, 90], [0.5, 0.5]), BUTTON),
         ("VolumeSlider", at([0.5, 0.5], [0, -60], [520, 40], [0.5, 0.5]), TRACK),
+        ("JoystickToggle", at([0.5, 0.5], [0, -170], [520, 70], [0.5, 0.5]), TILE),
     )
 
 

@@ -172,6 +172,12 @@ RectTransform::Rect RectTransform::rectIn(const Rect& parent) const {
               parent.min + anchorMax * size + offsetMax()};
 }
 
+void ToggleMirror::onFrame() {
+  const Toggle* shown = source.get();
+  Toggle* own = sceneObject().getComponent<Toggle>().get();
+  if (shown && own && own->isOn != shown->isOn) own->setIsOnWithoutNotify(shown->isOn);
+}
+
 void Activator::Show() {
   sceneObject().setActive(true);
 }
@@ -180,6 +186,7 @@ void Activator::Hide() {
 }
 
 void registerWidgets(Registry& registry) {
+  registry.kind<ToggleMirror>("ToggleMirror").field("source", &ToggleMirror::source);
   registry.kind<Activator>("Activator")
       .operation("Show", &Activator::Show)
       .operation("Hide", &Activator::Hide);

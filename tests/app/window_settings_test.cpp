@@ -9,6 +9,7 @@
 
 #include "game/platform/localization.h"
 #include "game/platform/scene_object.h"
+#include "game/platform/stores.h"
 #include "game/platform/widgets.h"
 #include "window_play_fixture.h"
 
@@ -79,6 +80,26 @@ TEST_F(WindowSettingsTest, TheControlsNamesAndTheQualityOptionsFollowTheLanguage
               quality.options[static_cast<std::size_t>(quality.value)]);
   }
   EXPECT_EQ(quality.options[5], "Ultra");
+}
+
+// The joystick's mode has a switch here too: it shows the language screen's
+// and a tap turns the setting, each switch following the other.
+TEST_F(WindowSettingsTest, TheJoystickSwitchShowsAndTurnsTheStoredMode) {
+  openSettings();
+  SettingsStore& store = play->runtime().settings();
+  const Toggle& here = *shown("Canvas/Settings/JoystickToggle")->getComponent<Toggle>();
+  const Toggle& there = *shown("Canvas/LanguageScreen/Toggle")->getComponent<Toggle>();
+  EXPECT_EQ(store.get("DinamikJoystikAcik"), 1);  // a first start: dynamic
+  EXPECT_TRUE(here.isOn);
+  EXPECT_EQ(text("Canvas/Settings/JoystickToggle/Label"),
+            kit().text("joystick_dynamic", kit().currentLanguage()).value_or("?"));
+  for (const int expected : {0, 1, 0}) {
+    tap(centreOf("Canvas/Settings/JoystickToggle"));
+    frames(1);
+    EXPECT_EQ(store.get("DinamikJoystikAcik"), expected);
+    EXPECT_EQ(there.isOn, expected == 1);
+    EXPECT_EQ(here.isOn, expected == 1);
+  }
 }
 
 }  // namespace
