@@ -108,8 +108,8 @@ def shop():
         owned_key, chosen_key = SHOP_KEYS.get(flag, (None, None))
         if owned_key:
             # "Owned" or "Equipped" in place of the price once bought.
-            mark = localized_text("Mark", "shop_owned")
-            mark["active"] = False
+            # ShopTileMark writes its words, in the current language.
+            mark = text("Mark", "", active=False)
             mark["components"][0]["fields"]["color"] = [0.55, 0.95, 0.55, 1]
             mark["components"].insert(0, span([0, 0], [1, 0.5], 12))
             tile["children"].append(mark)
@@ -1284,7 +1284,8 @@ def mission_panels():
         """A line of the inventory: its name at the left, its value at the right."""
         label = localized_text(f"{name}Title", text_id)
         label["components"].insert(0, rect([0, 1], [0.45, 1], [0, 1], [60, y], [-60, 56]))
-        shown = localized_text(f"{name}Value", "item_klc1") if value is None else text(f"{name}Value", value)
+        # InventoryView writes the values: the names in the current language.
+        shown = text(f"{name}Value", "" if value is None else value)
         shown["components"].insert(0, rect([0.55, 1], [1, 1], [0, 1], [0, y], [-60, 56]))
         return [label, shown]
 

@@ -1,7 +1,5 @@
 #include "engine/services/headless_ads.h"
 
-#include "engine/core/runtime.h"
-
 namespace tervanel {
 
 namespace {
@@ -28,12 +26,12 @@ void HeadlessAds::HideBanner() {
 
 void HeadlessAds::ShowInterstitial() {
   ++interstitials_;
-  if (runtime_) interstitialUntil_ = runtime_->realTime() + interstitialSeconds_;
+  if (clock_) interstitialUntil_ = clock_->realTime() + interstitialSeconds_;
   report("ads ShowInterstitial");
 }
 
 bool HeadlessAds::interstitialPlaying() const {
-  return runtime_ && runtime_->realTime() < interstitialUntil_;
+  return clock_ && clock_->realTime() < interstitialUntil_;
 }
 
 void HeadlessAds::ShowRewardedVideo(RewardHandler onRewarded) {
@@ -41,9 +39,9 @@ void HeadlessAds::ShowRewardedVideo(RewardHandler onRewarded) {
   const Outcome outcome = outcome_;
   report(std::string("ads ShowRewardedVideo (network will ") +
          (outcome == Outcome::Grant ? "grant" : "decline") + ")");
-  if (!runtime_) return;
+  if (!clock_) return;
   ++rewardedPlaying_;
-  runtime_->postAfterRealTime(viewingSeconds_, [this, outcome, handler = std::move(onRewarded)] {
+  clock_->postAfterRealTime(viewingSeconds_, [this, outcome, handler = std::move(onRewarded)] {
     --rewardedPlaying_;
     if (outcome == Outcome::Decline) {
       report("ads reward declined");

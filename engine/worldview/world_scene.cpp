@@ -6,9 +6,10 @@
 #include <string_view>
 #include <typeindex>
 
+#include "engine/character/melee_input.h"
 #include "engine/core/runtime.h"
+#include "engine/horse/horse.h"
 #include "game/platform/character.h"
-#include "game/platform/horse.h"
 #include "game/platform/light.h"
 #include "game/platform/physics.h"
 #include "game/platform/registry.h"

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "game/platform/localization.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
+#include "game/platform/widgets.h"
 #include "game/platform/world.h"
 
 namespace tervanel {
@@ -20,15 +22,14 @@ void ShopTileMark::onFrame() {
   if (SceneObject* forSale = price.get()) {
     if (forSale->activeSelf() == owned) forSale->setActive(!owned);
   }
-  LocalizedText* label = mark.get();
+  markId_ = !owned ? "" : chosen ? "shop_equipped" : "shop_owned";
+  Text* label = mark.get();
   if (!label) return;
   SceneObject& shown = label->sceneObject();
   if (shown.activeSelf() != owned) shown.setActive(owned);
-  const char* textId = chosen ? "shop_equipped" : "shop_owned";
-  if (owned && label->textId != textId) {
-    label->textId = textId;
-    label->show(LocalizationService::of(world()).currentLanguage());
-  }
+  if (!owned) return;
+  const LocalizationService& kit = LocalizationService::of(world());
+  label->text = kit.text(markId_, kit.currentLanguage()).value_or(markId_);
 }
 
 void registerShopTileMark(Registry& registry) {

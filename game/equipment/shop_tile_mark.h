@@ -8,11 +8,11 @@
 
 #include "game/platform/component.h"
 #include "game/platform/handles.h"
-#include "game/platform/localization.h"
 
 namespace tervanel {
 
 class Registry;
+class Text;
 
 class ShopTileMark : public Component {
  public:
@@ -23,11 +23,18 @@ class ShopTileMark : public Component {
   // counts as chosen, as a level falls back to it.
   std::vector<std::string> familyKeys;
   bool familyDefault = false;
-  Ref<LocalizedText> mark;  // authored: shown while owned
-  ObjectHandle price;       // authored: shown while for sale
+  Ref<Text> mark;      // authored: shown while owned, in the current language
+  ObjectHandle price;  // authored: shown while for sale
+
+  // The text id the mark shows: "shop_equipped", "shop_owned", or "" while
+  // the item is for sale.
+  const std::string& markId() const { return markId_; }
 
  protected:
   void onFrame() override;
+
+ private:
+  std::string markId_;
 };
 
 void registerShopTileMark(Registry& registry);

@@ -5,13 +5,15 @@
 
 #include "game/missions/mission.h"
 #include "game/platform/character.h"
+#include "game/platform/localization.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
+#include "game/platform/widgets.h"
 #include "game/platform/world.h"
 #include "game/progress/arrow_manager.h"
-#include "game/progress/can_manager.h"
 #include "game/progress/money_manager.h"
+#include "game/progress/potion_manager.h"
 
 namespace tervanel {
 
@@ -26,11 +28,11 @@ std::string firstSet(const SettingsStore& store, const char* key, int count, con
   return fallback;
 }
 
-void show(const Ref<LocalizedText>& label, const std::string& textId, World& world) {
-  LocalizedText* text = label.get();
-  if (!text || text->textId == textId) return;
-  text->textId = textId;
-  text->show(LocalizationService::of(world).currentLanguage());
+void show(const Ref<Text>& label, const std::string& textId, World& world) {
+  Text* text = label.get();
+  if (!text) return;
+  const LocalizationService& kit = LocalizationService::of(world);
+  text->text = kit.text(textId, kit.currentLanguage()).value_or(textId);
 }
 
 void show(const Ref<Text>& label, int count) {
@@ -66,10 +68,10 @@ void InventoryView::refresh() {
   show(shieldName, shieldId(store), world());
   show(bowName, bowId(store), world());
   if (const ArrowManager* arrows = world().findFirst<ArrowManager>().get()) {
-    show(arrowCount, arrows->currentOk);
+    show(arrowCount, arrows->arrows);
   }
-  if (const CanManager* potions = world().findFirst<CanManager>().get()) {
-    show(potionCount, potions->currentCan);
+  if (const PotionManager* potions = world().findFirst<PotionManager>().get()) {
+    show(potionCount, potions->potions);
   }
   if (const MoneyManager* money = world().findFirst<MoneyManager>().get()) {
     show(goldCount, money->currentGold);

@@ -11,20 +11,20 @@
 
 #include "game/platform/component.h"
 #include "game/platform/handles.h"
-#include "game/platform/localization.h"
 #include "game/platform/stores.h"
-#include "game/platform/widgets.h"
 
 namespace tervanel {
 
 class Registry;
+class Text;
 
-// On the inventory panel: fills its labels each frame while it is shown.
+// On the inventory panel: fills its labels each frame while it is shown, the
+// names in the localization kit's current language.
 class InventoryView : public Component {
  public:
-  Ref<LocalizedText> swordName;  // authored: the chosen sword's name
-  Ref<LocalizedText> shieldName;
-  Ref<LocalizedText> bowName;
+  Ref<Text> swordName;  // authored: the chosen sword's name
+  Ref<Text> shieldName;
+  Ref<Text> bowName;
   Ref<Text> arrowCount;  // authored: the counts, as numbers
   Ref<Text> potionCount;
   Ref<Text> goldCount;

@@ -1,7 +1,6 @@
 #pragma once
 // The localization kit: the current language, the languages the game offers
-// and the localized texts by text id, all from content/localization.json,
-// and LocalizedText, a label that follows the current language by itself.
+// and the localized texts by text id, all from content/localization.json.
 // Languages are system-language numbers (game/platform/device.h).
 
 #include <functional>
@@ -68,69 +67,11 @@ class LocalizationService {
   std::vector<Entry> listeners_;
 };
 
-// Shows the localized text `textId` on the Text of its own object in the
-// current language, and again at every change of language while it is
-// enabled. A text without a value in the new language keeps what it shows.
-class LocalizedText : public Component {
- public:
-  std::string textId;  // authored
-
-  // Shows the text's value in this language now.
-  void show(SystemLanguage language);
-
- protected:
-  void onEnable() override;
-  void onDisable() override;
-
- private:
-  bool reportedFault_ = false;  // one error line per component, not one per change
-};
-
-// Shows the options of the Dropdown on its own object in the current
-// language: option i is the localized text optionIds[i], at enable and at
-// every change of language while enabled. The options' number and the chosen
-// index stay as they are, and no change is raised; an id without a value in
-// the language leaves its option as it is.
-class LocalizedDropdown : public Component {
- public:
-  std::vector<std::string> optionIds;  // authored
-
-  void show(SystemLanguage language);
-
- protected:
-  void onEnable() override;
-  void onDisable() override;
-
- private:
-  bool reportedFault_ = false;
-};
-
-// A short message to the player over the interface, in the current
-// language: the localized text of `textId` on `label`, with `bubble` shown,
-// for `seconds` of real time (so also while the game stands still). A new
-// message replaces the one shown. Every message is reported on the timeline
-// ("message msg_not_enough_gold").
-class MessageBar : public Component {
- public:
-  ObjectHandle bubble;       // authored: shown while a message is
-  Ref<LocalizedText> label;  // authored: the message's words, inside the bubble
-  float seconds = 2.0f;      // authored
-
-  void Show(const std::string& textId);
-  const std::string& shownId() const { return shownId_; }
-
- protected:
-  void onFrame() override;
-
- private:
-  float left_ = 0.0f;
-  std::string shownId_;  // "" while none is shown
-};
-
-// Says `textId` to the player on the first shown MessageBar of the loaded
-// scenes; with none it is only reported.
+// Says a short message to the player in the current language: the localized
+// text `textId`, shown for a moment over the interface by the first shown
+// message bar of the loaded scenes (the engine's MessageBar) and reported on
+// the timeline ("message msg_not_enough_gold"); with no bar it is only
+// reported.
 void showPlayerMessage(World& world, const std::string& textId);
-
-void registerLocalization(Registry& registry);
 
 }  // namespace tervanel

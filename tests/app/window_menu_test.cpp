@@ -14,6 +14,7 @@
 
 #include "engine/window/menu_view.h"
 #include "engine/window/viewer_models.h"
+#include "game/equipment/shop_tile_mark.h"
 #include "game/platform/localization.h"
 #include "tests/app/window_play_fixture.h"
 
@@ -135,9 +136,15 @@ TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
   goTo("ShopButton");
   EXPECT_EQ(plain.get("Kilic6Acik"), 0);
   frames(1);
+  // The tile's mark: its text id, and its words in the current language.
   const auto markOf = [&](const char* tile) {
-    SceneObject* mark = object(std::string("Canvas/Shop/Items/") + tile + "/Mark");
-    return mark ? mark->getComponent<LocalizedText>()->textId : std::string("(none)");
+    const std::string path = std::string("Canvas/Shop/Items/") + tile;
+    SceneObject* mark = object(path + "/Mark");
+    if (!mark) return std::string("(none)");
+    const std::string& id = shown(path)->getComponent<ShopTileMark>()->markId();
+    const LocalizationService& kit = LocalizationService::of(play->runtime());
+    EXPECT_EQ(mark->getComponent<Text>()->text, kit.text(id, kit.currentLanguage()).value_or("?"));
+    return id;
   };
   // Nothing chosen yet: the first sword is the one a level gives.
   EXPECT_EQ(markOf("Klc1"), "shop_equipped");
