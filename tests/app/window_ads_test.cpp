@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/headless_ads.h"
+#include "engine/device/services/headless_ads.h"
 #include "window_play_fixture.h"
 
 namespace tervanel {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/device/application_requests.h"
+#include "engine/device/system/application_requests.h"
 #include "game/platform/localization.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"

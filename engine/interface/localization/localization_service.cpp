@@ -1,0 +1,201 @@
+#include "engine/interface/localization/localization_service.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/interface/localization/localization_table.h"
+#include "engine/register_kits.h"
+#include "game/platform/localization.h"
+#include "game/platform/log.h"
+#include "game/platform/registry.h"
+#include "game/platform/scene_object.h"
+#include "game/platform/widgets.h"
+#include "game/platform/world.h"
+
+namespace tervanel {
+
+namespace {
+
+constexpr std::string_view kFile = "localization.json";
+
+std::string named(SystemLanguage language) {
+  const std::string_view name = systemLanguageName(language);
+  if (name.empty()) return "language " + std::to_string(static_cast<int>(language));
+  return std::string(name) + " (" + std::to_string(static_cast<int>(language)) + ")";
+}
+
+}  // namespace
+
+LocalizationService& LocalizationService::of(World& world) {
+  LocalizationService& service = world.shared<LocalizationService>();
+  if (!service.world_) service.load(world);
+  return service;
+}
+
+void LocalizationService::load(World& world) {
+  world_ = &world;
+  std::vector<std::string> faults;
+  if (const auto text = world.contentData("localization")) {
+    table_ = readLocalizationTable(kFile, *text, faults);
+  } else {
+    faults.push_back(std::string(kFile) +
+                     " is missing: the game has no language list and no localized texts");
+  }
+  for (const std::string& fault : faults) world.log().error("LocalizationService: " + fault);
+  const SystemLanguage device = world.device().systemLanguage();
+  if (isAvailable(device)) {
+    current_ = device;
+  } else if (!table_.languages.empty()) {
+    current_ = table_.languages.front();
+  } else {
+    current_ = SystemLanguage::Unknown;  // no list, and a device value that is no language
+  }
+}
+
+bool LocalizationService::isAvailable(SystemLanguage language) const {
+  if (!systemLanguageFromNumber(static_cast<int>(language))) return false;
+  return table_.languages.empty() || std::find(table_.languages.begin(), table_.languages.end(),
+                                               language) != table_.languages.end();
+}
+
+void LocalizationService::setCurrentLanguage(SystemLanguage language) {
+  if (!isAvailable(language)) {
+    world_->log().error("LocalizationService: " + named(language) + " is not a language of " +
+                        std::string(kFile) + "; the language stays " + named(current_) + ".");
+    return;
+  }
+  if (language == current_) return;
+  current_ = language;
+  world_->report("language " + std::string(systemLanguageName(language)));
+  // A listener may add or remove listeners, or change the language again.
+  const std::vector<Entry> listeners = listeners_;
+  for (const Entry& entry : listeners) {
+    if (entry.owner) entry.listener(language);
+  }
+}
+
+bool LocalizationService::hasText(std::string_view textId) const {
+  return table_.texts.find(textId) != table_.texts.end();
+}
+
+std::optional<std::string> LocalizationService::text(std::string_view textId,
+                                                     SystemLanguage language) const {
+  const auto entry = table_.texts.find(textId);
+  if (entry == table_.texts.end()) return std::nullopt;
+  const auto value = entry->second.find(language);
+  if (value == entry->second.end()) return std::nullopt;
+  return value->second;
+}
+
+void LocalizationService::addListener(ComponentHandle owner, Listener listener) {
+  removeListener(owner);
+  listeners_.push_back(Entry{owner, std::move(listener)});
+}
+
+void LocalizationService::removeListener(const ComponentHandle& owner) {
+  std::erase_if(listeners_,
+                [&](const Entry& entry) { return entry.owner == owner || !entry.owner; });
+}
+
+void LocalizedText::onEnable() {
+  LocalizationService& kit = LocalizationService::of(world());
+  kit.addListener(handle(), [this](SystemLanguage language) { show(language); });
+  show(kit.currentLanguage());
+}
+
+void LocalizedText::onDisable() {
+  LocalizationService::of(world()).removeListener(handle());
+}
+
+void LocalizedText::show(SystemLanguage language) {
+  const LocalizationService& kit = LocalizationService::of(world());
+  Text* label = sceneObject().getComponent<Text>().get();
+  std::string fault;
+  if (!label) {
+    fault = "no Text on its object";
+  } else if (!kit.hasText(textId)) {
+    fault = "no text \"" + textId + "\" in " + std::string(kFile);
+  } else if (auto value = kit.text(textId, language)) {
+    label->text = std::move(*value);
+    return;
+  } else {
+    return;  // no value in this language: the label keeps what it shows
+  }
+  if (reportedFault_) return;
+  reportedFault_ = true;
+  world().log().error("LocalizedText on " + sceneObject().path() + ": " + fault + ".");
+}
+
+void LocalizedDropdown::onEnable() {
+  LocalizationService& kit = LocalizationService::of(world());
+  kit.addListener(handle(), [this](SystemLanguage language) { show(language); });
+  show(kit.currentLanguage());
+}
+
+void LocalizedDropdown::onDisable() {
+  LocalizationService::of(world()).removeListener(handle());
+}
+
+void LocalizedDropdown::show(SystemLanguage language) {
+  const LocalizationService& kit = LocalizationService::of(world());
+  Dropdown* dropdown = sceneObject().getComponent<Dropdown>().get();
+  std::string fault;
+  if (!dropdown) {
+    fault = "no Dropdown on its object";
+  } else {
+    const std::size_t shown = std::min(optionIds.size(), dropdown->options.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+      if (!kit.hasText(optionIds[i])) {
+        if (fault.empty()) fault = "no text \"" + optionIds[i] + "\" in " + std::string(kFile);
+        continue;
+      }
+      if (auto value = kit.text(optionIds[i], language)) dropdown->options[i] = std::move(*value);
+    }
+    dropdown->refreshShownValue();
+    if (fault.empty()) return;
+  }
+  if (reportedFault_) return;
+  reportedFault_ = true;
+  world().log().error("LocalizedDropdown on " + sceneObject().path() + ": " + fault + ".");
+}
+
+void MessageBar::Show(const std::string& textId) {
+  LocalizedText* words = label.get();
+  SceneObject* shown = bubble.get();
+  if (!words || !shown) {
+    world().log().error("MessageBar on " + sceneObject().path() +
+                        ": its bubble or label is missing; \"" + textId + "\" is not shown.");
+    return;
+  }
+  words->textId = textId;
+  shown->setActive(true);
+  words->show(LocalizationService::of(world()).currentLanguage());
+  shownId_ = textId;
+  left_ = seconds;
+}
+
+void MessageBar::onFrame() {
+  if (shownId_.empty()) return;
+  left_ -= world().unscaledDeltaTime();
+  if (left_ > 0.0f) return;
+  shownId_.clear();
+  if (SceneObject* shown = bubble.get()) shown->setActive(false);
+}
+
+void showPlayerMessage(World& world, const std::string& textId) {
+  world.report("message " + textId);
+  if (MessageBar* bar = world.findFirst<MessageBar>().get()) bar->Show(textId);
+}
+
+void registerLocalization(Registry& registry) {
+  registry.kind<LocalizedText>("LocalizedText").field("textId", &LocalizedText::textId);
+  registry.kind<LocalizedDropdown>("LocalizedDropdown")
+      .field("optionIds", &LocalizedDropdown::optionIds);
+  registry.kind<MessageBar>("MessageBar")
+      .field("bubble", &MessageBar::bubble)
+      .field("label", &MessageBar::label)
+      .field("seconds", &MessageBar::seconds)
+      .operation("Show", &MessageBar::Show);
+}
+
+}  // namespace tervanel
