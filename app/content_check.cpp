@@ -4,14 +4,15 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "app/media_check.h"
 #include "app/script.h"
 #include "app/text_file.h"
-#include "app/media_check.h"
 #include "engine/interface/canvas/interface_picture.h"
 #include "engine/interface/canvas/nine_slice.h"
+#include "engine/interface/canvas/text_script.h"
 #include "engine/device/listing/store_listing_file.h"
 #include "engine/interface/localization/localization_service.h"
 #include "engine/interface/localization/localization_table.h"
@@ -105,19 +106,69 @@ std::vector<std::string> objectPointers(const SceneDescription& description) {
   return pointers;
 }
 
+// A component's authored text, or list of texts, of that field.
+std::vector<std::string> authoredTexts(const AuthoredComponent& component,
+                                       std::string_view fieldName) {
+  for (const AuthoredField& field : component.fields) {
+    if (field.field->name != fieldName) continue;
+    if (const auto* one = std::get_if<std::string>(&field.value)) return {*one};
+    if (const auto* many = std::get_if<std::vector<std::string>>(&field.value)) return *many;
+  }
+  return {};
+}
+
+// Whether a shown text has words to translate: two letters in a row, of any
+// script. Numbers, counters and signs ("12", "+1", "x 50", "<", "…") have none.
+bool hasWords(std::string_view text) {
+  int letters = 0;
+  for (const char32_t point : codePoints(text)) {
+    const bool letter = (point >= 'A' && point <= 'Z') || (point >= 'a' && point <= 'z') ||
+                        !(point < 0xC0 || point == 0xD7 || point == 0xF7 ||
+                          (point >= 0x2000 && point <= 0x2BFF) ||
+                          (point >= 0x0660 && point <= 0x0669) ||
+                          (point >= 0x06F0 && point <= 0x06F9));
+    letters = letter ? letters + 1 : 0;
+    if (letters >= 2) return true;
+  }
+  return false;
+}
+
 // The scene's use of the localization kit: a missing file is a fault where
 // the first component that needs it stands, and every text id that a
-// localized label or a language dropdown names must be one the file holds.
+// localized label or dropdown or a language dropdown names must be one the
+// file holds. Every text the scene shows as it stands is a fault too when it
+// has words: a label takes its words from the kit (LocalizedText) or from
+// the game's own six texts (TalkTextLocal), a dropdown's options from the
+// kit (LocalizedDropdown, LocalizationDropdown). The names of the languages
+// (the values of a language dropdown's text) are shown as they stand, each
+// in its own language. Content without localization.json is in one language
+// and has nothing to translate.
 void checkTextIds(const SceneDescription& description, const LocalizationCheck& localization,
                   ContentReport& report) {
   const std::vector<std::string> pointers = objectPointers(description);
+  std::set<std::string, std::less<>> languageNames;
+  for (const AuthoredObject& object : description.objects) {
+    for (const AuthoredComponent& component : object.components) {
+      if (component.kind->name != "LocalizationDropdown" || !localization.table) continue;
+      for (const std::string& id : authoredTexts(component, "m_Languages")) {
+        const auto entry = localization.table->texts.find(id);
+        if (entry == localization.table->texts.end()) continue;
+        for (const auto& [language, name] : entry->second) languageNames.insert(name);
+      }
+    }
+  }
   for (std::size_t o = 0; o < description.objects.size(); ++o) {
     const auto& components = description.objects[o].components;
+    auto has = [&](std::string_view kind) {
+      return std::any_of(components.begin(), components.end(),
+                         [&](const AuthoredComponent& c) { return c.kind->name == kind; });
+    };
     for (std::size_t c = 0; c < components.size(); ++c) {
       const std::string& kind = components[c].kind->name;
       const std::string at =
           description.origin + ": " + pointers[o] + "/components/" + std::to_string(c);
       const char* idField = kind == "LocalizedText"          ? "textId"
+                            : kind == "LocalizedDropdown"    ? "optionIds"
                             : kind == "LocalizationDropdown" ? "m_Languages"
                                                              : nullptr;
       if (localization.missing && (idField || kind == "Dil")) {
@@ -126,14 +177,32 @@ void checkTextIds(const SceneDescription& description, const LocalizationCheck& 
                                 "localization.json");
         return;
       }
-      if (!idField || !localization.table) continue;
-      std::string id;
-      for (const AuthoredField& field : components[c].fields) {
-        if (field.field->name == idField) id = std::get<std::string>(field.value);
+      // A content without localization.json speaks one language: nothing to translate.
+      const bool translated = localization.table.has_value();
+      if (translated && kind == "Text" && !has("LocalizedText") && !has("TalkTextLocal")) {
+        for (const std::string& text : authoredTexts(components[c], "text")) {
+          if (!hasWords(text) || languageNames.count(text)) continue;
+          report.faults.push_back(at + "/fields/text: " + quotedName(text) +
+                                  " is shown as it stands in every language: expected a "
+                                  "LocalizedText with its text id in localization.json");
+        }
       }
-      if (localization.table->texts.find(id) != localization.table->texts.end()) continue;
-      report.faults.push_back(at + "/fields/" + idField + ": " + quotedName(id) +
-                              " is no text id of localization.json");
+      if (translated && kind == "Dropdown" && !has("LocalizedDropdown") &&
+          !has("LocalizationDropdown")) {
+        for (const std::string& option : authoredTexts(components[c], "options")) {
+          if (!hasWords(option)) continue;
+          report.faults.push_back(at + "/fields/options: " + quotedName(option) +
+                                  " is shown as it stands in every language: expected a "
+                                  "LocalizedDropdown naming its text ids");
+          break;
+        }
+      }
+      if (!idField || !localization.table) continue;
+      for (const std::string& id : authoredTexts(components[c], idField)) {
+        if (localization.table->texts.find(id) != localization.table->texts.end()) continue;
+        report.faults.push_back(at + "/fields/" + idField + ": " + quotedName(id) +
+                                " is no text id of localization.json");
+      }
     }
   }
 }

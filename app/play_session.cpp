@@ -14,6 +14,8 @@
 #include "engine/window/desktop/model_drag.h"
 #include "engine/window/desktop/sound_player.h"
 #include "engine/window/desktop/viewer_models.h"
+#include "engine/window/desktop/ad_placeholders.h"
+#include "engine/window/desktop/mission_map_painter.h"
 #include "engine/window/worldview/world_painter.h"
 
 namespace tervanel {
@@ -108,7 +110,9 @@ void PlaySession::draw() {
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
   const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
   paintViewerModels(paint, menuView_->models(session_->runtime(), scale.layoutSize), scale);
-  interface_->draw(session_->runtime(), paint, controls_->pointers().positions());
+  interface_->draw(session_->runtime(), paint, controls_->pointers().positions(),
+                   adPlaceholders(session_->ads(), session_->runtime(), scale.layoutSize));
+  paintMissionMap(session_->runtime(), paint, scale);
   paintJoystick(session_->runtime(), paint);
 }
 

@@ -3,6 +3,7 @@
 #include "game/equipment/control_layout_switch.h"
 #include "game/equipment/hero_viewer.h"
 #include "game/equipment/shop_panel.h"
+#include "game/equipment/shop_tile_mark.h"
 #include "game/equipment/weapon_loadout.h"
 #include "game/frontend/button_sound.h"
 #include "game/frontend/exit.h"
@@ -20,6 +21,7 @@
 #include "game/frontend/volume.h"
 #include "game/missions/mission.h"
 #include "game/missions/mission_menu.h"
+#include "game/missions/mission_panels.h"
 #include "game/platform/registry.h"
 #include "game/progress/arrow_manager.h"
 #include "game/progress/earn_gold.h"
@@ -68,6 +70,7 @@ void registerGameComponents(Registry& registry) {
   registerWeaponLoadout(registry);
   registerControlLayoutSwitch(registry);
   registerShopPanel(registry);
+  registerShopTileMark(registry);
   registerHeroViewer(registry);
   // World actors.
   registerDoor(registry);
@@ -89,6 +92,7 @@ void registerGameComponents(Registry& registry) {
   // Missions.
   registerMission(registry);
   registerMissionMenu(registry);
+  registerMissionPanels(registry);
   // Front end and settings.
   registerSplashFade(registry);
   registerQuality(registry);

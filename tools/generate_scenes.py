@@ -7,6 +7,8 @@ import json
 import pathlib
 import random
 
+import interface_texts
+
 LEVELS = 70
 SCENES = pathlib.Path("content/scenes")
 
@@ -15,6 +17,7 @@ def write(name, objects):
     if name == "Menu":
         add_menu_navigation(objects)
     add_button_sounds(objects)
+    localize_labels(objects)
     add_interface_layout(name, objects)
     path = SCENES / f"{name}.json"
     path.write_text(json.dumps({"objects": objects}, indent=2) + "\n")
@@ -86,6 +89,10 @@ SHOP_ITEMS = [
     ("Sifa", "SifaSec", None, 1, 3),
     ("Ok", "OkSec", None, 1, 2),
 ]
+# The keys the shop writes for an item: owned, chosen (potions and arrows have none).
+SHOP_KEYS = {**{f"Klc{k}": (f"Kilic{k}Acik", f"Kilic{k}") for k in range(1, 10)},
+             **{f"Kalkan{k}": (f"Kalkan{k}Acik", f"Kalkan{k}") for k in range(1, 8)},
+             "Yay2": ("Yay2Acik", "Yay2"), "Bozkurt": ("BozkurtAcik", "Bozkurt")}
 GROUP_BUTTONS = {1: ("SecimButton", "SatinAlButton"), 2: ("SecimButton2", "SatinAlButton2"),
                  3: ("SecimButton3", "SatinAlButton3")}
 
@@ -94,8 +101,24 @@ def shop():
     tiles = []
     fields = {}
     for flag, select, lock, group, price in SHOP_ITEMS:
-        tile = button(flag, "item_" + flag.lower(), flag, [call("Canvas/Shop", "EnvanterSecim", select)])
+        item_name = interface_texts.english(interface_texts.ITEM_NAME_IDS[flag])
+        tile = button(flag, "item_" + flag.lower(), item_name,
+                      [call("Canvas/Shop", "EnvanterSecim", select)])
         tile["children"].append(text("Price", "" if price is None else str(price)))
+        owned_key, chosen_key = SHOP_KEYS.get(flag, (None, None))
+        if owned_key:
+            # "Owned" or "Equipped" in place of the price once bought.
+            # ShopTileMark writes its words, in the current language.
+            mark = text("Mark", "", active=False)
+            mark["components"][0]["fields"]["color"] = [0.55, 0.95, 0.55, 1]
+            mark["components"].insert(0, span([0, 0], [1, 0.5], 12))
+            tile["children"].append(mark)
+            family = [key for _, key in SHOP_KEYS.values() if key.rstrip("0123456789") ==
+                      chosen_key.rstrip("0123456789")]
+            tile["components"].append({"kind": "ShopTileMark", "fields": {
+                "ownedKey": owned_key, "chosenKey": chosen_key, "familyKeys": family,
+                "familyDefault": flag in ("Klc1", "Kalkan1"),
+                "mark": f"Canvas/Shop/Items/{flag}/Mark", "price": f"Canvas/Shop/Items/{flag}/Price"}})
         if lock:
             tile["children"].append({"name": lock, "components": [
                 {"kind": "Image", "fields": {"picture": "lock"}}]})
@@ -114,6 +137,14 @@ def shop():
         "components": [{"kind": "EnvanterSecim", "fields": fields}],
         "children": [text("MoneyText", "0"), {"name": "Items", "children": tiles}] + groups,
     }
+
+
+def unlock_hint():
+    """What opens the locked hero, under his lock."""
+    hint = localized_text("Unlock", "hero_unlock")
+    hint["components"].insert(0, rect([-1, 0], [2, 0], [0.5, 1], [0, -8], [0, 44]))
+    hint["components"][1]["fields"]["color"] = [1, 0.86, 0.4, 1]
+    return hint
 
 
 def hero_viewer():
@@ -137,7 +168,7 @@ def hero_viewer():
             {"name": "Valdor"},
             # The lock is part of Zemrin's model, so it hides with it.
             {"name": "Zemrin", "children": [{"name": "Lock", "components": [
-                {"kind": "Image", "fields": {"picture": "lock"}}]}]},
+                {"kind": "Image", "fields": {"picture": "lock"}}], "children": [unlock_hint()]}]},
             {"name": "Bow1"},
             {"name": "Bow2"},
         ],
@@ -250,6 +281,7 @@ def menu():
             settings_screen(),
             utility_controls(),
             language_screen(),
+            message_bar(),
         ]},
         viewer_models,
         menu_stage(),
@@ -291,16 +323,73 @@ def settings_screen():
         "value": QUALITY_SHOWN,
         "captionText": "Canvas/Settings/QualityDropdown/Label",
         "onValueChanged": [call("Canvas/Settings", "Quality", "SetQualityLevel")],
-    }}], "children": [text("Label", QUALITY_OPTIONS[QUALITY_SHOWN])]}
+    }}, {"kind": "LocalizedDropdown", "fields": {"optionIds": interface_texts.QUALITY_IDS}}],
+        # The caption shows the chosen option, in the current language.
+        "children": [text("Label", ""), control_title("settings_quality")]}
     volume = dict(call("Canvas/Settings", "Volume", "VolumeControl"), passValue=True)
     slider = {"name": "VolumeSlider", "components": [{"kind": "Slider", "fields": {
-        "value": 1.0, "onValueChanged": [volume]}}]}
+        "value": 1.0, "onValueChanged": [volume]}}], "children": [control_title("settings_volume")]}
     title = text("Title", "Settings")
     title["components"].append({"kind": "LocalizedText", "fields": {"textId": "settings_title"}})
+    # The joystick's mode, also here: it shows the language screen's switch
+    # and a tap turns that one, which keeps the setting.
+    joystick = {"name": "JoystickToggle", "components": [
+        {"kind": "Image", "fields": {"picture": "toggle_box"}},
+        {"kind": "Toggle", "fields": {"isOn": False, "onValueChanged": [
+            call("Canvas/LanguageScreen", "Dil", "DinamikJoystikKapali")]}},
+        {"kind": "ToggleMirror", "fields": {"source": "Canvas/LanguageScreen/Toggle"}},
+    ], "children": [localized_text("Label", "joystick_dynamic")]}
     return {"name": "Settings", "components": [
         {"kind": "Quality", "fields": {"qualityDropdown": "Canvas/Settings/QualityDropdown"}},
         {"kind": "Volume", "fields": {"sd": "Canvas/Settings/VolumeSlider", "As": MENU_MUSIC}},
-    ], "children": [title, dropdown, slider]}
+    ], "children": [title, dropdown, slider, joystick]}
+
+
+def control_title(text_id):
+    """A settings control's name, just above the control."""
+    label = localized_text("Title", text_id)
+    label["components"].insert(0, rect([0, 1], [1, 1], [0.5, 0], [0, 6], [0, 36]))
+    return label
+
+
+def localize_labels(objects):
+    """Every label that shows one of the interface's English texts as it
+    stands follows the localization kit instead (tools/interface_texts.py)."""
+    pending = list(objects)
+    while pending:
+        obj = pending.pop()
+        components = obj.get("components", [])
+        kinds = [component["kind"] for component in components]
+        if "Text" in kinds and "LocalizedText" not in kinds and "TalkTextLocal" not in kinds:
+            shown = components[kinds.index("Text")].get("fields", {}).get("text", "")
+            if shown in interface_texts.BY_ENGLISH:
+                components.append({"kind": "LocalizedText", "fields": {
+                    "textId": interface_texts.BY_ENGLISH[shown]}})
+        pending.extend(obj.get("children", []))
+
+
+def message_bar():
+    """Short messages to the player, at the top of the screen above everything
+    but the loading overlay (MessageBar; game/platform/localization.h)."""
+    label = localized_text("Label", "msg_level_locked")
+    label["components"].insert(0, rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-32, 0]))
+    bubble = {"name": "Bubble", "active": False, "components": [
+        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]),
+        {"kind": "Image", "fields": {"picture": "panel", "color": [0.08, 0.08, 0.1, 0.92]}},
+    ], "children": [label]}
+    return {"name": "Message", "components": [
+        rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -96], [640, 64]),
+        {"kind": "MessageBar", "fields": {"bubble": "Canvas/Message/Bubble",
+                                          "label": "Canvas/Message/Bubble/Label", "seconds": 2.0}},
+    ], "children": [bubble]}
+
+
+def write_localization():
+    """content/localization.json: the texts kept there by hand and the
+    interface's texts of tools/interface_texts.py."""
+    path = pathlib.Path("content/localization.json")
+    table = interface_texts.merged_into(json.loads(path.read_text()))
+    path.write_text(json.dumps(table, indent=2, ensure_ascii=False) + "\n")
 
 
 def menu_music():
@@ -743,13 +832,27 @@ def guide(i, position, placer):
         # The guide says to keep up once the hero falls far behind.
         {"kind": "FollowSteahlt", "fields": {
             "FollowingObj": "Hero", "FollowerObj": path, "MinDist": 3, "MaxDist": 20,
-            "ArrivedMaxDistance": [call(f"{path}/KeepUp", "Activator", "Show")],
-            "ArrivedMinDistance": [call(f"{path}/KeepUp", "Activator", "Hide")],
+            "ArrivedMaxDistance": [call(f"{path}/KeepUp", "Activator", "Show"),
+                                   call(f"Canvas/HUD/KeepUp{i}", "Activator", "Show")],
+            "ArrivedMinDistance": [call(f"{path}/KeepUp", "Activator", "Hide"),
+                                   call(f"Canvas/HUD/KeepUp{i}", "Activator", "Hide")],
         }},
     ], "children": [
+        # What the player reads is Canvas/HUD/KeepUp<i>, in the player's
+        # language; this silent stand-in keeps the components created before
+        # the enemies as they were, and so the enemies' staggered thinking.
         {"name": "KeepUp", "active": False, "components": [
-            {"kind": "Activator"}, {"kind": "Text", "fields": {"text": "Keep up!"}}]},
+            {"kind": "Activator"}, {"kind": "Text", "fields": {"text": ""}}]},
     ]}, {"name": f"Guide{i}Route", "children": waypoints}
+
+
+def keep_up_message(i):
+    """The guide's call to keep up, at the top of the screen while it is far ahead."""
+    message = text(f"KeepUp{i}", "Keep up!", active=False)
+    message["components"][0]["fields"]["color"] = [1, 0.86, 0.4, 1]
+    message["components"] += [{"kind": "Activator"}, rect([0.5, 1], [0.5, 1], [0.5, 1],
+                                                         [0, -110 - 44 * (i - 1)], [420, 44])]
+    return message
 
 
 def torch(i, position):
@@ -922,7 +1025,8 @@ def level(n, counts=None, enemy_count=None):
             bar("ExpBar", "experience_bar"),
             # The focused enemy's health, shown while the hero fights it.
             {"name": "EnemyPanel", "active": False, "children": [bar("EnemyHealth", "enemy_health_bar")]},
-            text("LevelName", f"Level {n}"),
+            # The level's name in the player's language is LevelTitle's.
+            text("LevelName", ""),
             text("MoneyText", "0"),
             text("PotionText", "0"),
             text("ArrowText", "0"),
@@ -991,6 +1095,7 @@ def level(n, counts=None, enemy_count=None):
             # Also while paused: the game's time runs again before the menu is asked for.
             button("MenuButton", "menu_button", "Menu", change_scene("Menu"), [-500, 300, 0]),
             screenshot_key(),
+            message_bar(),
         ],
     }
     managers = {"name": "Managers", "components": [
@@ -1009,6 +1114,8 @@ def level(n, counts=None, enemy_count=None):
             "OkYetersiz": "Canvas/Controls/OkYetersiz",
         }},
     ]}
+    guide_count = sum(1 for g in child(world, "Guides")["children"] if not g["name"].endswith("Route"))
+    hud["children"] += [keep_up_message(i) for i in range(1, guide_count + 1)]
     add_missions(n, world, enemies, canvas, managers)
     add_level_language(n, canvas)
     objects = world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
@@ -1244,19 +1351,75 @@ def mission_panels():
         ], "children": children}
 
     gorev = "Managers"
+
+    def icon(picture, colour, area):
+        return {"name": "Icon", "components": [
+            rect(area[0], area[1], [0.5, 0.5], [0, 0], [0, 0]),
+            {"kind": "Image", "fields": {"picture": picture, "color": colour, "preserveAspect": True}}]}
+
+    def tile_label(text_id):
+        label = localized_text("Label", text_id)
+        label["components"].insert(0, rect([0, 0], [1, 0.32], [0.5, 0.5], [0, 0], [-20, 0]))
+        return label
+
+    def close_button(panel_path, *calls):
+        tile = button("CloseButton", "close_button", "", list(calls) + (
+            [call(panel_path, "Activator", "Hide")] if panel_path else []))
+        tile["children"] = [icon("close_icon", [1, 1, 1, 1], ([0.22, 0.26], [0.78, 0.86]))]
+        return tile
+
+    def title(text_id):
+        label = localized_text("Title", text_id)
+        label["components"].insert(0, rect([0, 1], [1, 1], [0.5, 1], [0, -24], [-240, 56]))
+        return label
+
+    def row(name, text_id, value, y):
+        """A line of the inventory: its name at the left, its value at the right."""
+        label = localized_text(f"{name}Title", text_id)
+        label["components"].insert(0, rect([0, 1], [0.45, 1], [0, 1], [60, y], [-60, 56]))
+        # InventoryView writes the values: the names in the current language.
+        shown = text(f"{name}Value", "" if value is None else value)
+        shown["components"].insert(0, rect([0.55, 1], [1, 1], [0, 1], [0, y], [-60, 56]))
+        return [label, shown]
+
     mission_text = panel("Gorev", "mission_panel", [text("GorevText", "")], [0, 380], [900, 110])
+    map_button = button("MapButton", "map_button", "", [
+        call(gorev, "Gorev", "HaritaAc"), call("Canvas/Map", "Activator", "Show")])
+    map_button["children"] = [tile_label("mission_map"),
+                              icon("map_icon", [0.95, 0.9, 0.75, 1], ([0.2, 0.34], [0.8, 0.94]))]
+    inventory_button = button("InventoryButton", "inventory_button", "", [
+        call(gorev, "Gorev", "EnvanterAc"), call("Canvas/Inventory", "Activator", "Show")])
+    inventory_button["children"] = [tile_label("mission_inventory"),
+                                    icon("inventory_icon", [0.95, 0.85, 0.65, 1], ([0.2, 0.34], [0.8, 0.94]))]
     menu = panel("GorevMenu", "mission_menu", [
-        button("MapButton", "map_button", "", [
-            call(gorev, "Gorev", "HaritaAc"), call("Canvas/Map", "Activator", "Show")]),
-        button("InventoryButton", "inventory_button", "", [
-            call(gorev, "Gorev", "EnvanterAc"), call("Canvas/Inventory", "Activator", "Show")]),
-        button("CloseButton", "close_button", "", [call(gorev, "Gorev", "GorevKapat")]),
+        title("mission_menu_title"),
+        map_button,
+        inventory_button,
+        close_button(None, call(gorev, "Gorev", "GorevKapat")),
     ], [0, 0], [700, 500])
-    world_map = panel("Map", "map", [button("CloseButton", "close_button", "", [
-        call(gorev, "Gorev", "HaritaKapat"), call("Canvas/Map", "Activator", "Hide")])], [0, 0], [1200, 800])
-    inventory = panel("Inventory", "inventory", [button("CloseButton", "close_button", "", [
-        call(gorev, "Gorev", "EnvanterKapat"), call("Canvas/Inventory", "Activator", "Hide")])],
-        [0, 0], [1000, 700])
+    world_map = panel("Map", "map", [
+        title("mission_map"),
+        close_button("Canvas/Map", call(gorev, "Gorev", "HaritaKapat")),
+    ], [0, 0], [1200, 800])
+    # Where each mission leads, by mission number (tools/mission_texts.py).
+    world_map["components"].append({"kind": "MissionMap", "fields": {"goals": [
+        "MissionPlaces/Gate", "Enemies/*", "Triggers/CampTrigger", "Animals/*",
+        "Triggers/RiverTrigger", "Enemies/*", "Guides/*", "Wagons/*", "MissionPlaces/Campfire",
+        "Enemies/*"]}})
+    rows = []
+    for k, (name, text_id) in enumerate([("Sword", "inventory_sword"), ("Shield", "inventory_shield"),
+                                         ("Bow", "inventory_bow"), ("Arrows", "inventory_arrows"),
+                                         ("Potions", "inventory_potions"), ("Gold", "inventory_gold")]):
+        rows += row(name, text_id, None if k < 3 else "0", -110 - 76 * k)
+    inventory = panel("Inventory", "inventory", [
+        title("mission_inventory"),
+        *rows,
+        close_button("Canvas/Inventory", call(gorev, "Gorev", "EnvanterKapat")),
+    ], [0, 0], [1000, 700])
+    inventory["components"].append({"kind": "InventoryView", "fields": {
+        "swordName": "Canvas/Inventory/SwordValue", "shieldName": "Canvas/Inventory/ShieldValue",
+        "bowName": "Canvas/Inventory/BowValue", "arrowCount": "Canvas/Inventory/ArrowsValue",
+        "potionCount": "Canvas/Inventory/PotionsValue", "goldCount": "Canvas/Inventory/GoldValue"}})
     return [
         mission_text, menu, world_map, inventory,
         button("MissionButton", "mission_button", "", [call(gorev, "Gorev", "GorevAc")], [-400, 300, 0]),
@@ -1507,13 +1670,14 @@ def hero_layout():
 
 
 def settings_layout():
-    """Settings: the title, the quality dropdown and the volume slider (its
-    track) in the middle."""
+    """Settings: the title, the quality dropdown, the volume slider (its
+    track) and the joystick's switch in the middle."""
     return menu_screen(
         "Settings",
         ("Title", at([0.5, 1], [0, -60], [200, 64], [0.5, 1]), None),
         ("QualityDropdown", at([0.5, 0.5], [0, 80], [520, 90], [0.5, 0.5]), BUTTON),
         ("VolumeSlider", at([0.5, 0.5], [0, -60], [520, 40], [0.5, 0.5]), TRACK),
+        ("JoystickToggle", at([0.5, 0.5], [0, -170], [520, 70], [0.5, 0.5]), TILE),
     )
 
 
@@ -1661,12 +1825,13 @@ def mission_layout():
                        ("MapButton", at([0.5, 0.5], [-150, -20], [240, 180]), [0.25, 0.4, 0.2, 1]),
                        ("InventoryButton", at([0.5, 0.5], [150, -20], [240, 180]), [0.45, 0.3, 0.15, 1]),
                        close),
-        *centred_panel("Canvas/Map", [1200, 800], [0.2, 0.26, 0.16, 0.95], close),
-        *centred_panel("Canvas/Inventory", [1000, 700], [0.2, 0.15, 0.1, 0.95], close),
+        *centred_panel("Canvas/Map", [1100, 660], [0.2, 0.26, 0.16, 0.95], close),
+        *centred_panel("Canvas/Inventory", [900, 620], [0.2, 0.15, 0.1, 0.95], close),
     ]
 
 if __name__ == "__main__":
     SCENES.mkdir(parents=True, exist_ok=True)
+    write_localization()
     menu()
     for n in range(1, LEVELS + 1):
         write(f"Level{n}", level(n))

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Synthesises the game's small sound files into content/sounds/: the menu
-music loop, the button click (the clip the buttons' own sounds name), the
-sword swing, the hit and the footstep.
+music loop, the levels' ambience loop, the button click (the clip the
+buttons' own sounds name), the sword swing, the hit and the footstep.
+Each is brought to the same loudness (LOUDNESS, the root mean square of its
+loudest 50 ms), so that none stands out of the mix; the window sets their
+balance by volume.
 Mono, 16-bit, 22050 Hz. Deterministic (a fixed noise seed), so the output is
 committed; run from the project root after changing a sound."""
 
@@ -13,9 +16,28 @@ from pathlib import Path
 
 RATE = 22050
 OUT = Path("content/sounds")
+LOUDNESS = 0.2
+WINDOW = int(0.05 * RATE)
+
+
+def loudness(samples):
+    """The root mean square of the loudest 50 ms (the whole, when shorter)."""
+    squares = [s * s for s in samples]
+    width = min(WINDOW, len(squares))
+    total = best = sum(squares[:width])
+    for i in range(width, len(squares)):
+        total += squares[i] - squares[i - width]
+        best = max(best, total)
+    return math.sqrt(best / width)
+
+
+def levelled(samples):
+    gain = LOUDNESS / loudness(samples)
+    return [s * gain for s in samples]
 
 
 def write(name, samples):
+    samples = levelled(samples)
     OUT.mkdir(parents=True, exist_ok=True)
     with wave.open(str(OUT / f"{name}.wav"), "wb") as f:
         f.setnchannels(1)
@@ -80,6 +102,29 @@ def footstep(rng):
     return [s * (1 - i / n) ** 2 for i, s in enumerate(noise_sweep(0.09, 600, 200, 1.6, rng))]
 
 
+def level_ambience(rng):
+    """Eight seconds of wind over a low open fifth, with a bird now and then;
+    the loop ends where it began."""
+    seconds = 8.0
+    n = int(seconds * RATE)
+    out, y, z = [], 0.0, 0.0
+    for i in range(n):
+        t = i / RATE
+        # Wind: noise through two low-passes, swelling twice a loop.
+        y += 0.02 * (rng.uniform(-1, 1) - y)
+        z += 0.05 * (y - z)
+        swell = 0.6 + 0.4 * math.sin(2 * math.pi * 2 * t / seconds) ** 2
+        drone = 0.25 * math.sin(2 * math.pi * 73.42 * t) + 0.18 * math.sin(2 * math.pi * 110.0 * t)
+        out.append(6.0 * z * swell + drone * (0.8 + 0.2 * math.sin(2 * math.pi * t / seconds)))
+    for start in (1.3, 1.55, 4.9, 6.2, 6.4):
+        chirp = int(0.09 * RATE)
+        at = int(start * RATE)
+        for i in range(chirp):
+            f = 2600 + 900 * math.sin(math.pi * i / chirp)
+            out[at + i] += 0.12 * math.sin(math.pi * i / chirp) * math.sin(2 * math.pi * f * i / RATE)
+    return out
+
+
 def main():
     rng = random.Random(7)
     write("menu_music", menu_music())
@@ -87,6 +132,7 @@ def main():
     write("sword_swing", noise_sweep(0.25, 500, 3500, 1.2, rng))
     write("hit", hit(rng))
     write("footstep", footstep(rng))
+    write("level_ambience", level_ambience(rng))
 
 
 if __name__ == "__main__":

@@ -382,6 +382,34 @@ def mission_log_icon():
     return p.paint(rect(0.37, 0.68, 0.53, 0.73), 1.0)
 
 
+def map_icon():
+    """A folded map of three leaves with a marked spot, on a clear ground."""
+    p = Picture()
+    leaves = [[(0.14, 0.24), (0.38, 0.16), (0.38, 0.78), (0.14, 0.86)],
+              [(0.38, 0.16), (0.62, 0.24), (0.62, 0.86), (0.38, 0.78)],
+              [(0.62, 0.24), (0.86, 0.16), (0.86, 0.78), (0.62, 0.86)]]
+    for k, leaf in enumerate(leaves):
+        p.paint(polygon(leaf), 0.9 if k == 1 else 1.0)
+    p.paint(stroke(0.66, 0.4, 0.78, 0.52, 0.05), ICON).paint(stroke(0.78, 0.4, 0.66, 0.52, 0.05), ICON)
+    return p
+
+
+def inventory_icon():
+    """A bag tied at the neck, on a clear ground."""
+    p = Picture()
+    p.paint(rounded_rect(0.2, 0.38, 0.8, 0.88, 0.16), 1.0)
+    p.paint(polygon([(0.34, 0.4), (0.66, 0.4), (0.6, 0.28), (0.4, 0.28)]), 1.0)
+    p.paint(rect(0.36, 0.3, 0.64, 0.36), ICON)
+    return p.paint(ring(0.5, 0.2, 0.05, 0.09), 1.0)
+
+
+def close_icon():
+    """A cross, on a clear ground."""
+    p = Picture()
+    p.paint(stroke(0.26, 0.26, 0.74, 0.74, 0.13), 1.0)
+    return p.paint(stroke(0.74, 0.26, 0.26, 0.74, 0.13), 1.0)
+
+
 def padlock():
     """The lock picture: a dim tile with a padlock on its right, so that it
     reads as locked over a level button (in the button's colour, beside its
@@ -451,6 +479,10 @@ def main():
     round_button().paint(polygon([(0.4, 0.3), (0.7, 0.5), (0.4, 0.7)]), ICON).write("paused")
 
     padlock().write("lock")
+    # Icons laid over plain tiles, whole, in the colour of their Image.
+    map_icon().write("map_icon")
+    inventory_icon().write("inventory_icon")
+    close_icon().write("close_icon")
 
     # The shop's items on tiles: nine swords, seven shields, the second bow,
     # the wolf, the potion and the arrows.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/platform/log.h"
+#include "game/platform/localization.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
@@ -212,7 +213,11 @@ void ShopPanel::Buy() {
 void ShopPanel::buy(int index) {
   const ShopItem& item = kItems[index];
   MoneyManager* money = moneyManager.get();
-  if (!money || money->currentGold < item.price) return;
+  if (!money) return;
+  if (money->currentGold < item.price) {
+    showPlayerMessage(world(), "msg_not_enough_gold");
+    return;
+  }
   const ObjectHandle& buyButton = this->*kGroups[item.group].buy;
   if (!item.ownedKey) {
     if (!handOver(item.kind == Kind::Potion)) return;

@@ -67,4 +67,11 @@ class LocalizationService {
   std::vector<Entry> listeners_;
 };
 
+// Says a short message to the player in the current language: the localized
+// text `textId`, shown for a moment over the interface by the first shown
+// message bar of the loaded scenes (the engine's MessageBar) and reported on
+// the timeline ("message msg_not_enough_gold"); with no bar it is only
+// reported.
+void showPlayerMessage(World& world, const std::string& textId);
+
 }  // namespace tervanel

@@ -7,6 +7,7 @@
 #include "game/platform/stores.h"
 #include "game/platform/widgets.h"
 #include "game/platform/world.h"
+#include "game/platform/localization.h"
 #include "game/progress/loading_screen.h"
 #include "game/progress/progress_keys.h"
 
@@ -43,6 +44,7 @@ void LoadScene::ChangeToScene(const std::string& sceneName) {
     LoadingScreen::LoadScene(world(), sceneName);
   } else {
     world().log().debug("LevelKilitli!");
+    showPlayerMessage(world(), "msg_level_locked");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/platform/character.h"
+#include "game/platform/localization.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
@@ -88,6 +89,10 @@ void PotionManager::DrinkPotion() {
   if (potions < 1 || !(hero->CurrentHealth() < static_cast<float>(hero->MaxHealth())) ||
       hero->IsDead()) {
     showHudText("Health is Full");
+    // The player reads why, in the current language.
+    if (!hero->IsDead()) {
+      showPlayerMessage(world(), potions < 1 ? "msg_no_potions" : "msg_health_full");
+    }
     return;
   }
   ReducePotions(1);

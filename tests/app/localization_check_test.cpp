@@ -104,5 +104,67 @@ TEST_F(LocalizationCheckTest, EachFaultNamesTheFileAndThePlace) {
   }
 }
 
+// Shown texts with words come from the kit or the game's six texts; numbers,
+// signs and the languages' own names stand as they are.
+TEST_F(LocalizationCheckTest, ShownTextsWithWordsNeedTheirTranslations) {
+  writeFile(root / "localization.json", std::string("{") + kSixLanguages + R"(, "texts": {
+    "title": )" + allSix("Tervanel") + R"(, "names": {"Turkish": "Türkçe", "English": "English",
+    "Arabic": "العربية", "Russian": "Русский", "Spanish": "Español", "Unknown": "اردو"},
+    "low": )" + allSix("Low") + "}}");
+  struct Case {
+    std::string components;  // of a label beside the menu's own objects
+    bool fault;
+  };
+  const std::vector<Case> cases = {
+      {R"({"kind": "Text", "fields": {"text": "Buy"}})", true},
+      {R"({"kind": "Text", "fields": {"text": "Satın al"}})", true},
+      {R"({"kind": "Text", "fields": {"text": "شراء"}})", true},
+      {R"({"kind": "Text", "fields": {"text": "Buy"}}, {"kind": "LocalizedText", "fields": {"textId": "title"}})", false},
+      {R"({"kind": "Text", "fields": {"text": "Bölüm"}}, {"kind": "TalkTextLocal"})", false},
+      {R"({"kind": "Text", "fields": {"text": "12"}})", false},
+      {R"({"kind": "Text", "fields": {"text": "+1"}})", false},
+      {R"({"kind": "Text", "fields": {"text": "x 50 / 3…"}})", false},
+      {R"({"kind": "Text", "fields": {"text": "<"}})", false},
+      {R"({"kind": "Text", "fields": {"text": ""}})", false},
+      {R"({"kind": "Text", "fields": {"text": "العربية"}})", false},  // a language's own name
+      {R"({"kind": "Dropdown", "fields": {"options": ["Low", "High"]}})", true},
+      {R"({"kind": "Dropdown", "fields": {"options": ["1", "2"]}})", false},
+      {R"({"kind": "Dropdown", "fields": {"options": ["Low"]}}, {"kind": "LocalizedDropdown", "fields": {"optionIds": ["low"]}})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.components);
+    std::string menu(kMenu);
+    const std::string end = "]}\n]}";
+    menu.replace(menu.rfind(end), end.size(),
+                 R"(, {"name": "Label", "components": [)" + c.components + "]}" + end);
+    writeFile(root / "scenes/Menu.json", menu);
+    const std::vector<std::string> found = faults();
+    if (!c.fault) {
+      EXPECT_EQ(found, std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].starts_with(this->menu() + ": /objects/1/children/2/components/0/fields/"))
+        << found[0];
+    EXPECT_NE(found[0].find("is shown as it stands in every language"), std::string::npos)
+        << found[0];
+  }
+}
+
+// A localized dropdown's ids are the file's.
+TEST_F(LocalizationCheckTest, ALocalizedDropdownNamesTextIdsOfTheFile) {
+  writeFile(root / "localization.json", std::string("{") + kSixLanguages + R"(, "texts": {
+    "title": )" + allSix("T") + R"(, "names": )" + allSix("N") + R"(, "low": )" + allSix("Low") +
+                                            "}}");
+  std::string menu(kMenu);
+  const std::string end = "]}\n]}";
+  menu.replace(menu.rfind(end), end.size(),
+               R"(, {"name": "Quality", "components": [{"kind": "Dropdown"}, {"kind": "LocalizedDropdown", "fields": {"optionIds": ["low", "lowest"]}}]})" + end);
+  writeFile(root / "scenes/Menu.json", menu);
+  EXPECT_EQ(faults(), std::vector<std::string>{
+                          this->menu() + ": /objects/1/children/2/components/1/fields/optionIds: "
+                                         "\"lowest\" is no text id of localization.json"});
+}
+
 }  // namespace
 }  // namespace tervanel

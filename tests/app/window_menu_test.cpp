@@ -14,6 +14,8 @@
 
 #include "engine/window/desktop/menu_view.h"
 #include "engine/window/desktop/viewer_models.h"
+#include "game/equipment/shop_tile_mark.h"
+#include "game/platform/localization.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {
@@ -133,6 +135,22 @@ TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
 
   goTo("ShopButton");
   EXPECT_EQ(plain.get("Kilic6Acik"), 0);
+  frames(1);
+  // The tile's mark: its text id, and its words in the current language.
+  const auto markOf = [&](const char* tile) {
+    const std::string path = std::string("Canvas/Shop/Items/") + tile;
+    SceneObject* mark = object(path + "/Mark");
+    if (!mark) return std::string("(none)");
+    const std::string& id = shown(path)->getComponent<ShopTileMark>()->markId();
+    const LocalizationService& kit = LocalizationService::of(play->runtime());
+    EXPECT_EQ(mark->getComponent<Text>()->text, kit.text(id, kit.currentLanguage()).value_or("?"));
+    return id;
+  };
+  // Nothing chosen yet: the first sword is the one a level gives.
+  EXPECT_EQ(markOf("Klc1"), "shop_equipped");
+  // For sale: its price shows, no mark.
+  EXPECT_NE(object("Canvas/Shop/Items/Klc6/Price"), nullptr);
+  EXPECT_EQ(object("Canvas/Shop/Items/Klc6/Mark"), nullptr);
   tapShown("Canvas/Shop/Items/Klc6");
   EXPECT_EQ(object("Canvas/Shop/SecimButton3"), nullptr);
   const glm::vec2 buyAt = centreOf("Canvas/Shop/SatinAlButton3");
@@ -150,6 +168,13 @@ TEST_F(WindowMenuTest, AShopPurchaseByTapsIsPaidForSelectedAndKept) {
   EXPECT_EQ(plain.get("Kilic6"), 1);
   EXPECT_EQ(plain.get("Kilic1"), 0);
   EXPECT_EQ(secure.get("CurrentMoney"), 5);
+  // Bought and chosen: the tile says so in place of its price; the first
+  // sword, no longer chosen, is owned.
+  frames(1);
+  EXPECT_EQ(object("Canvas/Shop/Items/Klc6/Price"), nullptr);
+  EXPECT_EQ(markOf("Klc6"), "shop_equipped");
+  EXPECT_EQ(markOf("Klc1"), "shop_owned");
+  EXPECT_EQ(markOf("Klc7"), "(none)");
 
   closeWindow();
   openMenu();

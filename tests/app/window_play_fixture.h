@@ -50,6 +50,9 @@ class WindowPlayTest : public ::testing::Test {
     std::string error;
     play = PlaySession::open(options, nullptr, error);
     ASSERT_NE(play, nullptr) << error;
+    // The full-screen ads' placeholder would cover what the tests look at
+    // as a level starts; the ads' own test gives it its time.
+    play->game().ads().setInterstitialSeconds(0.0);
   }
 
   // The game at the menu without waiting out the splash: "Menu" loaded as

@@ -26,7 +26,12 @@ void HeadlessAds::HideBanner() {
 
 void HeadlessAds::ShowInterstitial() {
   ++interstitials_;
+  if (clock_) interstitialUntil_ = clock_->realTime() + interstitialSeconds_;
   report("ads ShowInterstitial");
+}
+
+bool HeadlessAds::interstitialPlaying() const {
+  return clock_ && clock_->realTime() < interstitialUntil_;
 }
 
 void HeadlessAds::ShowRewardedVideo(RewardHandler onRewarded) {
@@ -35,7 +40,9 @@ void HeadlessAds::ShowRewardedVideo(RewardHandler onRewarded) {
   report(std::string("ads ShowRewardedVideo (network will ") +
          (outcome == Outcome::Grant ? "grant" : "decline") + ")");
   if (!clock_) return;
+  ++rewardedPlaying_;
   clock_->postAfterRealTime(viewingSeconds_, [this, outcome, handler = std::move(onRewarded)] {
+    --rewardedPlaying_;
     if (outcome == Outcome::Decline) {
       report("ads reward declined");
       return;

@@ -38,7 +38,16 @@ class HeadlessAds final : public AdService {
   void setNextOutcome(Outcome outcome) { outcome_ = outcome; }
   void setViewingSeconds(double seconds) { viewingSeconds_ = seconds; }
 
+  // How long a full-screen ad stands in view, in real time: the stand-in
+  // reports none closing, so a window shows its placeholder this long.
+  static constexpr double kInterstitialSeconds = 1.5;
+  void setInterstitialSeconds(double seconds) { interstitialSeconds_ = seconds; }
+
   bool bannerShown() const { return bannerShown_; }
+  // Whether a full-screen ad, or a rewarded video (from its request until the
+  // network's answer), is playing now.
+  bool interstitialPlaying() const;
+  bool rewardedVideoPlaying() const { return rewardedPlaying_ > 0; }
   int interstitialsShown() const { return interstitials_; }
   int rewardedVideosShown() const { return rewardedShown_; }
   int rewardsGranted() const { return rewardsGranted_; }
@@ -57,6 +66,9 @@ class HeadlessAds final : public AdService {
   Outcome outcome_ = Outcome::Grant;
   double viewingSeconds_ = 1.0;
   bool bannerShown_ = false;
+  double interstitialSeconds_ = kInterstitialSeconds;
+  double interstitialUntil_ = -1.0;  // real time
+  int rewardedPlaying_ = 0;
   int interstitials_ = 0;
   int rewardedShown_ = 0;
   int rewardsGranted_ = 0;

@@ -15,6 +15,7 @@
 #include "engine/core/runtime/quoted_name.h"
 #include "game/platform/log.h"
 #include "game/platform/world.h"
+#include "game/platform/localization.h"
 
 extern char** environ;
 
@@ -148,7 +149,10 @@ void Application::OpenURL(World& world, std::string_view address) {
   }
   world.report("url open " + std::string(address));
   const std::string fault = LinkOpener::of(world).open(address);
-  if (!fault.empty()) world.log().error("OpenURL: " + fault + ".");
+  if (!fault.empty()) {
+    world.log().error("OpenURL: " + fault + ".");
+    showPlayerMessage(world, "msg_link_failed");
+  }
 }
 
 void Application::Quit(World& world) {

@@ -171,8 +171,12 @@ std::string messagesLocale(const EnvironmentLookup& lookup) {
 }
 
 SystemLanguage languageOfLocale(std::string_view locale) {
+  // The portable locale, by any of its names, and no locale at all speak
+  // English by convention.
+  const std::string_view base = locale.substr(0, locale.find_first_of(".@"));
+  if (locale.empty() || base == "C" || base == "POSIX") return SystemLanguage::English;
   LocaleParts parts;
-  if (!splitLocale(locale, parts)) return SystemLanguage::Unknown;  // also "C" and "POSIX"
+  if (!splitLocale(locale, parts)) return SystemLanguage::Unknown;
   const std::string code = lowered(parts.language);
   for (const auto& [iso, language] : kCodes) {
     if (iso != code) continue;

@@ -19,8 +19,9 @@ std::string messagesLocale(const EnvironmentLookup& lookup);
 
 // The language a locale name language[_territory][.codeset][@modifier]
 // stands for: "tr_TR.UTF-8" is Turkish, "fr_FR" French, "zh_TW"
-// ChineseTraditional. Empty, malformed, "C" and "POSIX" names, and languages
-// the platform has no number for, are Unknown.
+// ChineseTraditional. "C", "POSIX" (with any codeset or modifier) and the
+// empty name are English; malformed names and languages the platform has no
+// number for ("ur_PK") are Unknown.
 SystemLanguage languageOfLocale(std::string_view locale);
 
 }  // namespace tervanel

@@ -111,48 +111,80 @@ std::string sdlError(const char* what) {
 
 struct InterfaceFonts::Impl {
   bool ready = false;
-  std::map<std::filesystem::path, TTF_Font*> open;
+  std::map<std::filesystem::path, TTF_Font*> open;  // null: it does not open
 
-  // The first font of the list that exists and opens; nullptr with `error`.
-  TTF_Font* first(const std::vector<std::filesystem::path>& candidates, std::string& error) {
+  // The faces of the list that exist and open, in its order; none, with
+  // `error`, when not one does.
+  std::vector<TTF_Font*> chain(const std::vector<std::filesystem::path>& candidates,
+                               std::string& error) {
+    std::vector<TTF_Font*> faces;
     if (!ready) {
       error = sdlError("the font library cannot start");
-      return nullptr;
+      return faces;
     }
     for (const std::filesystem::path& path : candidates) {
-      const auto found = open.find(path);
-      if (found != open.end()) return found->second;
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec)) continue;
-      if (TTF_Font* font = TTF_OpenFont(path.c_str(), static_cast<int>(kFontOpenPixels))) {
-        open.emplace(path, font);
-        return font;
+      auto found = open.find(path);
+      if (found == open.end()) {
+        std::error_code ec;
+        TTF_Font* font = std::filesystem::is_regular_file(path, ec)
+                             ? TTF_OpenFont(path.c_str(), static_cast<int>(kFontOpenPixels))
+                             : nullptr;
+        found = open.emplace(path, font).first;
       }
+      if (found->second) faces.push_back(found->second);
     }
-    error =
-        "no font for interface texts: install fonts-dejavu-core and fonts-noto-core (looked for";
-    for (const std::filesystem::path& path : candidates) error += " " + path.string();
-    error += ")";
-    return nullptr;
+    if (faces.empty()) {
+      error = "no font for interface texts: install fonts-noto-core and fonts-dejavu-core "
+              "(looked for";
+      for (const std::filesystem::path& path : candidates) error += " " + path.string();
+      error += ")";
+    }
+    return faces;
+  }
+
+  static FaceList faceList(const std::vector<TTF_Font*>& faces) {
+    return FaceList{static_cast<int>(faces.size()), [&faces](int face, char32_t point) {
+                      return TTF_GlyphIsProvided32(faces[static_cast<std::size_t>(face)],
+                                                   static_cast<Uint32>(point)) != 0;
+                    }};
   }
 };
 
-const std::vector<std::filesystem::path>& InterfaceFonts::textFonts() {
-  static const std::vector<std::filesystem::path> fonts{
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+const std::vector<std::filesystem::path>& InterfaceFonts::facesFor(std::string_view scriptTag) {
+  // One family per script, Noto's; then Noto Sans and DejaVu Sans for the
+  // signs a script's own face lacks (Naskh has no "…").
+  static const std::vector<std::filesystem::path> latin{
       "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
   };
-  return fonts;
-}
-
-const std::vector<std::filesystem::path>& InterfaceFonts::arabicFonts() {
   // Naskh covers Urdu's letters as well as Arabic's.
-  static const std::vector<std::filesystem::path> fonts{
+  static const std::vector<std::filesystem::path> arabic{
       "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf",
       "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+      "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
   };
-  return fonts;
+  static const std::vector<std::filesystem::path> hebrew{
+      "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf",
+      "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+  };
+  if (scriptTag == "Arab") return arabic;
+  if (scriptTag == "Hebr") return hebrew;
+  return latin;
+}
+
+std::vector<char32_t> InterfaceFonts::missingGlyphs(std::string_view utf8, std::string& error) {
+  const std::vector<TTF_Font*> faces = impl_->chain(facesFor(scriptOf(utf8).tag), error);
+  std::vector<char32_t> missing;
+  if (faces.empty()) return missing;
+  const FaceList list = Impl::faceList(faces);
+  for (const char32_t point : codePoints(utf8)) {
+    if (list.first(point) < 0 && std::find(missing.begin(), missing.end(), point) == missing.end()) {
+      missing.push_back(point);
+    }
+  }
+  return missing;
 }
 
 InterfaceFonts::InterfaceFonts() : impl_(std::make_unique<Impl>()) {
@@ -554,31 +586,29 @@ struct InterfacePicture::Impl {
     SDL_RenderFillRect(renderer, &rect);
   }
 
-  // A text shaped once, white, and drawn again while it stays on the screen
-  // at the same size: a window draws the interface every frame.
+  // A run of text shaped once, white, and drawn again while it stays on the
+  // screen at the same size: a window draws the interface every frame.
   struct ShapedText {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool used = false;  // by the draw under way
   };
-  // The font, the size from the rectangle's height, the width it is shrunk
-  // to fit (0: it fits at that size, at whatever width).
-  using TextKey = std::tuple<TTF_Font*, int, int, std::string>;
-  std::map<TextKey, ShapedText> shapedTexts;
-  // A text's width at a size, measured once while it stays on the screen: a
+  // The face, the size in pixels, right to left, the run's letters.
+  using RunKey = std::tuple<TTF_Font*, int, bool, std::string>;
+  std::map<RunKey, ShapedText> shapedTexts;
+  // A run's width at a size, measured once while it stays on the screen: a
   // rectangle that slides is a pixel wider or narrower from frame to frame,
   // and a text that fits it is not shaped again for that.
   struct MeasuredText {
     int width = 0;      // 0: it could not be measured
     bool used = false;  // by the draw under way
   };
-  using MeasureKey = std::tuple<TTF_Font*, int, std::string>;
-  std::map<MeasureKey, MeasuredText> measuredTexts;
+  std::map<RunKey, MeasuredText> measuredTexts;
 
-  bool setUpFont(TTF_Font* font, int pixels, const TextScript& script,
-                 std::set<std::string>& problems) {
+  bool setUpFont(TTF_Font* font, int pixels, const TextRun& run, std::set<std::string>& problems) {
+    const TextScript script = scriptOf(run.text);
     if (TTF_SetFontSize(font, pixels) != 0 ||
-        TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
+        TTF_SetFontDirection(font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
             0 ||
         TTF_SetFontScriptName(font, script.tag) != 0) {
       problems.insert(sdlError("texts cannot be shaped"));
@@ -587,40 +617,32 @@ struct InterfacePicture::Impl {
     return true;
   }
 
-  // The text's width at `pixels`, from the ones kept or measured now;
+  // The run's width at `pixels`, from the ones kept or measured now;
   // nullopt with a problem added when the font cannot be set up.
-  std::optional<int> measure(TTF_Font* font, int pixels, const TextScript& script,
-                             const std::string& text, std::set<std::string>& problems) {
-    MeasureKey key{font, pixels, text};
+  std::optional<int> measure(TTF_Font* font, int pixels, const TextRun& run,
+                             std::set<std::string>& problems) {
+    RunKey key{font, pixels, run.rightToLeft, run.text};
     auto kept = measuredTexts.find(key);
     if (kept == measuredTexts.end()) {
-      if (!setUpFont(font, pixels, script, problems)) return std::nullopt;
+      if (!setUpFont(font, pixels, run, problems)) return std::nullopt;
       int wide = 0, high = 0;
-      if (TTF_SizeUTF8(font, text.c_str(), &wide, &high) != 0) wide = 0;
+      if (TTF_SizeUTF8(font, run.text.c_str(), &wide, &high) != 0) wide = 0;
       kept = measuredTexts.emplace(std::move(key), MeasuredText{wide, false}).first;
     }
     kept->second.used = true;
     return kept->second.width;
   }
 
-  // The text's shaped texture, from the ones kept or shaped now: at `pixels`,
-  // or smaller so that it is no wider than `width`; nullptr with a problem
-  // added when it cannot be.
-  ShapedText* shape(TTF_Font* font, int pixels, int width, const TextScript& script,
-                    const std::string& text, std::set<std::string>& problems) {
-    const std::optional<int> wide = measure(font, pixels, script, text, problems);
-    if (!wide) return nullptr;
-    const int fitTo = *wide > width && *wide > 0 ? width : 0;
-    TextKey key{font, pixels, fitTo, text};
+  // The run's shaped texture at `pixels`, from the ones kept or shaped now;
+  // nullptr with a problem added when it cannot be.
+  ShapedText* shape(TTF_Font* font, int pixels, const TextRun& run,
+                    std::set<std::string>& problems) {
+    RunKey key{font, pixels, run.rightToLeft, run.text};
     const auto kept = shapedTexts.find(key);
     if (kept != shapedTexts.end()) return &kept->second;
-    if (!setUpFont(font, pixels, script, problems)) return nullptr;
-    if (fitTo > 0 && TTF_SetFontSize(font, std::max(1, pixels * width / *wide)) != 0) {
-      problems.insert(sdlError("texts cannot be shaped"));
-      return nullptr;
-    }
+    if (!setUpFont(font, pixels, run, problems)) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* shaped = TTF_RenderUTF8_Blended(font, run.text.c_str(), white);
     if (!shaped) {
       problems.insert(sdlError("a text cannot be drawn"));
       return nullptr;
@@ -642,7 +664,10 @@ struct InterfacePicture::Impl {
   }
 
   // The text on one line, vertically centred, from the rectangle's left edge
-  // or, right to left, from its right edge; clipped to the rectangle.
+  // or, right to left, from its right edge; clipped to the rectangle. It is
+  // cut into runs of one direction and one face of its script's list, each
+  // shaped on its own and set side by side on one baseline; a text wider
+  // than the rectangle is shaped smaller, all its runs alike.
   void text(const InterfaceItem& item, float scale, InterfaceFonts& fonts,
             std::set<std::string>& problems) {
     const SDL_Rect rect = pixelRect(item, scale);
@@ -650,27 +675,61 @@ struct InterfacePicture::Impl {
     if (rect.x >= whole.x || rect.y >= whole.y || rect.x + rect.w <= 0 || rect.y + rect.h <= 0) {
       return;  // off the picture
     }
-    const float pixels = std::min(kLargestText * scale, rect.h * kTextShareOfHeight);
-    if (pixels < 1.0f) return;
+    const float largest = std::min(kLargestText * scale, rect.h * kTextShareOfHeight);
+    if (largest < 1.0f) return;
     const TextScript script = scriptOf(item.text);
-    const bool arabic = std::string_view(script.tag) == "Arab";
     std::string error;
-    TTF_Font* font = fonts.impl().first(
-        arabic ? InterfaceFonts::arabicFonts() : InterfaceFonts::textFonts(), error);
-    if (!font) {
+    const std::vector<TTF_Font*> faces =
+        fonts.impl().chain(InterfaceFonts::facesFor(script.tag), error);
+    if (faces.empty()) {
       problems.insert(error);
       return;
     }
-    ShapedText* shaped = shape(font, static_cast<int>(pixels), rect.w, script, item.text, problems);
-    if (!shaped) return;
-    shaped->used = true;
-    SDL_SetTextureColorMod(shaped->texture, channel(item.color.r), channel(item.color.g),
-                           channel(item.color.b));
-    SDL_SetTextureAlphaMod(shaped->texture, channel(item.color.a));
-    const int x = script.rightToLeft ? rect.x + rect.w - shaped->width : rect.x;
-    const SDL_Rect where{x, rect.y + (rect.h - shaped->height) / 2, shaped->width, shaped->height};
+    const std::vector<TextRun> runs =
+        textRuns(item.text, script.rightToLeft, InterfaceFonts::Impl::faceList(faces));
+    auto faceOf = [&](const TextRun& run) { return faces[static_cast<std::size_t>(run.face)]; };
+    int pixels = static_cast<int>(largest);
+    int total = 0;
+    for (const TextRun& run : runs) {
+      const std::optional<int> wide = measure(faceOf(run), pixels, run, problems);
+      if (!wide) return;
+      total += *wide;
+    }
+    if (total > rect.w && total > 0) {
+      pixels = std::max(1, pixels * rect.w / total);
+      total = 0;
+      for (const TextRun& run : runs) {
+        const std::optional<int> wide = measure(faceOf(run), pixels, run, problems);
+        if (!wide) return;
+        total += *wide;
+      }
+    }
+    // One baseline: the runs' faces differ in height.
+    int ascent = 0, descent = 0;
+    std::vector<ShapedText*> shaped;
+    std::vector<int> ascents;
+    for (const TextRun& run : runs) {
+      ShapedText* piece = shape(faceOf(run), pixels, run, problems);
+      if (!piece) return;
+      piece->used = true;
+      shaped.push_back(piece);
+      TTF_SetFontSize(faceOf(run), pixels);
+      ascents.push_back(TTF_FontAscent(faceOf(run)));
+      ascent = std::max(ascent, ascents.back());
+      descent = std::max(descent, piece->height - ascents.back());
+    }
+    const int top = rect.y + (rect.h - (ascent + descent)) / 2;
+    int x = script.rightToLeft ? rect.x + rect.w - total : rect.x;
     SDL_RenderSetClipRect(renderer, &rect);
-    SDL_RenderCopy(renderer, shaped->texture, nullptr, &where);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      ShapedText* piece = shaped[i];
+      SDL_SetTextureColorMod(piece->texture, channel(item.color.r), channel(item.color.g),
+                             channel(item.color.b));
+      SDL_SetTextureAlphaMod(piece->texture, channel(item.color.a));
+      const SDL_Rect where{x, top + ascent - ascents[i], piece->width, piece->height};
+      SDL_RenderCopy(renderer, piece->texture, nullptr, &where);
+      x += piece->width;
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
   }
 };

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/interface/canvas/interface_layout.h"
@@ -16,17 +17,23 @@
 namespace tervanel {
 
 // The fonts a picture's texts are drawn with, opened once and kept for the
-// pictures that follow. Latin and Cyrillic texts take the first of
-// textFonts() that exists, Arabic-script texts the first of arabicFonts().
+// pictures that follow. Each script has a list of faces, its own first and
+// then fallbacks for the signs it lacks; every letter is drawn with the
+// first face of its text's list that has it.
 class InterfaceFonts {
  public:
-  static const std::vector<std::filesystem::path>& textFonts();
-  static const std::vector<std::filesystem::path>& arabicFonts();
+  // The faces of a script (ISO 15924 tag, as scriptOf gives), first choice
+  // first; Latin's for every script without a list of its own.
+  static const std::vector<std::filesystem::path>& facesFor(std::string_view scriptTag);
 
   InterfaceFonts();
   ~InterfaceFonts();
   InterfaceFonts(const InterfaceFonts&) = delete;
   InterfaceFonts& operator=(const InterfaceFonts&) = delete;
+
+  // The code points of the text that no face of its script's list has, each
+  // once, in the order met; `error` says so when no face of the list opens.
+  std::vector<char32_t> missingGlyphs(std::string_view utf8, std::string& error);
 
   struct Impl;
   Impl& impl() { return *impl_; }

@@ -12,6 +12,7 @@
 #include "engine/device/system/device.h"
 #include "game/platform/log.h"
 #include "game/platform/world.h"
+#include "game/platform/localization.h"
 
 namespace tervanel {
 
@@ -109,6 +110,7 @@ void ScreenCapture::CaptureScreenshot(World& world, std::string_view fileName, i
   for (const std::string& problem : problems) world.log().error("ScreenCapture: " + problem + ".");
   if (!picture->savePng(folder / name, error)) return refuse(error);
   world.report("screenshot " + name + " " + std::to_string(size.x) + "x" + std::to_string(size.y));
+  showPlayerMessage(world, "msg_screenshot_saved");
 }
 
 }  // namespace tervanel

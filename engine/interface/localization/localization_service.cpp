@@ -127,8 +127,76 @@ void LocalizedText::show(SystemLanguage language) {
   world().log().error("LocalizedText on " + sceneObject().path() + ": " + fault + ".");
 }
 
+void LocalizedDropdown::onEnable() {
+  LocalizationService& kit = LocalizationService::of(world());
+  kit.addListener(handle(), [this](SystemLanguage language) { show(language); });
+  show(kit.currentLanguage());
+}
+
+void LocalizedDropdown::onDisable() {
+  LocalizationService::of(world()).removeListener(handle());
+}
+
+void LocalizedDropdown::show(SystemLanguage language) {
+  const LocalizationService& kit = LocalizationService::of(world());
+  Dropdown* dropdown = sceneObject().getComponent<Dropdown>().get();
+  std::string fault;
+  if (!dropdown) {
+    fault = "no Dropdown on its object";
+  } else {
+    const std::size_t shown = std::min(optionIds.size(), dropdown->options.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+      if (!kit.hasText(optionIds[i])) {
+        if (fault.empty()) fault = "no text \"" + optionIds[i] + "\" in " + std::string(kFile);
+        continue;
+      }
+      if (auto value = kit.text(optionIds[i], language)) dropdown->options[i] = std::move(*value);
+    }
+    dropdown->refreshShownValue();
+    if (fault.empty()) return;
+  }
+  if (reportedFault_) return;
+  reportedFault_ = true;
+  world().log().error("LocalizedDropdown on " + sceneObject().path() + ": " + fault + ".");
+}
+
+void MessageBar::Show(const std::string& textId) {
+  LocalizedText* words = label.get();
+  SceneObject* shown = bubble.get();
+  if (!words || !shown) {
+    world().log().error("MessageBar on " + sceneObject().path() +
+                        ": its bubble or label is missing; \"" + textId + "\" is not shown.");
+    return;
+  }
+  words->textId = textId;
+  shown->setActive(true);
+  words->show(LocalizationService::of(world()).currentLanguage());
+  shownId_ = textId;
+  left_ = seconds;
+}
+
+void MessageBar::onFrame() {
+  if (shownId_.empty()) return;
+  left_ -= world().unscaledDeltaTime();
+  if (left_ > 0.0f) return;
+  shownId_.clear();
+  if (SceneObject* shown = bubble.get()) shown->setActive(false);
+}
+
+void showPlayerMessage(World& world, const std::string& textId) {
+  world.report("message " + textId);
+  if (MessageBar* bar = world.findFirst<MessageBar>().get()) bar->Show(textId);
+}
+
 void registerLocalization(Registry& registry) {
   registry.kind<LocalizedText>("LocalizedText").field("textId", &LocalizedText::textId);
+  registry.kind<LocalizedDropdown>("LocalizedDropdown")
+      .field("optionIds", &LocalizedDropdown::optionIds);
+  registry.kind<MessageBar>("MessageBar")
+      .field("bubble", &MessageBar::bubble)
+      .field("label", &MessageBar::label)
+      .field("seconds", &MessageBar::seconds)
+      .operation("Show", &MessageBar::Show);
 }
 
 }  // namespace tervanel

@@ -1,9 +1,12 @@
 #pragma once
-// The label that follows the current language by itself.
+// The labels, dropdowns and messages that follow the current language by
+// themselves.
 
 #include <string>
+#include <vector>
 
 #include "game/platform/component.h"
+#include "game/platform/handles.h"
 #include "game/platform/localization.h"
 
 namespace tervanel {
@@ -24,6 +27,47 @@ class LocalizedText : public Component {
 
  private:
   bool reportedFault_ = false;  // one error line per component, not one per change
+};
+
+// Shows the options of the Dropdown on its own object in the current
+// language: option i is the localized text optionIds[i], at enable and at
+// every change of language while enabled. The options' number and the chosen
+// index stay as they are, and no change is raised; an id without a value in
+// the language leaves its option as it is.
+class LocalizedDropdown : public Component {
+ public:
+  std::vector<std::string> optionIds;  // authored
+
+  void show(SystemLanguage language);
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  bool reportedFault_ = false;
+};
+
+// A short message to the player over the interface, in the current
+// language: the localized text of `textId` on `label`, with `bubble` shown,
+// for `seconds` of real time (so also while the game stands still). A new
+// message replaces the one shown; showPlayerMessage (game/platform/
+// localization.h) reports each and finds the bar.
+class MessageBar : public Component {
+ public:
+  ObjectHandle bubble;       // authored: shown while a message is
+  Ref<LocalizedText> label;  // authored: the message's words, inside the bubble
+  float seconds = 2.0f;      // authored
+
+  void Show(const std::string& textId);
+  const std::string& shownId() const { return shownId_; }
+
+ protected:
+  void onFrame() override;
+
+ private:
+  float left_ = 0.0f;
+  std::string shownId_;  // "" while none is shown
 };
 
 }  // namespace tervanel

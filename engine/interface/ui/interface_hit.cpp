@@ -63,19 +63,23 @@ ObjectHandle controlAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen
   return best ? best->handle() : ObjectHandle{};
 }
 
+bool dragSlider(SceneObject& object, glm::vec2 point, glm::vec2 screen) {
+  Slider* slider = object.getComponent<Slider>().get();
+  if (!slider) return false;
+  const RectTransform::Rect rect = screenRectOf(object, screen);
+  const float width = rect.max.x - rect.min.x;
+  const float fraction =
+      width > 0.0f ? std::clamp((point.x - rect.min.x) / width, 0.0f, 1.0f) : 0.0f;
+  return slider->drag(slider->minValue + fraction * (slider->maxValue - slider->minValue));
+}
+
 bool tapAt(Runtime& runtime, glm::vec2 point, glm::vec2 screen) {
   const ObjectHandle hit = controlAt(runtime, point, screen);
   SceneObject* object = hit.get();
   if (!object) return false;
   if (Button* button = object->getComponent<Button>().get()) return button->click();
   if (Toggle* toggle = object->getComponent<Toggle>().get()) return toggle->click();
-  if (Slider* slider = object->getComponent<Slider>().get()) {
-    const RectTransform::Rect rect = screenRectOf(*object, screen);
-    const float width = rect.max.x - rect.min.x;
-    const float fraction =
-        width > 0.0f ? std::clamp((point.x - rect.min.x) / width, 0.0f, 1.0f) : 0.0f;
-    return slider->drag(slider->minValue + fraction * (slider->maxValue - slider->minValue));
-  }
+  if (object->getComponent<Slider>()) return dragSlider(*object, point, screen);
   if (Dropdown* dropdown = object->getComponent<Dropdown>().get()) {
     if (dropdown->options.empty()) return false;
     const int next = (dropdown->value + 1) % static_cast<int>(dropdown->options.size());

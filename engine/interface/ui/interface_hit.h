@@ -30,4 +30,9 @@ ObjectHandle controlAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen
 // next option. Returns whether a control took the tap.
 bool tapAt(Runtime& runtime, glm::vec2 point, glm::vec2 screen);
 
+// A player's drag of the slider on `object` to `point`: it takes the value
+// under the point across its width (held to its ends when the point is past
+// them). Returns whether the slider took it.
+bool dragSlider(SceneObject& object, glm::vec2 point, glm::vec2 screen);
+
 }  // namespace tervanel

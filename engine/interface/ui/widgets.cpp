@@ -173,6 +173,12 @@ RectTransform::Rect RectTransformWidget::rectIn(const Rect& parent) const {
               parent.min + anchorMax * size + offsetMax()};
 }
 
+void ToggleMirror::onFrame() {
+  const Toggle* shown = source.get();
+  Toggle* own = sceneObject().getComponent<Toggle>().get();
+  if (shown && own && own->isOn != shown->isOn) own->setIsOnWithoutNotify(shown->isOn);
+}
+
 void Activator::Show() {
   sceneObject().setActive(true);
 }
@@ -181,6 +187,7 @@ void Activator::Hide() {
 }
 
 void registerWidgets(Registry& registry) {
+  registry.kind<ToggleMirror>("ToggleMirror").field("source", &ToggleMirror::source);
   registry.kind<Activator>("Activator")
       .operation("Show", &Activator::Show)
       .operation("Hide", &Activator::Hide);

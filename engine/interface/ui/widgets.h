@@ -75,6 +75,18 @@ class RectTransformWidget final : public RectTransform {
   Rect rectIn(const Rect& parent) const override;
 };
 
+// Shows the state of another toggle on the Toggle of its own object, each
+// frame and silently: a second place for one setting (the settings screen's
+// joystick switch beside the language screen's). The own toggle's authored
+// change event is what turns the setting.
+class ToggleMirror : public Component {
+ public:
+  Ref<Toggle> source;  // authored
+
+ protected:
+  void onFrame() override;
+};
+
 // Lets authored bindings show and hide the object it sits on.
 class Activator : public Component {
  public:

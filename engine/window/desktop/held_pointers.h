@@ -24,6 +24,7 @@ class HeldPointers {
     glm::vec2 pixel{0.0f};   // window pixels, origin top left
     Ref<Joystick> joystick;  // set while it holds the joystick
     ObjectHandle button;     // set while it holds a control down
+    ObjectHandle slider;     // set while it drags a slider's handle
   };
   using Map = std::map<std::int64_t, Held>;
 

@@ -15,7 +15,8 @@ InterfaceOverlay::InterfaceOverlay() : fonts_(std::make_unique<InterfaceFonts>()
 InterfaceOverlay::~InterfaceOverlay() = default;
 
 void InterfaceOverlay::draw(Runtime& runtime, PaintTarget& target,
-                            const std::vector<glm::vec2>& heldPointers) {
+                            const std::vector<glm::vec2>& heldPointers,
+                            const std::vector<InterfaceItem>& over) {
   if (!picture_ || pictureRenderer_ != target.renderer()) {
     picture_ = InterfacePicture::onRenderer(target.renderer(), target.pixelFormat());
     pictureRenderer_ = target.renderer();
@@ -28,7 +29,8 @@ void InterfaceOverlay::draw(Runtime& runtime, PaintTarget& target,
   std::vector<glm::vec2> held;
   held.reserve(heldPointers.size());
   for (const glm::vec2 pointer : heldPointers) held.push_back(scale.toLayout(pointer));
-  const std::vector<InterfaceItem> items = layOutInterface(runtime, scale.layoutSize, held);
+  std::vector<InterfaceItem> items = layOutInterface(runtime, scale.layoutSize, held);
+  items.insert(items.end(), over.begin(), over.end());
   lastItems_ = items.size();
   std::vector<std::string> problems;
   picture_->draw(items, scale.pixelsPerUnit, *fonts_, sprites_.get(), problems);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/interface/canvas/interface_layout.h"
 #include "engine/window/desktop/paint_target.h"
 
 namespace tervanel {
@@ -31,7 +32,10 @@ class InterfaceOverlay {
   // pixels, origin top left) is drawn pressed. What cannot be drawn (no font,
   // a text that cannot be shaped, a sprite the folder lacks) is logged once
   // per run.
-  void draw(Runtime& runtime, PaintTarget& target, const std::vector<glm::vec2>& heldPointers = {});
+  // `over` is drawn last, above everything, in layout units as the
+  // interface's own items.
+  void draw(Runtime& runtime, PaintTarget& target, const std::vector<glm::vec2>& heldPointers = {},
+            const std::vector<InterfaceItem>& over = {});
 
   // The number of items the last draw laid out.
   std::size_t lastItems() const { return lastItems_; }

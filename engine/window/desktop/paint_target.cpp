@@ -140,6 +140,16 @@ void PaintTarget::line(glm::vec2 from, glm::vec2 to, Color color) {
   SDL_RenderDrawLineF(impl_->renderer, from.x, from.y, to.x, to.y);
 }
 
+void PaintTarget::clip(glm::vec2 topLeft, glm::vec2 size) {
+  const SDL_Rect rect{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                      static_cast<int>(size.x), static_cast<int>(size.y)};
+  SDL_RenderSetClipRect(impl_->renderer, &rect);
+}
+
+void PaintTarget::unclip() {
+  SDL_RenderSetClipRect(impl_->renderer, nullptr);
+}
+
 Color PaintTarget::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width() || y >= height()) return Color{0, 0, 0, 0};
   std::uint32_t value = 0;

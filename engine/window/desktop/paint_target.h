@@ -49,6 +49,10 @@ class PaintTarget {
   void fillTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color color);
   void fillDisc(glm::vec2 centre, float radius, Color color);
   void line(glm::vec2 from, glm::vec2 to, Color color);
+  // What is drawn from now on stays inside the rectangle (pixels), until
+  // unclipped.
+  void clip(glm::vec2 topLeft, glm::vec2 size);
+  void unclip();
 
   // The pixel at x, y of what has been drawn (transparent black outside).
   Color pixel(int x, int y) const;

@@ -68,6 +68,7 @@ bool PlayTouches::down(std::int64_t pointer, glm::vec2 pixel, glm::vec2 point, g
     if (reached && object && object->activeInHierarchy() && isAttackButton(*object)) {
       finger.button = control;
     }
+    if (reached && object && object->getComponent<Slider>()) finger.slider = control;
     return reached;
   }
   if (Joystick* joystick = runtime_.findFirst<Joystick>().get()) {
@@ -84,6 +85,15 @@ void PlayTouches::move(std::int64_t pointer, glm::vec2 pixel, glm::vec2 point, g
   if (Joystick* joystick = finger->joystick.get()) joystick->touchMove(point);
   if (SceneObject* button = finger->button.get()) {
     if (!holds(screenRectOf(*button, screen), point)) finger->button = {};
+  }
+  // A slider's handle follows the pointer that took it, also past its ends.
+  if (SceneObject* slider = finger->slider.get()) {
+    const Slider* control = slider->getComponent<Slider>().get();
+    if (control && slider->activeInHierarchy() && control->interactable) {
+      dragSlider(*slider, point, screen);
+    } else {
+      finger->slider = {};
+    }
   }
 }
 

@@ -50,6 +50,7 @@ struct SoundPlayer::Impl {
   float lastHealth = -1.0f;   // below 0: not yet seen in this scene
   bool heroSwinging = false;  // the hero's melee was winding up at the last frame
   std::string lastScene;
+  bool ambience = false;  // the level's ambience loop is playing
   std::uint64_t cuesHeard = 0;
   std::uint64_t ownEffects = 0;
 
@@ -141,6 +142,12 @@ struct SoundPlayer::Impl {
     if (found == clips.end()) return;
     SDL_LockAudioDevice(device);
     voices.push_back(Voice{&found->second, std::string(clip), 0, volume, false, source, true});
+    SDL_UnlockAudioDevice(device);
+  }
+
+  void stopLoop(std::string_view clip) {
+    SDL_LockAudioDevice(device);
+    std::erase_if(voices, [&](const Voice& v) { return v.loop && v.clip == clip; });
     SDL_UnlockAudioDevice(device);
   }
 
@@ -248,7 +255,7 @@ void SoundPlayer::playEffect(std::string_view clip, float volume) {
   // as the game remembers it for its music.
   if (impl_->runtime && impl_->runtime->settings().get(kSoundOffKey) == 1) return;
   ++impl_->ownEffects;
-  impl_->start(clip, volume, false, kOwnSounds);
+  impl_->start(clip, volume * kEffectVolume, false, kOwnSounds);
 }
 
 void SoundPlayer::tapped(bool reachedControl, std::uint64_t cuesBefore) {
@@ -262,6 +269,15 @@ void SoundPlayer::afterFrame(Runtime& runtime, bool heroWalking) {
     impl_->lastHealth = -1.0f;
     impl_->heroSwinging = false;
   }
+
+  // The levels' ambience, for as long as a level is shown and the sound is on.
+  const bool wanted = scene.starts_with("Level") && runtime.settings().get(kSoundOffKey) != 1;
+  if (wanted && !impl_->ambience) {
+    impl_->start(kAmbience, kAmbienceVolume, true, kOwnSounds);
+  } else if (!wanted && impl_->ambience) {
+    impl_->stopLoop(kAmbience);
+  }
+  impl_->ambience = wanted;
 
   // A swing, whatever started it (keys, a touch, a held button): the hero's
   // melee began winding up since the last frame.

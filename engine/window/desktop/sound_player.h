@@ -6,8 +6,8 @@
 // music follows the volume slider), and only what the game has no source
 // for itself: a click for a tap that reaches a control whose own sound does
 // not play, a swing for the attack keys, footsteps while the hero walks, a
-// hit when an enemy or the hero loses health. Those of its own are silent
-// while the sound settings have the sound off.
+// hit when an enemy or the hero loses health, and the levels' ambience loop.
+// Those of its own are silent while the sound settings have the sound off.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,13 @@ class SoundPlayer {
   static constexpr float kStepSeconds = 0.4f;  // between footsteps, in game time
   // The click of a tap: the clip the shipped buttons' own sounds play too.
   static constexpr std::string_view kClick = "button_click";
+  // The levels' ambience loop, and its volume: the menu music's at a start.
+  static constexpr std::string_view kAmbience = "level_ambience";
+  static constexpr float kAmbienceVolume = 0.25f;
+  // The player's own sounds (clicks, swings, footsteps, hits) play at this
+  // share of their volume: the clips are levelled alike, and so heard at
+  // twice the music's volume at a start.
+  static constexpr float kEffectVolume = 0.5f;
   // The settings key that is 1 while the player has the sound off.
   static constexpr std::string_view kSoundOffKey = "VolumeZero";
 

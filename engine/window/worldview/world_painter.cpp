@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -43,19 +44,17 @@ glm::vec2 facing(float yaw) {
 
 class Painter {
  public:
-  Painter(PaintTarget& target, const WorldCamera& camera)
-      : target_(target),
-        camera_(camera),
-        size_(static_cast<float>(target.width()), static_cast<float>(target.height())) {}
+  Painter(PaintTarget& target, const WorldCamera& camera, const WorldFrame& frame)
+      : target_(target), camera_(camera), origin_(frame.topLeft), size_(frame.size) {}
 
-  glm::vec2 at(glm::vec2 world) const { return camera_.toPicture(world, size_); }
+  glm::vec2 at(glm::vec2 world) const { return origin_ + camera_.toPicture(world, size_); }
 
   // Whether any of the shape can be in the picture (its widest reach, with
   // a torch's glow, around its centre).
   bool inView(const WorldShape& shape) const {
     const float reach = (0.75f * std::max(shape.size.x, shape.size.y) + 2.0f + 1.5f * shape.light) *
                         camera_.pixelsPerMetre;
-    const glm::vec2 c = at(shape.centre);
+    const glm::vec2 c = at(shape.centre) - origin_;
     return c.x + reach >= 0.0f && c.y + reach >= 0.0f && c.x - reach <= size_.x &&
            c.y - reach <= size_.y;
   }
@@ -112,6 +111,21 @@ class Painter {
                      worldColor(WorldKind::Torch));
   }
 
+  // A pale fan in front of the hero, where the blade sweeps.
+  void swing(const WorldShape& shape) {
+    constexpr int kSteps = 8;
+    constexpr float kHalfAngle = 1.05f;  // radians either side of facing
+    const glm::vec2 centre = at(shape.centre);
+    const float reach = 0.5f * shape.size.x;
+    glm::vec2 last = at(shape.centre + facing(shape.yaw - kHalfAngle) * reach);
+    for (int i = 1; i <= kSteps; ++i) {
+      const float yaw = shape.yaw - kHalfAngle + 2.0f * kHalfAngle * static_cast<float>(i) / kSteps;
+      const glm::vec2 next = at(shape.centre + facing(yaw) * reach);
+      target_.fillTriangle(centre, last, next, worldColor(WorldKind::Swing));
+      last = next;
+    }
+  }
+
   void arrow(const WorldShape& shape) {
     const glm::vec2 half = facing(shape.yaw) * (shape.size.y * 0.5f);
     const glm::vec2 tail = at(shape.centre - half);
@@ -152,6 +166,7 @@ class Painter {
 
   PaintTarget& target_;
   const WorldCamera& camera_;
+  glm::vec2 origin_;
   glm::vec2 size_;
 };
 
@@ -161,6 +176,27 @@ WorldCamera WorldCamera::following(const WorldPicture& picture, int pictureHeigh
   WorldCamera camera;
   camera.centre = picture.hero.value_or(glm::vec2(0.0f));
   camera.pixelsPerMetre = std::max(1.0f, static_cast<float>(pictureHeight) / kViewHeightMetres);
+  return camera;
+}
+
+WorldCamera WorldCamera::fitting(const WorldPicture& picture, glm::vec2 frameSize) {
+  WorldCamera camera;
+  // Everything shown, the ground and what stands beyond its edge alike.
+  glm::vec2 low(std::numeric_limits<float>::max());
+  glm::vec2 high(std::numeric_limits<float>::lowest());
+  for (const WorldShape& shape : picture.shapes) {
+    if (shape.kind == WorldKind::Blood || shape.kind == WorldKind::Arrow) continue;
+    const glm::vec2 half = shape.size * 0.5f;
+    low = glm::min(low, shape.centre - half);
+    high = glm::max(high, shape.centre + half);
+  }
+  if (low.x > high.x) {
+    low = glm::vec2(-kViewHeightMetres * 0.5f);
+    high = glm::vec2(kViewHeightMetres * 0.5f);
+  }
+  camera.centre = (low + high) * 0.5f;
+  const glm::vec2 extent = glm::max(high - low, glm::vec2(1.0f)) * 1.04f;  // a little room
+  camera.pixelsPerMetre = std::max(0.01f, std::min(frameSize.x / extent.x, frameSize.y / extent.y));
   return camera;
 }
 
@@ -203,13 +239,26 @@ Color worldColor(WorldKind kind) {
       return {245, 245, 245, 255};
     case WorldKind::Blood:
       return {176, 8, 12, 255};
+    case WorldKind::Swing:
+      return {235, 240, 255, 120};
   }
   return {255, 0, 255, 255};
 }
 
-void paintWorld(PaintTarget& target, const WorldPicture& picture, const WorldCamera& camera) {
-  target.clear(kBackground);
-  Painter painter(target, camera);
+void paintWorld(PaintTarget& target, const WorldPicture& picture, const WorldCamera& camera,
+                const WorldFrame& frame) {
+  const bool whole = frame.size.x <= 0.0f || frame.size.y <= 0.0f;
+  const WorldFrame drawn =
+      whole ? WorldFrame{glm::vec2(0.0f), glm::vec2(static_cast<float>(target.width()),
+                                                    static_cast<float>(target.height()))}
+            : frame;
+  if (whole) {
+    target.clear(kBackground);
+  } else {
+    target.clip(drawn.topLeft, drawn.size);
+    target.fillRect(drawn.topLeft, drawn.size, kBackground);
+  }
+  Painter painter(target, camera, drawn);
   for (const WorldShape& shape : picture.shapes) {
     if (!painter.inView(shape)) continue;
     if (shape.kind == WorldKind::Torch) {
@@ -218,12 +267,15 @@ void paintWorld(PaintTarget& target, const WorldPicture& picture, const WorldCam
       painter.arrow(shape);
     } else if (shape.kind == WorldKind::Blood) {
       painter.blood(shape);
+    } else if (shape.kind == WorldKind::Swing) {
+      painter.swing(shape);
     } else if (isCharacter(shape.kind)) {
       painter.character(shape, worldColor(shape.kind));
     } else {
       painter.box(shape, worldColor(shape.kind));
     }
   }
+  if (!whole) target.unclip();
 }
 
 }  // namespace tervanel

@@ -21,13 +21,25 @@ struct WorldCamera {
   static constexpr float kViewHeightMetres = 40.0f;
   static WorldCamera following(const WorldPicture& picture, int pictureHeight);
 
+  // Everything shown (the ground and all on it; 40 m about the origin when
+  // nothing is) fitted into a frame of `frameSize` pixels.
+  static WorldCamera fitting(const WorldPicture& picture, glm::vec2 frameSize);
+
   // The picture point of a world point (x, z): +x to the right, +z up.
   glm::vec2 toPicture(glm::vec2 world, glm::vec2 pictureSize) const;
+};
+
+// A part of the target the view is drawn in, in pixels; an empty size is the
+// whole target.
+struct WorldFrame {
+  glm::vec2 topLeft{0.0f};
+  glm::vec2 size{0.0f};
 };
 
 // The fill colour of each kind (a fallen character's is darker).
 Color worldColor(WorldKind kind);
 
-void paintWorld(PaintTarget& target, const WorldPicture& picture, const WorldCamera& camera);
+void paintWorld(PaintTarget& target, const WorldPicture& picture, const WorldCamera& camera,
+                const WorldFrame& frame = {});
 
 }  // namespace tervanel

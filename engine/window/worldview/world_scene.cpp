@@ -6,6 +6,7 @@
 #include <string_view>
 #include <typeindex>
 
+#include "engine/world/character/melee_input.h"
 #include "engine/core/runtime/runtime.h"
 #include "engine/world/horse/horse.h"
 #include "game/platform/character.h"
@@ -169,7 +170,16 @@ WorldPicture gatherWorld(const Runtime& runtime) {
   runtime.forEachObject([&](SceneObject& object) {
     if (!object.activeInHierarchy()) return true;
     if (auto shape = classify(object, kinds)) {
-      if (shape->kind == WorldKind::Hero) picture.hero = shape->centre;
+      if (shape->kind == WorldKind::Hero) {
+        picture.hero = shape->centre;
+        if (const MeleeInput* melee = object.getComponent<MeleeInput>().get();
+            melee && melee->swinging()) {
+          WorldShape swing = *shape;
+          swing.kind = WorldKind::Swing;
+          swing.size = glm::vec2(2.0f * melee->reach);
+          picture.shapes.push_back(swing);
+        }
+      }
       picture.shapes.push_back(*shape);
     }
     if (const HorseMount* mount = object.getComponent<HorseMount>().get();
@@ -183,6 +193,10 @@ WorldPicture gatherWorld(const Runtime& runtime) {
     const SceneObject* horse = ridden->object().get();
     std::erase_if(picture.shapes, [](const WorldShape& s) { return s.kind == WorldKind::Horse; });
     for (WorldShape& shape : picture.shapes) {
+      if (shape.kind == WorldKind::Swing) {
+        shape.centre = flat(horse->worldPosition());
+        shape.yaw = yawOf(*horse);
+      }
       if (shape.kind != WorldKind::Hero) continue;
       shape.kind = WorldKind::HeroMounted;
       shape.centre = flat(horse->worldPosition());

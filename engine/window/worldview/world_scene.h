@@ -32,6 +32,7 @@ enum class WorldKind : std::uint8_t {
   HeroMounted,
   Arrow,
   Blood,  // a splash where a character lost health; fades with `opacity`
+  Swing,  // the hero's blade sweeping in front of him while a strike winds up: its reach is half its size
 };
 
 struct WorldShape {

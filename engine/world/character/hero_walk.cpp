@@ -7,6 +7,7 @@
 #include "engine/world/character/hero_locomotion.h"
 #include "engine/world/character/ridden_mount.h"
 #include "game/platform/character.h"
+#include "game/platform/localization.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/virtual_input.h"
 
@@ -73,7 +74,10 @@ bool HeroWalk::toggleMount() {
     return true;
   }
   const glm::vec3 apart = horse->object()->worldPosition() - hero->sceneObject().worldPosition();
-  if (glm::length(glm::vec2(apart.x, apart.z)) > kMountReach) return false;
+  if (glm::length(glm::vec2(apart.x, apart.z)) > kMountReach) {
+    showPlayerMessage(runtime_, "msg_horse_far");
+    return false;
+  }
   horse->Mount();
   hero->sceneObject().setWorldPosition(horse->object()->worldPosition());
   return true;

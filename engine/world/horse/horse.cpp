@@ -12,6 +12,7 @@
 #include "game/platform/riding.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/world.h"
+#include "game/platform/localization.h"
 
 namespace tervanel {
 
@@ -74,6 +75,7 @@ void HorseMount::MountAction() {
   }
   if (glm::distance(hero->worldPosition(), sceneObject().worldPosition()) > mountDistance) {
     world().report("horse " + sceneObject().name() + " mount ignored: the hero is too far");
+    showPlayerMessage(world(), "msg_horse_far");
     return;
   }
   Mount();

@@ -72,7 +72,9 @@ TEST_F(ApplicationTest, OnlyWebMailAndStoreLinksAreOpened) {
     Application::OpenURL(runtime(), c.address);
     const auto& lines = runtime().log().lines();
     if (c.refusal.empty()) {
-      EXPECT_EQ(reports, (std::vector<std::string>{"url open " + c.address}));
+      // Asked for; the opener cannot start, and the player is told.
+      EXPECT_EQ(reports,
+                (std::vector<std::string>{"url open " + c.address, "message msg_link_failed"}));
     } else {
       EXPECT_TRUE(reports.empty());
       ASSERT_EQ(lines.size(), linesBefore + 1);
@@ -107,7 +109,9 @@ TEST_F(ApplicationTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
 TEST_F(ApplicationTest, AnOpenerThatCannotStartIsLogged) {
   LinkOpener::of(runtime()).setProgram("/nonexistent/opener");
   Application::OpenURL(runtime(), "https://example.org");
-  EXPECT_EQ(reports, (std::vector<std::string>{"url open https://example.org"}));
+  // The player is told too.
+  EXPECT_EQ(reports, (std::vector<std::string>{"url open https://example.org",
+                                               "message msg_link_failed"}));
   EXPECT_EQ(runtime().log().count(
                 LogLevel::Error,
                 "OpenURL: could not start /nonexistent/opener: No such file or directory."),

@@ -67,10 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"zh", SystemLanguage::Chinese},
         // Urdu and the other languages the platform cannot name.
         LocaleCase{"ur_PK.UTF-8", SystemLanguage::Unknown},
-        LocaleCase{"fil_PH", SystemLanguage::Unknown},
-        // The portable locales and malformed names.
-        LocaleCase{"C", SystemLanguage::Unknown}, LocaleCase{"POSIX", SystemLanguage::Unknown},
-        LocaleCase{"C.UTF-8", SystemLanguage::Unknown}, LocaleCase{"", SystemLanguage::Unknown},
+        LocaleCase{"ur_PK", SystemLanguage::Unknown}, LocaleCase{"fil_PH", SystemLanguage::Unknown},
+        // The portable locale by its names, and no locale at all, speak English.
+        LocaleCase{"C", SystemLanguage::English}, LocaleCase{"POSIX", SystemLanguage::English},
+        LocaleCase{"C.UTF-8", SystemLanguage::English},
+        LocaleCase{"C.utf8", SystemLanguage::English}, LocaleCase{"", SystemLanguage::English},
+        LocaleCase{"en_US", SystemLanguage::English}, LocaleCase{"de_DE", SystemLanguage::German},
+        LocaleCase{"tr_TR", SystemLanguage::Turkish},
+        // Malformed names.
+        LocaleCase{".UTF-8", SystemLanguage::Unknown}, LocaleCase{"Cx", SystemLanguage::Unknown},
         LocaleCase{"english", SystemLanguage::Unknown}, LocaleCase{"tr_", SystemLanguage::Unknown},
         LocaleCase{"tr_TR.", SystemLanguage::Unknown},
         LocaleCase{"tr_TR@", SystemLanguage::Unknown}, LocaleCase{"t1_TR", SystemLanguage::Unknown},
@@ -140,7 +145,16 @@ TEST(SystemDeviceTest, TheLanguageComesFromTheLocaleUnlessOneIsSet) {
   }
   {
     const ScopedEnvironment posix("LC_MESSAGES", "POSIX");
+    EXPECT_EQ(device.systemLanguage(), SystemLanguage::English);
+  }
+  {
+    const ScopedEnvironment urdu("LC_MESSAGES", "ur_PK.UTF-8");
     EXPECT_EQ(device.systemLanguage(), SystemLanguage::Unknown);
+  }
+  {
+    const ScopedEnvironment noMessages("LC_MESSAGES", nullptr);
+    const ScopedEnvironment noLang("LANG", nullptr);
+    EXPECT_EQ(device.systemLanguage(), SystemLanguage::English);
   }
   device.setLanguageOverride(SystemLanguage::Arabic);
   EXPECT_EQ(device.systemLanguage(), SystemLanguage::Arabic);

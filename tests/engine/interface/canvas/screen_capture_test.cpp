@@ -185,7 +185,8 @@ TEST_F(ScreenCaptureTest, WritesAPngOfTheScreenTimesTheFactorIntoTheDataFolder) 
   ASSERT_TRUE(check.ok) << check.error;
   EXPECT_EQ(check.width, 2 * kScreenWidth);
   EXPECT_EQ(check.height, 2 * kScreenHeight);
-  EXPECT_EQ(reports, (std::vector<std::string>{"screenshot ScreenShoot0.png 640x360"}));
+  EXPECT_EQ(reports, (std::vector<std::string>{"screenshot ScreenShoot0.png 640x360",
+                                               "message msg_screenshot_saved"}));
   EXPECT_FALSE(std::filesystem::exists(folder / "ScreenShoot0.png.part"));
   EXPECT_TRUE(runtime().log().lines().empty());
   // The file holds the colours drawn: orange in the panel's rows at the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +228,61 @@ TEST_F(LocalizationTest, ALabelWithoutATextOrWithAnUnknownIdSaysSoOnce) {
   EXPECT_EQ(runtime().log().count(LogLevel::Error,
                                   "LocalizedText on Typo: no text \"paly\" in localization.json."),
             1u);
+}
+
+// A dropdown's options follow the language; the choice, the number of options
+// and the listeners of its value stay as they were.
+TEST_F(LocalizationTest, DropdownOptionsFollowTheLanguageWithoutAChange) {
+  content.addData("localization", kWithPartial);
+  device.setLanguageOverride(SystemLanguage::English);
+  content.addScene("Menu", R"({"objects":[
+      {"name":"Quality","components":[
+        {"kind":"Dropdown","fields":{"options":["a","b","c"],"value":1,"captionText":"Quality/Caption"}},
+        {"kind":"LocalizedDropdown","fields":{"optionIds":["play","partial","nothing","extra"]}}],
+       "children":[{"name":"Caption","components":[{"kind":"Text"}]}]}]})");
+  runtime().scenes().loadScene("Menu");
+  runtime().frame(0.02f);
+  const Dropdown& dropdown = *runtime().findObjectAnywhere("Quality")->getComponent<Dropdown>();
+  EXPECT_EQ(dropdown.options, (std::vector<std::string>{"Play", "Partial", "c"}));
+  EXPECT_EQ(label("Quality/Caption"), "Partial");
+  kit().setCurrentLanguage(SystemLanguage::Arabic);
+  // No Arabic value of "partial": that option keeps what it shows.
+  EXPECT_EQ(dropdown.options, (std::vector<std::string>{"العب", "Partial", "c"}));
+  EXPECT_EQ(dropdown.value, 1);
+  kit().setCurrentLanguage(SystemLanguage::Turkish);
+  EXPECT_EQ(label("Quality/Caption"), "Kısmi");
+  EXPECT_EQ(runtime().log().count(
+                LogLevel::Error,
+                "LocalizedDropdown on Quality: no text \"nothing\" in localization.json."),
+            1u);
+}
+
+// A message shows at once in the current language, stays its time in real
+// time (also while the game stands still), and a new one replaces it.
+TEST_F(LocalizationTest, AMessageShowsForItsTimeAndANewOneReplacesIt) {
+  content.addData("localization", kWithPartial);
+  device.setLanguageOverride(SystemLanguage::Russian);
+  content.addScene("Menu", R"({"objects":[
+      {"name":"Message","components":[{"kind":"MessageBar","fields":{
+        "bubble":"Message/Bubble","label":"Message/Bubble/Label","seconds":1.0}}],
+       "children":[{"name":"Bubble","active":false,"children":[{"name":"Label","components":[
+         {"kind":"Text"},{"kind":"LocalizedText","fields":{"textId":"play"}}]}]}]}]})");
+  runtime().scenes().loadScene("Menu");
+  runtime().frame(0.02f);
+  runtime().setTimeScale(0.0f);
+  showPlayerMessage(runtime(), "play");
+  EXPECT_TRUE(runtime().findActiveObject("Message/Bubble"));
+  EXPECT_EQ(label("Message/Bubble/Label"), "Играть");
+  runtime().frame(0.6f);
+  showPlayerMessage(runtime(), "partial");  // no Russian text: the words stay
+  runtime().frame(0.6f);
+  EXPECT_TRUE(runtime().findActiveObject("Message/Bubble"));  // its own second runs anew
+  EXPECT_EQ(runtime().findFirst<MessageBar>()->shownId(), "partial");
+  runtime().frame(0.5f);
+  EXPECT_FALSE(runtime().findActiveObject("Message/Bubble"));
+  EXPECT_EQ(runtime().findFirst<MessageBar>()->shownId(), "");
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "message play"), 1);
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "message partial"), 1);
 }
 
 }  // namespace

@@ -115,5 +115,24 @@ TEST_F(SoundPlayerTest, EachSwingOfTheHeroSoundsOnceAsItBegins) {
   EXPECT_EQ(sounds->ownEffects(), before + 2) << "the next swing";
 }
 
+// A level has its ambience from its first frame, once, at the volume the menu
+// music starts at; the menu has none, and the sound off silences it.
+TEST_F(SoundPlayerTest, ALevelPlaysItsAmbienceWhileTheSoundIsOn) {
+  EXPECT_TRUE(sounds->loopVolumes(SoundPlayer::kAmbience).empty());
+  runtime().scenes().loadScene("Level1");
+  frames(30);
+  EXPECT_EQ(sounds->loopVolumes(SoundPlayer::kAmbience),
+            std::vector<float>{SoundPlayer::kAmbienceVolume});
+  runtime().settings().set(SoundPlayer::kSoundOffKey, 1);
+  frames(1);
+  EXPECT_TRUE(sounds->loopVolumes(SoundPlayer::kAmbience).empty());
+  runtime().settings().set(SoundPlayer::kSoundOffKey, 0);
+  frames(1);
+  EXPECT_EQ(sounds->loopVolumes(SoundPlayer::kAmbience).size(), 1u);
+  runtime().scenes().loadScene("Menu");
+  frames(1);
+  EXPECT_TRUE(sounds->loopVolumes(SoundPlayer::kAmbience).empty());
+}
+
 }  // namespace
 }  // namespace tervanel

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/world/character/arrow_flight.h"
+#include "engine/world/character/melee_input.h"
 #include "engine/world/horse/horse.h"
 #include "engine/world/navigation/navigation_system.h"
 #include "engine/world/physics/physics_system.h"
@@ -219,6 +221,35 @@ TEST_F(WorldViewTest, AHitSoldierBleedsToo) {
   game.frames(1);
   blood.update(game.runtime());
   EXPECT_EQ(blood.count(), 1u);
+}
+
+// A swing shows as a pale fan in front of the hero for as long as it winds up.
+TEST_F(WorldViewTest, TheHerosSwingIsDrawnInFrontOfHimWhileItWindsUp) {
+  MeleeInput& melee = *object("Hero").getComponent<MeleeInput>();
+  EXPECT_EQ(count(gatherWorld(game.runtime()), WorldKind::Swing), 0u);
+  melee.WeakAttack();
+  const WorldPicture picture = gatherWorld(game.runtime());
+  ASSERT_EQ(count(picture, WorldKind::Swing), 1u);
+  const auto swing = std::find_if(picture.shapes.begin(), picture.shapes.end(),
+                                  [](const WorldShape& s) { return s.kind == WorldKind::Swing; });
+  EXPECT_FLOAT_EQ(swing->size.x, 2.0f * melee.reach);
+  EXPECT_EQ(picture.shapes.back().kind, WorldKind::Swing);  // drawn over everything
+
+  std::string error;
+  auto target = PaintTarget::picture(1280, 720, error);
+  ASSERT_NE(target, nullptr) << error;
+  const WorldCamera camera = WorldCamera::following(picture, target->height());
+  paintWorld(*target, picture, camera);
+  // Most of the way along the reach, straight ahead: paler than the ground.
+  const glm::vec2 ahead = swing->centre + glm::vec2(std::sin(swing->yaw), std::cos(swing->yaw)) *
+                                              (0.8f * melee.reach);
+  const glm::vec2 at = camera.toPicture(ahead, {1280.0f, 720.0f});
+  const Color drawn = target->pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+  const Color ground = worldColor(WorldKind::Ground);
+  EXPECT_GT(drawn.r + drawn.g + drawn.b, ground.r + ground.g + ground.b + 120);
+
+  game.frames(30);  // the strike has landed
+  EXPECT_EQ(count(gatherWorld(game.runtime()), WorldKind::Swing), 0u);
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ TEST_F(MountActionTest, OnlyAHeroWithinReachMountsAndDismountingSetsItBesideTheH
   hero->transform().position = {0.4f, 0, 0};  // 2.6 m away
   mount->MountAction();
   EXPECT_FALSE(mount->mounted());
-  EXPECT_EQ(reports.back(), "horse Horse mount ignored: the hero is too far");
+  ASSERT_GE(reports.size(), 2u);
+  EXPECT_EQ(reports[reports.size() - 2], "horse Horse mount ignored: the hero is too far");
+  EXPECT_EQ(reports.back(), "message msg_horse_far");  // the player is told why
 
   hero->transform().position = {0.5f, 0, 0};  // exactly 2.5 m
   mount->MountAction();
