@@ -297,7 +297,8 @@ TEST_F(ScreenCaptureTest, TheLargestScreenIsCapturedWithinTheLimitAndSaysSoInOne
   ASSERT_TRUE(check.ok) << check.error;
   EXPECT_EQ(check.width, 16384);
   EXPECT_EQ(check.height, 16384);
-  EXPECT_EQ(reports, (std::vector<std::string>{"screenshot ScreenShoot0.png 16384x16384"}));
+  EXPECT_EQ(reports, (std::vector<std::string>{"screenshot ScreenShoot0.png 16384x16384",
+                                               "message msg_screenshot_saved"}));
   EXPECT_EQ(runtime().log().count(LogLevel::Error,
                                   "ScreenCapture: ScreenShoot0.png is written at 16384x16384, not "
                                   "the 32768x32768 asked: a capture holds at most 268435456 "
