@@ -8,6 +8,7 @@
 #include "engine/canvas/interface_picture.h"
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
+#include "engine/view3d/world_view.h"
 #include "game/platform/log.h"
 #include "game/platform/world.h"
 
@@ -19,6 +20,7 @@ namespace {
 struct CaptureFonts {
   std::unique_ptr<InterfaceFonts> fonts;
   std::unique_ptr<InterfaceSprites> sprites;  // none for content held in memory
+  bool saidNoView = false;  // the fallback to the interface alone is said once
 };
 
 glm::ivec2 screenOf(World& world) {
@@ -39,7 +41,7 @@ void ScreenCapture::CaptureScreenshot(World& world, std::string_view fileName, i
   auto refuse = [&](const std::string& why) {
     world.log().error("ScreenCapture: " + name + " was not written: " + why + ".");
   };
-  const auto* runtime = dynamic_cast<const Runtime*>(&world);
+  auto* runtime = dynamic_cast<Runtime*>(&world);
   const std::filesystem::path& folder = CaptureSettings::of(world).dataFolder;
   if (!runtime) return refuse("this world has no interface to draw");
   if (name.empty()) return refuse("the file has no name");
@@ -55,6 +57,15 @@ void ScreenCapture::CaptureScreenshot(World& world, std::string_view fileName, i
   const std::unique_ptr<InterfacePicture> picture = InterfacePicture::create(size.x, size.y, error);
   if (!picture) return refuse(error);
   CaptureFonts& fonts = world.shared<CaptureFonts>();
+  // The 3D view under the interface, as the window shows it.
+  std::string noView;
+  if (auto view = view3d::renderWorldPicture(*runtime, size, noView)) {
+    picture->setBackground(view->data(), size.x, size.y);
+  } else if (!fonts.saidNoView) {
+    fonts.saidNoView = true;
+    world.log().debug("ScreenCapture: no 3D view (" + noView +
+                      "); screenshots show the interface alone.");
+  }
   if (!fonts.fonts) fonts.fonts = std::make_unique<InterfaceFonts>();
   if (!fonts.sprites && !runtime->content().root().empty()) {
     fonts.sprites = std::make_unique<InterfaceSprites>(runtime->content().root() / "sprites");
