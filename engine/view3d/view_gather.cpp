@@ -103,13 +103,6 @@ std::optional<float> playingShare(const Animation* animation, std::initializer_l
   return std::nullopt;
 }
 
-const Ref<Collider> anyCollider(const SceneObject& object) {
-  for (ColliderShape shape : {ColliderShape::Box, ColliderShape::Capsule, ColliderShape::Sphere}) {
-    if (Ref<Collider> found = findCollider(object, shape)) return found;
-  }
-  return {};
-}
-
 // A box collider's box in the world: the model matrix of a unit box.
 std::optional<glm::mat4> colliderBox(const SceneObject& object) {
   const Ref<Collider> box = findCollider(object, ColliderShape::Box);

@@ -140,6 +140,24 @@ void PaintTarget::line(glm::vec2 from, glm::vec2 to, Color color) {
   SDL_RenderDrawLineF(impl_->renderer, from.x, from.y, to.x, to.y);
 }
 
+const std::uint8_t* PaintTarget::pixels() const {
+  return impl_->surface ? static_cast<const std::uint8_t*>(impl_->surface->pixels) : nullptr;
+}
+
+bool savePngPixels(const std::filesystem::path& file, const std::uint8_t* rgba, int width,
+                   int height, std::string& error) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
+  if (!ok) error = std::string("cannot write ") + file.string() + ": " + SDL_GetError();
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
 Color PaintTarget::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width() || y >= height()) return Color{0, 0, 0, 0};
   std::uint32_t value = 0;

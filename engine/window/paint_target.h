@@ -17,6 +17,10 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
+// Writes RGBA pixels (top row first) as a PNG file.
+bool savePngPixels(const std::filesystem::path& file, const std::uint8_t* rgba, int width,
+                   int height, std::string& error);
+
 class PaintTarget {
  public:
   // A picture of width x height pixels drawn by the software renderer;
@@ -54,6 +58,10 @@ class PaintTarget {
   Color pixel(int x, int y) const;
   // Writes what has been drawn as a PNG file.
   bool savePng(const std::filesystem::path& file, std::string& error) const;
+
+  // A picture's pixels: RGBA, top row first, width x 4 bytes a row; null
+  // for a target drawn on a window's renderer.
+  const std::uint8_t* pixels() const;
 
  private:
   struct Impl;
