@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 #include <numbers>
+#include <tuple>
 
 namespace tervanel::view3d {
 
@@ -252,6 +253,23 @@ ModelData treeModel() {
   }
   fitBounds(model);
   return model;
+}
+
+ModelData tentModel() {
+  Mesh mesh;
+  mesh.baseColor = glm::vec4(1.0f);
+  const glm::vec3 l0(-0.5f, 0, -0.5f), l1(-0.5f, 0, 0.5f), r0(0.5f, 0, -0.5f), r1(0.5f, 0, 0.5f);
+  const glm::vec3 t0(0, 1, -0.5f), t1(0, 1, 0.5f);
+  addQuad(mesh, l0, l1, t1, t0, glm::normalize(glm::vec3(-1, 0.5f, 0)));
+  addQuad(mesh, r1, r0, t0, t1, glm::normalize(glm::vec3(1, 0.5f, 0)));
+  // The two gables, the front one dark where it opens.
+  for (const auto& [a, b, top, z] : {std::tuple{r0, l0, t0, -1.0f}, std::tuple{l1, r1, t1, 1.0f}}) {
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    const glm::vec4 shade = z > 0 ? glm::vec4(0.35f, 0.3f, 0.25f, 1.0f) : glm::vec4(1.0f);
+    for (glm::vec3 p : {a, b, top}) mesh.vertices.push_back(Vertex{p, {0, 0, z}, shade});
+    for (std::uint32_t i : {0u, 1u, 2u}) mesh.indices.push_back(base + i);
+  }
+  return oneMesh("tent", std::move(mesh));
 }
 
 ModelData rockModel() {

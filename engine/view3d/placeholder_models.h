@@ -31,6 +31,8 @@ models::ModelData quadrupedModel(const std::string& name, glm::vec4 coat, float 
 
 // A tree (trunk and three cones of leaves) and a rock, for the scenery.
 models::ModelData treeModel();
+// A tent of unit size standing on y = 0: a ridge along z.
+models::ModelData tentModel();
 models::ModelData rockModel();
 models::ModelData grassModel();
 

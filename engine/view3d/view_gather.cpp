@@ -46,6 +46,7 @@ struct KnownKinds {
       return info ? info->type : std::type_index(typeid(void));
     };
     obstacle = type("NavigationObstacle");
+    campfire = type("FireLightScript");
     door = type("Door");
     wagon = type("PullWagons");
     soldier = type("Bot");
@@ -54,7 +55,7 @@ struct KnownKinds {
     follower = type("FollowSomeOne");
     patrol = type("NpcController");
   }
-  std::type_index obstacle = typeid(void), door = typeid(void), wagon = typeid(void),
+  std::type_index obstacle = typeid(void), campfire = typeid(void), door = typeid(void), wagon = typeid(void),
                   soldier = typeid(void), deer = typeid(void), villager = typeid(void),
                   follower = typeid(void), patrol = typeid(void);
 };
@@ -123,12 +124,39 @@ glm::vec3 materialEmission(const Renderer& renderer) {
   return glm::max(sum, glm::vec3(0.0f));
 }
 
-glm::vec4 materialColor(const Renderer& renderer) {
+// What a renderer without a model is drawn as, by its first material's
+// name: its kind of thing and its colour.
+enum class Prop { Box, Pole, Tent, Tree };
+
+struct PropLook {
+  Prop prop = Prop::Box;
+  glm::vec4 color{0.5f, 0.45f, 0.4f, 1.0f};
+};
+
+PropLook propLook(const Renderer& renderer) {
+  struct Rule {
+    std::string_view word;
+    PropLook look;
+  };
+  static constexpr Rule kRules[] = {
+      {"tree", {Prop::Tree, {1.0f, 1.0f, 1.0f, 1.0f}}},
+      {"tent", {Prop::Tent, {0.84f, 0.76f, 0.58f, 1.0f}}},
+      {"banner", {Prop::Box, {0.72f, 0.1f, 0.1f, 1.0f}}},
+      {"stone", {Prop::Box, {0.45f, 0.44f, 0.42f, 1.0f}}},
+      {"log", {Prop::Box, {0.4f, 0.26f, 0.14f, 1.0f}}},
+      {"wood", {Prop::Pole, {0.42f, 0.28f, 0.15f, 1.0f}}},
+  };
   for (const Material* m : renderer.sharedMaterials()) {
-    if (m && m->hasColor("_Color")) return m->color("_Color");
-    if (m && m->name().find("wood") != std::string::npos) return {0.42f, 0.28f, 0.15f, 1.0f};
+    if (!m) continue;
+    for (const Rule& rule : kRules) {
+      if (m->name().find(rule.word) == std::string::npos) continue;
+      PropLook look = rule.look;
+      if (m->hasColor("_Color")) look.color = m->color("_Color");
+      return look;
+    }
+    if (m->hasColor("_Color")) return PropLook{Prop::Box, m->color("_Color")};
   }
-  return {0.5f, 0.45f, 0.4f, 1.0f};
+  return {};
 }
 
 }  // namespace
@@ -143,6 +171,8 @@ struct ViewGatherer::Stand {
   ModelData wagon = boxModel({0.62f, 0.48f, 0.3f, 1.0f});
   ModelData pole = cylinderModel({1.0f, 1.0f, 1.0f, 1.0f});
   ModelData flame = coneModel({1.0f, 0.6f, 0.15f, 1.0f});
+  ModelData tent = tentModel();
+  ModelData logs = boxModel({0.36f, 0.24f, 0.13f, 1.0f});
   ModelData blood = sphereModel({0.55f, 0.02f, 0.02f, 1.0f});
   ModelData hero = humanoidModel("hero", kHeroColor, true);
   ModelData soldier = humanoidModel("soldier", kSoldierColor, true);
@@ -263,11 +293,27 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
                                     box.size);
         item.emissive = glm::vec3(1.4f, 0.7f, 0.2f) + materialEmission(*renderer);
       } else {
-        item.model = &s.pole;
-        item.transform = glm::scale(glm::translate(glm::mat4(1.0f), box.min() * glm::vec3(0, 1, 0) +
-                                                                     box.center * glm::vec3(1, 0, 1)),
-                                    box.size);
-        item.tint = materialColor(*renderer);
+        // Turned with its object, standing on the bottom of its box.
+        const PropLook look = propLook(*renderer);
+        const glm::mat4 place = glm::translate(object.worldMatrix(), renderer->boundsCenter -
+                                                                        glm::vec3(0.0f, renderer->boundsSize.y * 0.5f, 0.0f));
+        switch (look.prop) {
+          case Prop::Box:
+            item.model = &s.box;
+            item.transform = glm::scale(glm::translate(place, glm::vec3(0.0f, renderer->boundsSize.y * 0.5f, 0.0f)),
+                                        renderer->boundsSize);
+            break;
+          case Prop::Pole:
+          case Prop::Tent:
+            item.model = look.prop == Prop::Pole ? &s.pole : &s.tent;
+            item.transform = glm::scale(place, renderer->boundsSize);
+            break;
+          case Prop::Tree:
+            item.model = &s.tree;
+            item.transform = glm::scale(place, glm::vec3(renderer->boundsSize.y / (s.tree.boundsMax.y - s.tree.boundsMin.y)));
+            break;
+        }
+        item.tint = look.color;
         item.emissive = materialEmission(*renderer);
       }
       scene.items.push_back(item);
@@ -336,6 +382,26 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
       if (auto box = colliderBox(object)) {
         scene.items.push_back(DrawItem{&model, *box, nullptr, glm::vec4(1.0f), glm::vec3(0.0f), true});
       }
+      return true;
+    }
+    if (hasKind(object, kinds.campfire)) {
+      // Crossed logs and a flame as strong as the fire's light.
+      float light = 0.0f;
+      for (const ObjectHandle& child : object.children()) {
+        const SceneObject* c = child.get();
+        const Light* glow = c ? c->getComponent<Light>().get() : nullptr;
+        if (glow && glow->active()) light += std::max(0.0f, glow->intensity);
+      }
+      const glm::vec3 at = object.worldPosition();
+      for (float turn : {0.5f, -0.5f, 1.6f}) {
+        scene.items.push_back(DrawItem{&s.logs,
+                                       glm::scale(standing(at + glm::vec3(0, 0.08f, 0), turn, 1.0f), glm::vec3(0.16f, 0.16f, 1.1f)),
+                                       nullptr, glm::vec4(1.0f), glm::vec3(0.0f), true});
+      }
+      const float height = 0.35f + 1.2f * std::min(light, 1.0f);
+      scene.items.push_back(DrawItem{&s.flame, glm::scale(glm::translate(glm::mat4(1.0f), at + glm::vec3(0, 0.1f, 0)),
+                                                          glm::vec3(0.55f, height, 0.55f)),
+                                     nullptr, glm::vec4(1.0f), glm::vec3(1.4f, 0.7f, 0.2f), false});
       return true;
     }
     if (hasKind(object, kinds.soldier)) {
