@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tervanel {
@@ -156,6 +157,30 @@ bool savePngPixels(const std::filesystem::path& file, const std::uint8_t* rgba, 
   if (!ok) error = std::string("cannot write ") + file.string() + ": " + SDL_GetError();
   SDL_FreeSurface(surface);
   return ok;
+}
+
+std::optional<std::vector<std::uint8_t>> loadPngPixels(const std::filesystem::path& file,
+                                                       glm::ivec2& size, std::string& error) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) {
+    error = std::string("cannot read ") + file.string() + ": " + IMG_GetError();
+    return std::nullopt;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    error = SDL_GetError();
+    return std::nullopt;
+  }
+  size = {rgba->w, rgba->h};
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                static_cast<std::size_t>(rgba->w) * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return pixels;
 }
 
 Color PaintTarget::pixel(int x, int y) const {

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tervanel {
 
@@ -20,6 +22,11 @@ struct Color {
 // Writes RGBA pixels (top row first) as a PNG file.
 bool savePngPixels(const std::filesystem::path& file, const std::uint8_t* rgba, int width,
                    int height, std::string& error);
+
+// Reads a PNG file as RGBA pixels (top row first) and its size; none with
+// `error` set when it cannot be read.
+std::optional<std::vector<std::uint8_t>> loadPngPixels(const std::filesystem::path& file,
+                                                       glm::ivec2& size, std::string& error);
 
 class PaintTarget {
  public:
