@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -77,14 +78,13 @@ float sunShadow(vec3 normal) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(normal, uSunTowards), 0.0, 1.0);
   float bias = 0.0008 + 0.002 * slope;
-  float lit = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      vec2 offset = vec2(float(x), float(y)) * uShadowTexel * 1.25;
-      lit += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
-    }
-  }
-  return lit / 9.0;
+  // Four filtered taps (each a 2 x 2 comparison): soft edges.
+  vec2 o = vec2(uShadowTexel * 0.75);
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z - bias));
+  return lit * 0.25;
 }
 
 void main() {
@@ -134,18 +134,29 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(
-in vec2 vUv;
+// The sky: drawn after the world at the far plane, so that only the pixels
+// nothing covers are shaded; each corner's ray is interpolated.
+constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
+out vec3 vRay;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+  vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+  vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunTowards;
 uniform vec3 uSunColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 farPoint = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-  vec4 nearPoint = uInverseViewProjection * vec4(vUv * 2.0 - 1.0, -1.0, 1.0);
-  vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  vec3 direction = normalize(vRay);
   float up = direction.y;
   vec3 color = mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.6));
   if (up < 0.0) color = mix(uHorizon, uHorizon * 0.8, clamp(-up * 4.0, 0.0, 1.0));
@@ -475,7 +486,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
   auto impl = std::make_unique<Impl>();
   impl->sceneProgram = program(kSceneVertex, kSceneFragment, error);
   if (impl->sceneProgram) impl->shadowProgram = program(kShadowVertex, kShadowFragment, error);
-  if (impl->shadowProgram) impl->skyProgram = program(kScreenVertex, kSkyFragment, error);
+  if (impl->shadowProgram) impl->skyProgram = program(kSkyVertex, kSkyFragment, error);
   if (impl->skyProgram) impl->copyProgram = program(kScreenVertex, kCopyFragment, error);
   if (!impl->copyProgram) return nullptr;
   auto& u = impl->scene;
@@ -528,6 +539,7 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
                                  const PassOptions& options) {
   Impl& m = *impl_;
   FrameStats stats;
+  const auto began = std::chrono::steady_clock::now();
   const std::uint64_t callsBefore = m.drawCalls;
   const glm::ivec4 area = options.viewport.value_or(glm::ivec4(0, 0, m.view.size.x, m.view.size.y));
   if (area.z <= 0 || area.w <= 0) return stats;
@@ -580,6 +592,9 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
       if (castsShadow) batch.shadow.push_back(instance);
     }
   }
+
+  stats.prepareSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
   // Every instance of the frame in one buffer: shadow copies first.
   std::size_t total = 0;
@@ -638,22 +653,6 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
     glScissor(area.x, area.y, area.z, area.w);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  if (options.sky) {
-    glDisable(GL_DEPTH_TEST);
-    glUseProgram(m.skyProgram);
-    const glm::mat4 inverse = glm::inverse(viewProjection);
-    glUniformMatrix4fv(m.sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-    glUniform3fv(m.sky.zenith, 1, glm::value_ptr(scene.skyZenith));
-    glUniform3fv(m.sky.horizon, 1, glm::value_ptr(scene.skyHorizon));
-    const glm::vec3 towards = glm::normalize(scene.sun.towards);
-    glUniform3fv(m.sky.sunTowards, 1, glm::value_ptr(towards));
-    glUniform3fv(m.sky.sunColor, 1, glm::value_ptr(scene.sun.color));
-    glBindVertexArray(m.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++m.drawCalls;
-    glEnable(GL_DEPTH_TEST);
-  }
-
   glUseProgram(m.sceneProgram);
   auto& u = m.scene;
   glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -708,6 +707,22 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
     m.bindInstances(*batch.mesh, mainFirst[b]);
     m.draw(batch.mesh->count, static_cast<GLsizei>(batch.main.size()));
   }
+  if (options.sky) {
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(m.skyProgram);
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    glUniformMatrix4fv(m.sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(m.sky.zenith, 1, glm::value_ptr(scene.skyZenith));
+    glUniform3fv(m.sky.horizon, 1, glm::value_ptr(scene.skyHorizon));
+    const glm::vec3 towards = glm::normalize(scene.sun.towards);
+    glUniform3fv(m.sky.sunTowards, 1, glm::value_ptr(towards));
+    glUniform3fv(m.sky.sunColor, 1, glm::value_ptr(scene.sun.color));
+    glBindVertexArray(m.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m.drawCalls;
+    glDepthFunc(GL_LESS);
+  }
+
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   stats.drawCalls = static_cast<int>(m.drawCalls - callsBefore);
@@ -799,6 +814,10 @@ int SceneRenderer::viewSamples() const {
 
 std::uint64_t SceneRenderer::totalDrawCalls() const {
   return impl_->drawCalls;
+}
+
+void SceneRenderer::finish() {
+  glFinish();
 }
 
 }  // namespace tervanel::view3d

@@ -25,6 +25,7 @@ struct FrameStats {
   int drawCalls = 0;   // GL draws of the frame, both passes and the sky
   int drawn = 0;       // copies of meshes drawn in the main pass
   int culled = 0;      // items left out as outside the view
+  double prepareSeconds = 0.0;  // culling and batching, before any GL call
 };
 
 // Optional parts of a render pass.
@@ -67,6 +68,8 @@ class SceneRenderer {
 
   // Draws made since the renderer was created (composes included).
   std::uint64_t totalDrawCalls() const;
+  // Waits until everything drawn so far is done (benchmarks).
+  void finish();
 
  private:
   struct Impl;

@@ -1,5 +1,6 @@
 #include "engine/view3d/world_view.h"
 
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <typeindex>
@@ -114,6 +115,7 @@ FrameStats WorldView::draw(Runtime& runtime, const BloodSplashes* blood, glm::iv
   RenderingSettings& settings = RenderingSettings::of(runtime);
   quality_ = ViewQuality::forLevel(settings.qualityLevel());
   const glm::ivec2 viewSize = scaledViewSize(window, settings.resolutionScalingFixedDPIFactor());
+  const auto began = std::chrono::steady_clock::now();
   gatherer_.gather(runtime, blood, scene_);
   if (const std::optional<ViewHero>& hero = gatherer_.hero()) {
     if (hero->object != followed_) {
@@ -129,6 +131,7 @@ FrameStats WorldView::draw(Runtime& runtime, const BloodSplashes* blood, glm::iv
     scene_.focus = scene_.camera.position + scene_.camera.forward() * 6.0f;
     scene_.focus.y = gatherer_.groundHeight();
   }
+  gatherSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   renderer_->beginView(viewSize, quality_);
   FrameStats stats = renderer_->render(scene_, quality_);
 

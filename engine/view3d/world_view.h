@@ -56,6 +56,8 @@ class WorldView {
   ViewGatherer& gatherer() { return gatherer_; }
   const ViewScene& lastScene() const { return scene_; }
   const ViewQuality& lastQuality() const { return quality_; }
+  // What the last draw spent gathering the scene and placing the camera.
+  double lastGatherSeconds() const { return gatherSeconds_; }
 
  private:
   explicit WorldView(std::unique_ptr<SceneRenderer> renderer);
@@ -67,6 +69,7 @@ class WorldView {
   ObjectHandle followed_;
   ViewScene scene_;
   ViewQuality quality_;
+  double gatherSeconds_ = 0.0;
 };
 
 // The picture of the world and the interface for screen captures: a source
