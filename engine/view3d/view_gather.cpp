@@ -220,6 +220,7 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
   scene.lights.clear();
   posesUsed_ = 0;
   hero_.reset();
+  heldSeen_.clear();
   const double now = runtime.gameTime();
   const KnownKinds kinds(runtime.registry());
   std::optional<glm::mat4> groundBox;
@@ -319,10 +320,16 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
       scene.items.push_back(item);
     }
     if (const ModelData* bound = modelOf ? modelOf(object) : nullptr) {
-      scene.items.push_back(DrawItem{bound, object.worldMatrix(), nullptr, glm::vec4(1.0f),
-                                     blood ? kFlashColor * blood->hitFlash(object.handle(), now)
-                                           : glm::vec3(0.0f),
-                                     true});
+      DrawItem item{bound, object.worldMatrix(), nullptr, glm::vec4(1.0f),
+                    blood ? kFlashColor * blood->hitFlash(object.handle(), now) : glm::vec3(0.0f),
+                    true};
+      const std::vector<models::ClipSample> samples = clipSamples(object, *bound);
+      if (!samples.empty()) {
+        std::vector<glm::mat4>& pose = newPose();
+        pose = models::poseNodes(*bound, samples);
+        item.pose = &pose;
+      }
+      scene.items.push_back(item);
       if (object.tag() == "Player" && object.getComponent<HeroController>()) {
         hero_ = ViewHero{object.handle(), object.worldPosition(), yawOf(object), false};
       }
@@ -450,6 +457,12 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
     }
   }
 
+  // Held poses of objects no longer shown are let go.
+  std::sort(heldSeen_.begin(), heldSeen_.end());
+  std::erase_if(held_, [&](const auto& entry) {
+    return !std::binary_search(heldSeen_.begin(), heldSeen_.end(), entry.first);
+  });
+
   // The land beyond the field, so that the world never ends before the fog.
   groundHeight_ = 0.0f;
   if (groundBox) {
@@ -464,6 +477,55 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
                                  glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, groundHeight_ - 0.06f, 0.0f)),
                                             glm::vec3(3000.0f, 0.1f, 3000.0f)),
                                  nullptr, glm::vec4(1.0f), glm::vec3(0.0f), false});
+}
+
+std::vector<models::ClipSample> ViewGatherer::clipSamples(const SceneObject& object,
+                                                          const ModelData& model) {
+  std::vector<models::ClipSample> samples;
+  const Animation* animation = object.getComponent<Animation>().get();
+  if (!animation) return samples;
+  auto clipNamed = [&](std::string_view name) -> const models::Clip* {
+    for (const models::Clip& clip : model.clips) {
+      if (clip.name == name) return &clip;
+    }
+    return nullptr;
+  };
+  const ObjectHandle handle = object.handle();
+  const std::uint64_t key = (static_cast<std::uint64_t>(handle.index()) << 32) | handle.generation();
+  Held& held = held_[key];
+  heldSeen_.push_back(key);
+  bool anyPlaying = false;
+  for (const Ref<AnimationClip>& ref : animation->clips) {
+    const AnimationClip* authored = ref.get();
+    if (!authored) continue;
+    const AnimationState* state = animation->state(authored->clipName());
+    if (!state || !state->playing || state->weight <= 0.0f) continue;
+    anyPlaying = true;
+    if (!state->loop) {
+      held = Held{state->name, state->length, true, state->time};
+    }
+    if (const models::Clip* clip = clipNamed(state->name)) {
+      samples.push_back(models::ClipSample{clip, state->time, state->weight});
+    }
+  }
+  if (anyPlaying) {
+    // A looping clip alone forgets what was held.
+    if (!samples.empty() && std::none_of(samples.begin(), samples.end(), [&](const models::ClipSample& s) {
+          return s.clip && s.clip->name == held.clip;
+        })) {
+      held = Held{};
+    }
+    return samples;
+  }
+  // Nothing plays: a clip that ran out without looping holds its end.
+  if (held.playing) {
+    held.playing = false;
+    held.time = held.length;
+  }
+  if (!held.clip.empty()) {
+    if (const models::Clip* clip = clipNamed(held.clip)) samples.push_back(models::ClipSample{clip, held.length, 1.0f});
+  }
+  return samples;
 }
 
 void ViewGatherer::addScenery(ViewScene& scene, glm::vec3 lo, glm::vec3 hi) {

@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,12 @@ class ViewGatherer {
   // The top of the ground found by the last gather (0 without one).
   float groundHeight() const { return groundHeight_; }
 
+  // The clips of a bound model that pose it now, from its object's
+  // `Animation` states: each playing clip at its time and weight. A clip that
+  // does not loop and has played to its end holds its last pose (a death
+  // lies where it fell) until another clip plays.
+  std::vector<models::ClipSample> clipSamples(const SceneObject& object, const models::ModelData& model);
+
   struct Stand;  // the stand-in models, made once
 
  private:
@@ -66,6 +73,15 @@ class ViewGatherer {
   std::vector<glm::mat4>& newPose();
 
   std::unique_ptr<Stand> stand_;
+  // By object: the last clip that played to its end without looping.
+  struct Held {
+    std::string clip;
+    float length = 0.0f;
+    bool playing = false;  // still playing at the last gather
+    float time = 0.0f;
+  };
+  std::unordered_map<std::uint64_t, Held> held_;
+  std::vector<std::uint64_t> heldSeen_;  // the objects posed by this gather
   std::deque<std::vector<glm::mat4>> poses_;  // this frame's poses; they stay put
   std::size_t posesUsed_ = 0;
   std::optional<ViewHero> hero_;

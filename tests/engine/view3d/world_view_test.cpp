@@ -14,6 +14,7 @@
 #include "engine/view3d/follow_camera.h"
 #include "engine/view3d/view_gather.h"
 #include "game/game_fixture.h"
+#include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/light.h"
 #include "game/platform/rendering.h"
@@ -255,6 +256,62 @@ TEST_F(WorldView3DTest, TheLevelCameraMovesInBeforeAWallOfThePhysicsWorld) {
   game.frames(1);
   EXPECT_NEAR(FollowCamera::settled(hero, physicsCameraCast(game.runtime(), hero.object)).position.z,
               open.position.z, 1e-4f);
+}
+
+}  // namespace
+}  // namespace tervanel::view3d
+
+namespace tervanel::view3d {
+namespace {
+
+// A bound model is posed by its object's clips; a death that has played out
+// holds its last pose until another clip plays.
+TEST_F(WorldView3DTest, ABoundModelHoldsTheLastPoseOfADeathThatPlayedOut) {
+  game.content.addScene("Posed", R"({"objects": [
+    {"name": "Clips", "children": [
+      {"name": "Death", "components": [{"kind": "AnimationClip", "fields": {"length": 0.5, "loop": false}}]},
+      {"name": "Idle", "components": [{"kind": "AnimationClip", "fields": {"length": 2.0, "loop": true}}]}]},
+    {"name": "Wolf", "components": [{"kind": "Animation", "fields": {"clips": ["Clips/Death", "Clips/Idle"]}}]}
+  ]})");
+  load("Posed");
+  models::ModelData model;
+  model.name = "wolf";
+  model.nodes.push_back(models::Node{});
+  model.clips.push_back(models::Clip{"Death", 0.5f, {}});
+  model.clips.push_back(models::Clip{"Idle", 2.0f, {}});
+  SceneObject& wolf = object("Wolf");
+  Animation* animation = wolf.getComponent<Animation>().get();
+  ASSERT_NE(animation, nullptr);
+  ViewGatherer gatherer;
+  gatherer.modelOf = [&](const SceneObject& o) { return &o == &wolf ? &model : nullptr; };
+  ViewScene scene;
+  auto samples = [&] {
+    gatherer.gather(game.runtime(), nullptr, scene);
+    return gatherer.clipSamples(wolf, model);
+  };
+  EXPECT_TRUE(samples().empty()) << "nothing played yet: the rest pose";
+  animation->Play("Death");
+  game.frames(10);
+  auto now = samples();
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_EQ(now[0].clip, &model.clips[0]);
+  EXPECT_NEAR(now[0].time, 10.0f / 60.0f, 1e-3f);
+  game.frames(40);  // past its end: the player has stopped it
+  ASSERT_FALSE(animation->IsPlaying("Death"));
+  now = samples();
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_EQ(now[0].clip, &model.clips[0]);
+  EXPECT_FLOAT_EQ(now[0].time, 0.5f);
+  EXPECT_FLOAT_EQ(now[0].weight, 1.0f);
+  // Drawn with that pose.
+  bool posed = false;
+  for (const DrawItem& item : scene.items) posed = posed || (item.model == &model && item.pose);
+  EXPECT_TRUE(posed);
+  animation->Play("Idle");
+  game.frames(1);
+  now = samples();
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_EQ(now[0].clip, &model.clips[1]);
 }
 
 }  // namespace
