@@ -102,6 +102,24 @@ TEST_F(SceneRendererTest, TheSunCastsTheFiguresShadowFromQualityTwoUp) {
   }
 }
 
+TEST_F(SceneRendererTest, HigherQualityReachesFartherWithMoreSamples) {
+  ViewScene scene = field();
+  // A figure 95 m ahead of the camera, on its line of sight.
+  scene.items.push_back(DrawItem{&figure, glm::translate(glm::mat4(1.0f), scene.camera.position + scene.camera.forward() * 95.0f),
+                                 nullptr, glm::vec4(1.0f), glm::vec3(0.0f), true});
+  const struct {
+    int level;
+    bool farSeen;
+    int samples;
+  } cases[] = {{0, false, 1}, {1, false, 1}, {2, true, 1}, {3, true, 2}, {4, true, 4}, {5, true, 4}};
+  for (const auto& [level, farSeen, samples] : cases) {
+    SCOPED_TRACE("quality " + std::to_string(level));
+    draw(scene, level);
+    EXPECT_EQ(stats.culled, farSeen ? 0 : 1);
+    EXPECT_EQ(renderer->viewSamples(), samples);
+  }
+}
+
 TEST_F(SceneRendererTest, APointLightBrightensTheGroundNearItByItsIntensity) {
   ViewScene scene = field();
   scene.items.pop_back();  // the ground alone
