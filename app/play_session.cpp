@@ -14,6 +14,7 @@
 #include "engine/window/model_drag.h"
 #include "engine/window/sound_player.h"
 #include "engine/window/viewer_models.h"
+#include "engine/worldview/map_picture.h"
 #include "engine/worldview/world_painter.h"
 #include "game/register_components.h"
 
@@ -74,6 +75,7 @@ std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::
   play->interface_ = std::make_unique<InterfaceOverlay>();
   play->menuView_ = std::make_unique<MenuView>();
   play->modelDrag_ = std::make_unique<ModelDrag>();
+  play->map_ = std::make_unique<MapPicture>();
   if (!options.fixedFrameSeconds) play->pacer_.emplace(60);
   if (play->worldView_) {
     // Screen captures draw the 3D view with the window's own context.
@@ -135,6 +137,7 @@ void PlaySession::draw() {
     const InterfaceScale scale =
         InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
     interface_->draw(runtime, paint, controls_->pointers().positions());
+    map_->draw(runtime, paint);
     paintJoystick(runtime, paint);
     std::vector<view3d::ViewerInset> insets;
     for (const ViewerModel& model : menuView_->models(runtime, scale.layoutSize)) {
@@ -154,6 +157,7 @@ void PlaySession::draw() {
   const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
   paintViewerModels(paint, menuView_->models(session_->runtime(), scale.layoutSize), scale);
   interface_->draw(session_->runtime(), paint, controls_->pointers().positions());
+  map_->draw(session_->runtime(), paint);
   paintJoystick(session_->runtime(), paint);
 }
 

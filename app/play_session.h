@@ -23,6 +23,7 @@
 namespace tervanel {
 
 class InterfaceOverlay;
+class MapPicture;
 namespace view3d {
 class WorldView;
 }
@@ -103,6 +104,7 @@ class PlaySession {
   std::unique_ptr<MenuView> menuView_;
   std::unique_ptr<ModelDrag> modelDrag_;
   std::unique_ptr<view3d::WorldView> worldView_;
+  std::unique_ptr<MapPicture> map_;
   float lastFrameSeconds_ = 0.0f;
   std::optional<FramePacer> pacer_;
   bool over_ = false;

@@ -183,6 +183,17 @@ std::optional<std::vector<std::uint8_t>> loadPngPixels(const std::filesystem::pa
   return pixels;
 }
 
+void PaintTarget::drawPicture(const PaintTarget& picture, glm::vec2 topLeft) {
+  SDL_Surface* source = picture.impl_->surface;
+  if (!source) return;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, source);
+  if (!texture) return;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  const SDL_Rect to{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), source->w, source->h};
+  SDL_RenderCopy(impl_->renderer, texture, nullptr, &to);
+  SDL_DestroyTexture(texture);
+}
+
 Color PaintTarget::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width() || y >= height()) return Color{0, 0, 0, 0};
   std::uint32_t value = 0;

@@ -61,6 +61,10 @@ class PaintTarget {
   void fillDisc(glm::vec2 centre, float radius, Color color);
   void line(glm::vec2 from, glm::vec2 to, Color color);
 
+  // Copies a picture (another target made by picture()) onto this one with
+  // its top left at `topLeft`, whole and unscaled.
+  void drawPicture(const PaintTarget& picture, glm::vec2 topLeft);
+
   // The pixel at x, y of what has been drawn (transparent black outside).
   Color pixel(int x, int y) const;
   // Writes what has been drawn as a PNG file.

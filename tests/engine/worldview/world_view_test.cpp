@@ -9,6 +9,7 @@
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/worldview/blood_splashes.h"
+#include "engine/worldview/map_picture.h"
 #include "engine/worldview/world_painter.h"
 #include "game/game_fixture.h"
 #include "game/platform/character.h"
@@ -219,6 +220,38 @@ TEST_F(WorldViewTest, AHitSoldierBleedsToo) {
   game.frames(1);
   blood.update(game.runtime());
   EXPECT_EQ(blood.count(), 1u);
+}
+
+}  // namespace
+}  // namespace tervanel
+
+namespace tervanel {
+namespace {
+
+// The mission menu's map shows the level from above inside its panel while
+// the panel is shown, and nothing otherwise.
+TEST_F(WorldViewTest, TheMapPanelShowsTheLevelFromAbove) {
+  std::string error;
+  auto target = PaintTarget::picture(1280, 720, error);
+  ASSERT_NE(target, nullptr) << error;
+  target->clear(Color{0, 0, 0, 255});
+  MapPicture map;
+  EXPECT_FALSE(map.draw(game.runtime(), *target));
+  EXPECT_EQ(target->pixel(640, 360), (Color{0, 0, 0, 255}));
+  game.runtime().findObjectAnywhere("Canvas/Map").get()->setActive(true);
+  ASSERT_TRUE(map.draw(game.runtime(), *target));
+  int ground = 0, hero = 0, outside = 0;
+  for (int y = 0; y < 720; y += 4) {
+    for (int x = 0; x < 1280; x += 4) {
+      const Color c = target->pixel(x, y);
+      if (near(c, worldColor(WorldKind::Ground), 4)) ++ground;
+      if (near(c, worldColor(WorldKind::Hero), 4)) ++hero;
+      if (c == Color{0, 0, 0, 255}) ++outside;
+    }
+  }
+  EXPECT_GT(ground, 10000) << "most of the panel is the ground";
+  EXPECT_GT(hero, 0) << "the hero is on the map";
+  EXPECT_GT(outside, 0) << "the map stays inside its panel";
 }
 
 }  // namespace
