@@ -733,32 +733,47 @@ void SceneRenderer::compose(Target target, glm::ivec2 targetSize, const std::uin
                             glm::ivec2 overlaySize) {
   Impl& m = *impl_;
   if (targetSize.x <= 0 || targetSize.y <= 0 || !m.view.framebuffer) return;
-  GLuint source = m.view.colorTexture;
-  if (m.view.samples > 1) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.view.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolved.framebuffer);
-    glBlitFramebuffer(0, 0, m.view.size.x, m.view.size.y, 0, 0, m.view.size.x, m.view.size.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    source = m.resolved.colorTexture;
-  }
   GLuint destination = 0;
   if (target == Target::Picture) {
     m.picture.ensure(targetSize, 1, false);
     destination = m.picture.framebuffer;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, destination);
-  glViewport(0, 0, targetSize.x, targetSize.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  if (m.view.size == targetSize) {
+    // At full size a blit copies (and resolves) the view as it is.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.view.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glBlitFramebuffer(0, 0, targetSize.x, targetSize.y, 0, 0, targetSize.x, targetSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else {
+    GLuint source = m.view.colorTexture;
+    if (m.view.samples > 1) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, m.view.framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolved.framebuffer);
+      glBlitFramebuffer(0, 0, m.view.size.x, m.view.size.y, 0, 0, m.view.size.x, m.view.size.y,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      source = m.resolved.colorTexture;
+    }
+    // Scaled up with filtering.
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glViewport(0, 0, targetSize.x, targetSize.y);
+    glUseProgram(m.copyProgram);
+    glBindVertexArray(m.emptyVao);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source);
+    glUniform1i(m.copyPicture, 0);
+    glUniform1i(m.copyFlip, 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m.drawCalls;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, destination);
+  glViewport(0, 0, targetSize.x, targetSize.y);
   glUseProgram(m.copyProgram);
   glBindVertexArray(m.emptyVao);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, source);
   glUniform1i(m.copyPicture, 0);
-  glUniform1i(m.copyFlip, 0);
-  glDisable(GL_BLEND);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++m.drawCalls;
   if (overlay && overlaySize.x > 0 && overlaySize.y > 0) {
     if (!m.overlayTexture) {
       glGenTextures(1, &m.overlayTexture);
