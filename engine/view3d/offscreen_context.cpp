@@ -13,7 +13,9 @@ struct OffscreenContext::Impl {
     if (display == EGL_NO_DISPLAY) return;
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-    eglTerminate(display);
+    // The display stays initialised: the platform's display is one per
+    // process, shared by every context made on it, and terminating it
+    // unloads the driver while later contexts may still want it.
   }
 };
 
