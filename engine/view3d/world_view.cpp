@@ -41,19 +41,20 @@ struct ViewerModels {
       models::Node node;
       node.name = "Stave" + std::to_string(i);
       node.mesh = 0;
-      node.translation = {0.0f, 0.9f + t * 0.62f, 0.25f * (1.0f - t * t)};
-      node.rotation = glm::angleAxis(-0.9f * t, glm::vec3(1, 0, 0));
-      node.scale = {0.06f, 0.2f, 0.07f};
+      // Bent across the picture, so that it is seen broadside.
+      node.translation = {-0.3f * (1.0f - t * t), 0.9f + t * 0.62f, 0.0f};
+      node.rotation = glm::angleAxis(-0.75f * t, glm::vec3(0, 0, 1));
+      node.scale = {0.09f, 0.22f, 0.09f};
       model.nodes.push_back(node);
     }
     models::Node cord;
     cord.name = "String";
     cord.mesh = 1;
     cord.translation = {0.0f, 0.9f, 0.0f};
-    cord.scale = {0.015f, 1.25f, 0.015f};
+    cord.scale = {0.02f, 1.25f, 0.02f};
     model.nodes.push_back(cord);
-    model.boundsMin = {-0.1f, 0.2f, -0.05f};
-    model.boundsMax = {0.1f, 1.6f, 0.3f};
+    model.boundsMin = {-0.35f, 0.2f, -0.05f};
+    model.boundsMax = {0.05f, 1.6f, 0.05f};
     return model;
   }
 };
@@ -63,7 +64,8 @@ const ViewerModels& viewerModels() {
   return models;
 }
 
-// Where a viewer model is in its parent: which of the heroes or bows.
+// Where a viewer model is among its parent's heroes or bows (the bows are
+// the objects named "Bow...").
 int siblingIndex(const SceneObject& object, bool figure) {
   const SceneObject* parent = object.parent().get();
   if (!parent) return 0;
@@ -72,7 +74,7 @@ int siblingIndex(const SceneObject& object, bool figure) {
     const SceneObject* c = child.get();
     if (!c) continue;
     if (c == &object) return index;
-    const bool childFigure = static_cast<bool>(findCollider(*c, ColliderShape::Capsule));
+    const bool childFigure = c->name().rfind("Bow", 0) != 0;
     if (childFigure == figure) ++index;
   }
   return index;
@@ -140,18 +142,20 @@ FrameStats WorldView::draw(Runtime& runtime, const BloodSplashes* blood, glm::iv
   for (const ViewerInset& inset : insets) {
     const SceneObject* object = inset.object.get();
     if (!object || inset.side <= 0.0f) continue;
-    const bool figure = static_cast<bool>(findCollider(*object, ColliderShape::Capsule));
+    const bool figure = object->name().rfind("Bow", 0) != 0;
     const ViewerModels& shelf = viewerModels();
     const int index = siblingIndex(*object, figure);
     const models::ModelData* model = gatherer_.modelOf ? gatherer_.modelOf(*object) : nullptr;
     if (!model) model = figure ? &shelf.heroes[std::min(index, 2)] : &shelf.bows[std::min(index, 1)];
     ViewScene one;
     one.sun = scene_.sun;
-    one.sun.towards = {-0.3f, 0.7f, -0.65f};
+    one.sun.towards = {-0.3f, 0.7f, 0.65f};
     one.items.push_back(DrawItem{model, glm::mat4_cast(object->worldRotation()), nullptr,
                                  glm::vec4(1.0f), glm::vec3(0.0f), false});
-    one.camera.position = {0.0f, 1.0f, -3.4f};
-    one.camera.rotation = glm::angleAxis(glm::radians(2.0f), glm::vec3(1, 0, 0));
+    // Seen from the front: the model faces its +z, the camera looks back at it.
+    one.camera.position = {0.0f, 1.0f, 3.4f};
+    one.camera.rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)) *
+                          glm::angleAxis(glm::radians(2.0f), glm::vec3(1, 0, 0));
     one.camera.fovYDegrees = 35.0f;
     const glm::vec2 topLeft = inset.topLeft * toView;
     const float side = inset.side * toView.y;
