@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/commands.h"
+#include "app/register_all.h"
 #include "app/scenario_runner.h"
 #include "engine/character/hero_walk.h"
 #include "engine/device/application_requests.h"
@@ -16,7 +17,6 @@
 #include "engine/window/viewer_models.h"
 #include "engine/worldview/map_picture.h"
 #include "engine/worldview/world_painter.h"
-#include "game/register_components.h"
 
 namespace tervanel {
 
@@ -27,7 +27,7 @@ constexpr int kGameCannotStart = 1;
 }  // namespace
 
 PlaySession::PlaySession(const PlayOptions& options, std::ostream* echo)
-    : options_(options), timeline_(echo) {
+    : options_(options), timeline_(echo, TimelineMemory::CountsOnly) {
   registerAllComponents(registry_);
   content_ = std::make_unique<ContentLibrary>(options_.content);
 }

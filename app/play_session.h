@@ -85,6 +85,7 @@ class PlaySession {
   GameSession& game() { return *session_; }
   // Which menu screen the window shows (docs/window.md, "The menu").
   const MenuView& menuView() const { return *menuView_; }
+  // Counts only: a long play session's memory does not grow with its length.
   Timeline& timeline() { return timeline_; }
   bool over() const { return over_; }
 

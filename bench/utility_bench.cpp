@@ -15,7 +15,7 @@
 #include "engine/canvas/interface_layout.h"
 #include "engine/canvas/interface_picture.h"
 #include "engine/device/device.h"
-#include "game/frontend/ss.h"
+#include "game/frontend/screenshot_key.h"
 #include "game/platform/log.h"
 #include "game/platform/screen_capture.h"
 
@@ -90,7 +90,7 @@ void frameOf(benchmark::State& state) {
 }
 
 void BM_FrameIdleSS(benchmark::State& state) {
-  frameOf<SS>(state);
+  frameOf<ScreenshotKey>(state);
 }
 void BM_FrameIdleComponent(benchmark::State& state) {
   frameOf<bench::Idle>(state);

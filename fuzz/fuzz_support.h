@@ -13,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/scenes/content.h"
 #include "engine/services/headless_ads.h"
+#include "engine/services/stand_ins.h"
 #include "engine/store/memory_stores.h"
 #include "game/platform/device.h"
 #include "game/platform/registry.h"
@@ -51,6 +52,7 @@ class Sandbox {
   MemoryStores stores_;
   OfflineDevice device_;
   HeadlessAds ads_;
+  StandIns standIns_;  // analytics and input
   std::unique_ptr<Runtime> runtime_;
 };
 

@@ -77,10 +77,8 @@ std::size_t oneShotsOf(const Timeline& timeline, const std::string& object,
                        const std::string& clip) {
   const std::string played = object + " oneshot " + clip;
   std::size_t count = 0;
-  for (const TimelineEntry& entry : timeline.entries()) {
-    if (entry.source != "audio") continue;
-    const std::string_view text = entry.text;
-    if (text == played || text.starts_with(played + " volume ")) ++count;
+  for (const auto& [text, times] : timeline.countsOf("audio")) {
+    if (text == played || text.starts_with(played + " volume ")) count += times;
   }
   return count;
 }

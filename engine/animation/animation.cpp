@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/register_kits.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"

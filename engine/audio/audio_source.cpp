@@ -1,8 +1,12 @@
+#include "engine/audio/audio_source.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 #include "engine/audio/audio_output.h"
+#include "engine/register_kits.h"
 #include "game/platform/audio.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -26,20 +30,20 @@ float heard(float volume) {
 
 }  // namespace
 
-void AudioSource::report(const char* verb, const std::string& what, float atVolume) {
+void AudioPlayer::report(const char* verb, const std::string& what, float atVolume) {
   std::string line = "audio " + sceneObject().name() + " " + verb;
   if (!what.empty()) line += " " + what;
   if (atVolume != 1.0f) line += " volume " + shortest(atVolume);
   world().report(line);
 }
 
-bool AudioSource::audible(const std::string& what, const char* verb) {
+bool AudioPlayer::audible(const std::string& what, const char* verb) {
   if (enabled() && sceneObject().activeInHierarchy()) return true;
   world().report("audio " + sceneObject().name() + " " + verb + " " + what + " ignored: disabled");
   return false;
 }
 
-void AudioSource::Play() {
+void AudioPlayer::Play() {
   if (clip.empty() || !audible(clip, "play")) return;
   playing_ = true;  // a playing clip starts again from its beginning
   report("play", clip, heard(volume));
@@ -47,7 +51,7 @@ void AudioSource::Play() {
       {AudioCue::Kind::Play, reinterpret_cast<std::uintptr_t>(this), clip, heard(volume), loop});
 }
 
-void AudioSource::PlayOneShot(const std::string& oneShot, float volumeScale) {
+void AudioPlayer::PlayOneShot(const std::string& oneShot, float volumeScale) {
   if (oneShot.empty()) {
     world().log().error("The AudioSource on " + sceneObject().name() +
                         " was asked to play an empty one-shot clip.");
@@ -59,7 +63,7 @@ void AudioSource::PlayOneShot(const std::string& oneShot, float volumeScale) {
                                 oneShot, heard(volume * volumeScale), false});
 }
 
-void AudioSource::Stop() {
+void AudioPlayer::Stop() {
   if (!playing_) return;
   playing_ = false;
   report("stop", {}, 1.0f);
@@ -68,12 +72,12 @@ void AudioSource::Stop() {
 }
 
 Ref<AudioSource> AudioSource::addTo(SceneObject& object) {
-  Ref<AudioSource> source = object.addComponent<AudioSource>();
+  Ref<AudioSource> source(object.addComponent(std::make_unique<AudioPlayer>()));
   object.world().report("audio " + object.name() + " source added");
   return source;
 }
 
-void AudioSource::setVolume(float v) {
+void AudioPlayer::setVolume(float v) {
   if (std::isnan(v)) {
     world().log().error("The AudioSource on " + sceneObject().name() +
                         " was given a volume that is not a number.");
@@ -91,11 +95,11 @@ AudioOutput& AudioOutput::of(World& world) {
   return world.shared<AudioOutput>();
 }
 
-void AudioSource::onLoad() {
+void AudioPlayer::onLoad() {
   switchedOff_ = !enabled();
 }
 
-void AudioSource::onEnable() {
+void AudioPlayer::onEnable() {
   if (switchedOff_) {
     switchedOff_ = false;
     report("enabled", {}, 1.0f);
@@ -103,7 +107,7 @@ void AudioSource::onEnable() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::onDisable() {
+void AudioPlayer::onDisable() {
   if (!object() || !handle()) {  // removed with its object: nothing to say
     if (playing_) {
       AudioOutput::of(world()).cue(
@@ -120,7 +124,8 @@ void AudioSource::onDisable() {
 }
 
 void registerAudio(Registry& registry) {
-  registry.kind<AudioSource>("AudioSource")
+  registry.kind<AudioPlayer>("AudioSource")
+      .face<AudioSource>()
       .field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume)
       .field("loop", &AudioSource::loop)

@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -15,6 +21,7 @@
 #include <tuple>
 
 #include "engine/canvas/nine_slice.h"
+#include "engine/canvas/png_header.h"
 #include "engine/canvas/text_script.h"
 #include "engine/scenes/content.h"
 
@@ -156,6 +163,35 @@ InterfaceFonts::~InterfaceFonts() {
 
 // --- sprites ------------------------------------------------------------------
 
+// The header of a sprite's file: its claimed size within the sprites' bound.
+static PngCheck checkSpriteHeader(const std::filesystem::path& file) {
+  PngCheck check;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    check.error = "no file " + file.string();
+    return check;
+  }
+  std::string head(kPngHeaderBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  const PngHeader header = readPngHeader(head);
+  if (!header.ok) {
+    check.error = file.string() + ": " + header.error;
+    return check;
+  }
+  if (header.width > kLargestSpriteSide || header.height > kLargestSpriteSide) {
+    check.error = file.string() + ": its header claims " + std::to_string(header.width) + "x" +
+                  std::to_string(header.height) + " pixels, more than the largest sprite (" +
+                  std::to_string(kLargestSpriteSide) + "x" + std::to_string(kLargestSpriteSide) +
+                  "); not decoded";
+    return check;
+  }
+  check.ok = true;
+  check.width = static_cast<int>(header.width);
+  check.height = static_cast<int>(header.height);
+  return check;
+}
+
 struct InterfaceSprites::Impl {
   struct Sprite {
     SDL_Surface* surface = nullptr;  // null: the folder has no such picture
@@ -227,6 +263,8 @@ struct InterfaceSprites::Impl {
     if (!ContentLibrary::isValidName(name)) return missing("not a sprite name");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return missing("no file " + file.string());
+    const PngCheck header = checkSpriteHeader(file);
+    if (!header.ok) return missing(header.error);
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return missing(sdlError((file.string() + " does not decode").c_str()));
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -743,9 +781,29 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
   }
   std::filesystem::path partial = file;
   partial += ".part";
-  if (IMG_SavePNG(impl_->surface, partial.c_str()) != 0) {
+  // A stale partial file (or a link planted in its place) is removed, and a
+  // new one made that no one else's link can redirect: created here, never
+  // followed, readable by others but writable only by the player whatever
+  // the umask.
+  std::error_code ignored;
+  std::filesystem::remove(partial, ignored);
+  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot write " + partial.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  ::fchmod(fd, 0644);
+  FILE* stream = ::fdopen(fd, "wb");
+  if (!stream) {
+    error = "cannot write " + partial.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    std::filesystem::remove(partial, ignored);
+    return false;
+  }
+  SDL_RWops* out = SDL_RWFromFP(stream, SDL_TRUE);  // closes the stream
+  if (!out || IMG_SavePNG_RW(impl_->surface, out, 1) != 0) {
     error = sdlError(("cannot write " + partial.string()).c_str());
-    std::error_code ignored;
+    if (!out) std::fclose(stream);
     std::filesystem::remove(partial, ignored);
     return false;
   }
@@ -758,6 +816,12 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
     return false;
   }
   return true;
+}
+
+PngCheck checkSpriteFile(const std::filesystem::path& file) {
+  const PngCheck header = checkSpriteHeader(file);
+  if (!header.ok) return header;
+  return checkPngFile(file);
 }
 
 PngCheck checkPngFile(const std::filesystem::path& file) {

@@ -118,5 +118,8 @@ struct PngCheck {
   std::string error;  // when not ok
 };
 PngCheck checkPngFile(const std::filesystem::path& file);
+// The same for a sprite of the content: a file whose header claims more than
+// kLargestSpriteSide pixels a side is refused before it is decoded.
+PngCheck checkSpriteFile(const std::filesystem::path& file);
 
 }  // namespace tervanel

@@ -75,7 +75,7 @@ void ArrowLauncher::Shoot() {
     refuse("not aiming");
     return;
   }
-  if (world().shared<SilahFlags>().Swimmming) {
+  if (world().shared<WeaponFlags>().Swimmming) {
     refuse("in the water");
     return;
   }
@@ -111,21 +111,11 @@ void ArrowLauncher::Shoot() {
 }
 
 bool BowController::shootsNow() const {
-  return !world().shared<SilahFlags>().Mount;
+  return !world().shared<WeaponFlags>().Mount;
 }
 
 SceneObject* BowController::shooter() const {
   return kit::selfOrAncestorWith<HeroController>(&sceneObject());
-}
-
-bool MountedBow::shootsNow() const {
-  const SceneObject* horse = shooter();
-  const HorseMount* mount = horse ? horse->getComponent<HorseMount>().get() : nullptr;
-  return mount && mount->mounted();
-}
-
-SceneObject* MountedBow::shooter() const {
-  return kit::selfOrAncestorWith<HorseMount>(&sceneObject());
 }
 
 // --- the arrow -------------------------------------------------------------------

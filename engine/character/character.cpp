@@ -1,41 +1,42 @@
-#include "game/platform/character.h"
+#include "engine/character/character.h"
 
 #include <algorithm>
 
 #include "engine/character/arrow_flight.h"
 #include "engine/character/enemy_controller.h"
 #include "engine/character/hero_locomotion.h"
+#include "engine/register_kits.h"
 #include "game/platform/registry.h"
 #include "game/platform/world.h"
 
 namespace tervanel {
 
-void HeroController::onLoad() {
+void HeroCharacter::onLoad() {
   health_ = std::clamp(startingHealth, 0.0f, static_cast<float>(std::max(0, maxHealth)));
 }
 
-void HeroController::ChangeHealth(float value) {
+void HeroCharacter::ChangeHealth(float value) {
   health_ = std::clamp(value, 0.0f, static_cast<float>(std::max(0, maxHealth)));
   onHealthChanged.raise();
 }
 
-void HudDisplay::ShowText(const std::string& text) {
+void HudTextDisplay::ShowText(const std::string& text) {
   text_ = text;
   remaining_ = showSeconds;
   world().report("hud \"" + text + "\"");
 }
 
-void HudDisplay::onFrame() {
+void HudTextDisplay::onFrame() {
   if (text_.empty()) return;
   remaining_ -= world().deltaTime();
   if (remaining_ <= 0.0f) text_.clear();
 }
 
-void HealthComponent::onLoad() {
+void CreatureHealth::onLoad() {
   health_ = std::clamp(startingHealth, 0.0f, static_cast<float>(std::max(0, maxHealth)));
 }
 
-void HealthComponent::Damage(float amount) {
+void CreatureHealth::Damage(float amount) {
   if (deathRaised_) return;
   health_ = std::max(0.0f, health_ - amount);
   onHit.raise();
@@ -46,18 +47,21 @@ void HealthComponent::Damage(float amount) {
 }
 
 void registerCharacterKit(Registry& registry) {
-  registry.kind<HeroController>("HeroController")
+  registry.kind<HeroCharacter>("HeroController")
+      .face<HeroController>()
       .field("startingHealth", &HeroController::startingHealth)
       .field("maxHealth", &HeroController::maxHealth)
       .field("onHealthChanged", &HeroController::onHealthChanged)
       .operation("Damage", &HeroController::Damage)
       .operation("Heal", &HeroController::Heal)
       .operation("ChangeHealth", &HeroController::ChangeHealth);
-  registry.kind<HudDisplay>("HudDisplay")
+  registry.kind<HudTextDisplay>("HudDisplay")
+      .face<HudDisplay>()
       .field("showSeconds", &HudDisplay::showSeconds)
       .operation("ShowText", &HudDisplay::ShowText);
   registry.kind<HeroInput>("HeroInput").field("hud", &HeroInput::hud);
-  registry.kind<HealthComponent>("HealthComponent")
+  registry.kind<CreatureHealth>("HealthComponent")
+      .face<HealthComponent>()
       .field("startingHealth", &HealthComponent::startingHealth)
       .field("maxHealth", &HealthComponent::maxHealth)
       .field("onHit", &HealthComponent::onHit)

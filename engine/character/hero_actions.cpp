@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/character/hero_actions.h"
 #include "engine/character/water_volume.h"
 #include "game/platform/riding.h"
 #include "game/platform/scene_object.h"
@@ -25,7 +26,7 @@ void SwimmingAction::EnterWater() {
   if (inWater_) return;
   inWater_ = true;
   world().report("swim " + sceneObject().name() + " enter water");
-  SilahFlags& flags = world().shared<SilahFlags>();
+  WeaponFlags& flags = world().shared<WeaponFlags>();
   if (!flags.Mount) world().invokeStatic(kLoadoutKind, "AllRemove");
   flags.Swimmming = true;
 }
@@ -34,7 +35,7 @@ void SwimmingAction::LeaveWater() {
   if (!inWater_) return;
   inWater_ = false;
   world().report("swim " + sceneObject().name() + " leave water");
-  SilahFlags& flags = world().shared<SilahFlags>();
+  WeaponFlags& flags = world().shared<WeaponFlags>();
   const bool riding = flags.Mount;
   if (!riding) world().invokeStatic(kLoadoutKind, "AllAdd");
   flags.Swimmming = false;
@@ -56,7 +57,7 @@ void SwimmingAction::onFrame() {
 }
 
 void FootstepEffects::Step() {
-  if (world().shared<SilahFlags>().Mount) {
+  if (world().shared<WeaponFlags>().Mount) {
     ++skipped_;
     return;
   }

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "engine/character/facing.h"
+#include "engine/character/hero_actions.h"
+#include "engine/character/ridden_mount.h"
 #include "engine/navigation/navigation_system.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
-#include "game/platform/horse.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/riding.h"
@@ -48,7 +49,7 @@ const char* gaitName(HeroLocomotion::Gait gait) {
 HeroLocomotion::Gait HeroLocomotion::gaitFor(float travel, bool riding) const {
   if (riding) return Gait::Ride;
   const SwimmingAction* swim = sceneObject().getComponent<SwimmingAction>().get();
-  const bool swimming = swim ? swim->inWater() : world().shared<SilahFlags>().Swimmming;
+  const bool swimming = swim ? swim->inWater() : world().shared<WeaponFlags>().Swimmming;
   if (swimming) return Gait::Swim;
   return travel > runAbove ? Gait::Run : Gait::Walk;
 }
@@ -63,7 +64,7 @@ float HeroLocomotion::speedOf(Gait gait) const {
       return usable(swimSpeed);
     case Gait::Ride:
       // The horse in water wades.
-      return usable(world().shared<SilahFlags>().Swimmming ? rideSwimSpeed : rideSpeed);
+      return usable(world().shared<WeaponFlags>().Swimmming ? rideSwimSpeed : rideSpeed);
     case Gait::Stand:
       break;
   }
@@ -76,7 +77,7 @@ void HeroLocomotion::onFrame() {
   const float dt = world().deltaTime();
   if (!(dt > 0.0f)) return;
   SceneObject& hero = sceneObject();
-  HorseMount* mount = horse.get();
+  RiddenMount* mount = horse.get();
   const bool riding = mount && mount->mounted();
   SceneObject* mover = riding ? &mount->sceneObject() : &hero;
   // The rider sits where the horse is, whether it moves or not.

@@ -10,7 +10,7 @@
 
 namespace tervanel {
 
-class HorseMount;
+class RiddenMount;
 class Registry;
 
 class HeroLocomotion : public Component {
@@ -24,7 +24,7 @@ class HeroLocomotion : public Component {
   float rideSwimSpeed = 3.0f;  // authored, m/s: the horse in water
   float deadZone = 0.1f;       // authored: less travel than this and the hero stands
   float runAbove = 0.6f;       // authored: more travel than this and the hero runs
-  Ref<HorseMount> horse;       // authored, may be empty: the horse the hero rides
+  Ref<RiddenMount> horse;      // authored, may be empty: the horse the hero rides
 
   Gait gait() const { return gait_; }
   // This frame's speed, m/s.

@@ -5,16 +5,17 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/character/hero_locomotion.h"
+#include "engine/character/ridden_mount.h"
 #include "game/platform/character.h"
-#include "game/platform/horse.h"
 #include "game/platform/scene_object.h"
+#include "game/platform/virtual_input.h"
 
 namespace tervanel {
 
 namespace {
 
-HorseMount* horseOf(Runtime& runtime) {
-  return Ref<HorseMount>(runtime.findFirstComponent(typeid(HorseMount))).get();
+RiddenMount* horseOf(Runtime& runtime) {
+  return Ref<RiddenMount>(runtime.findFirstComponent(typeid(RiddenMount))).get();
 }
 
 glm::quat facingAlong(glm::vec2 direction) {
@@ -39,7 +40,7 @@ void HeroWalk::afterFrameSteps(float dt) {
   const float length = glm::length(stick);
   if (length < 0.05f) return;
   if (length > 1.0f) stick /= length;
-  HorseMount* horse = horseOf(runtime_);
+  RiddenMount* horse = horseOf(runtime_);
   const bool riding = horse && horse->mounted() && horse->object();
   const float speed = riding ? kRideSpeed : kWalkSpeed;
   const glm::vec3 step = glm::vec3(stick.x, 0.0f, stick.y) * (speed * dt);
@@ -54,7 +55,7 @@ void HeroWalk::afterFrameSteps(float dt) {
 }
 
 bool HeroWalk::toggleMount() {
-  HorseMount* horse = horseOf(runtime_);
+  RiddenMount* horse = horseOf(runtime_);
   HeroController* hero =
       Ref<HeroController>(runtime_.findFirstComponent(typeid(HeroController))).get();
   if (!horse || !hero || !horse->object()) return false;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/register_kits.h"
 #include "engine/scenes/content_json.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"

@@ -1,3 +1,5 @@
+#include "engine/character/melee_input.h"
+
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -6,6 +8,7 @@
 #include <typeindex>
 
 #include "engine/character/facing.h"
+#include "engine/register_kits.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"

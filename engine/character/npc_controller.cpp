@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
 #include "game/platform/navigation.h"

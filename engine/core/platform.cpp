@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory_resource>
 
+#include "engine/core/world_hooks.h"
 #include "game/platform/component.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -16,11 +17,11 @@
 namespace tervanel {
 
 SceneObject* ObjectHandle::get() const {
-  return world_ ? world_->resolveObject(index_, generation_) : nullptr;
+  return world_ ? hooksOf(*world_).resolveObject(index_, generation_) : nullptr;
 }
 
 Component* ComponentHandle::get() const {
-  return world_ ? world_->resolveComponent(index_, generation_) : nullptr;
+  return world_ ? hooksOf(*world_).resolveComponent(index_, generation_) : nullptr;
 }
 
 // --- SceneObject -----------------------------------------------------------
@@ -29,7 +30,7 @@ SceneObject::SceneObject(World& world, ObjectHandle self, std::string name)
     : world_(&world), self_(self), name_(std::move(name)) {}
 
 void SceneObject::setActive(bool active) {
-  world_->setObjectActive(self_, active);
+  hooksOf(*world_).setObjectActive(self_, active);
 }
 
 glm::vec3 SceneObject::worldPosition() const {
@@ -98,7 +99,7 @@ std::string SceneObject::path() const {
 }
 
 void SceneObject::setParent(ObjectHandle parent) {
-  world_->setObjectParent(self_, parent);
+  hooksOf(*world_).setObjectParent(self_, parent);
 }
 
 ObjectHandle SceneObject::findChild(std::string_view name) const {
@@ -123,7 +124,7 @@ ObjectHandle SceneObject::findPath(std::string_view path) const {
 ComponentHandle SceneObject::findComponent(const std::type_info& kind) const {
   for (const ComponentHandle& handle : components_) {
     Component* c = handle.get();
-    if (c && typeid(*c) == kind) return handle;
+    if (c && (typeid(*c) == kind || (c->kind_ && c->kind_->is(kind)))) return handle;
   }
   return {};
 }
@@ -133,7 +134,7 @@ ComponentHandle SceneObject::addComponent(std::unique_ptr<Component> component) 
 }
 
 void SceneObject::keepAcrossScenes() {
-  world_->keepAcrossScenes(self_);
+  hooksOf(*world_).keepAcrossScenes(self_);
 }
 
 void SceneObject::remove(float delay) {
@@ -202,11 +203,11 @@ void Component::operator delete(void* block, std::size_t bytes,
 }
 
 void Component::setEnabled(bool enabled) {
-  world().setComponentEnabled(self_, enabled);
+  hooksOf(world()).setComponentEnabled(self_, enabled);
 }
 
 void Component::schedule(std::string_view operation, float delay) {
-  world().scheduleOperation(*this, operation, delay, 0.0f);
+  hooksOf(world()).scheduleOperation(*this, operation, delay, 0.0f);
 }
 
 void Component::scheduleRepeating(std::string_view operation, float delay, float period) {
@@ -215,32 +216,32 @@ void Component::scheduleRepeating(std::string_view operation, float delay, float
                         "\" with a period that is not above 0.");
     return;
   }
-  world().scheduleOperation(*this, operation, delay, period);
+  hooksOf(world()).scheduleOperation(*this, operation, delay, period);
 }
 
 void Component::cancelSchedules(std::string_view operation) {
-  world().cancelSchedules(*this, operation);
+  hooksOf(world()).cancelSchedules(*this, operation);
 }
 
 bool Component::isScheduled(std::string_view operation) const {
-  return world().isScheduled(*this, operation);
+  return hooksOf(world()).isScheduled(*this, operation);
 }
 
 void Component::startSequence(Sequence sequence) {
   Sequence::Handle handle = sequence.release();
   if (!handle) return;
   handle.promise().owner = self_;
-  world().startSequence(self_, handle);
+  hooksOf(world()).startSequence(self_, handle);
 }
 
 void WaitSeconds::await_suspend(Sequence::Handle handle) const {
   const ComponentHandle& owner = handle.promise().owner;
-  owner.world()->resumeAfter(owner, handle, seconds);
+  hooksOf(*owner.world()).resumeAfter(owner, handle, seconds);
 }
 
 void WaitEndOfFrame::await_suspend(Sequence::Handle handle) const {
   const ComponentHandle& owner = handle.promise().owner;
-  owner.world()->resumeAtEndOfFrame(owner, handle);
+  hooksOf(*owner.world()).resumeAtEndOfFrame(owner, handle);
 }
 
 // --- SceneEvent ----------------------------------------------------------------
@@ -256,6 +257,10 @@ void SceneEvent::raise(const OpArg& value) const {
 }
 
 // --- World -------------------------------------------------------------------
+
+void* World::sharedValue(const std::type_info& type, std::shared_ptr<void> (*make)()) {
+  return hooks_->sharedValue(type, make);
+}
 
 ObjectHandle World::findNearestWithTag(std::string_view tag, glm::vec3 from) const {
   ObjectHandle best;
@@ -352,7 +357,7 @@ const KindInfo* Registry::find(std::string_view name) const {
 
 const KindInfo* Registry::find(std::type_index type) const {
   for (const auto& kind : kinds_) {
-    if (kind->type == type) return kind.get();
+    if (kind->is(type)) return kind.get();
   }
   return nullptr;
 }

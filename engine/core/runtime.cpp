@@ -26,9 +26,13 @@ constexpr double kMaxPhysicsTimePerFrame = 1.0 / 3.0;
 }  // namespace
 
 Runtime::Runtime(const Registry& registry, const ContentLibrary& content, RuntimeServices services)
-    : registry_(registry), content_(content), services_(services) {
+    : World(static_cast<WorldHooks&>(*this)),
+      registry_(registry),
+      content_(content),
+      services_(services) {
+  assert(services_.device && services_.ads && services_.analytics && services_.input &&
+         "the runtime is wired without a device service");
   log_.setClock([this] { return gameTime_; });
-  ownAds_.attach(*this);
   // Slot 0 is never used, so a default handle never resolves.
   objects_.emplace_back();
   components_.emplace_back();
@@ -716,19 +720,19 @@ ProtectedSettingsStore& Runtime::protectedSettings() {
 }
 
 Device& Runtime::device() {
-  return services_.device ? *services_.device : ownDevice_;
+  return *services_.device;
 }
 
 AdService& Runtime::ads() {
-  return services_.ads ? *services_.ads : ownAds_;
+  return *services_.ads;
 }
 
 AnalyticsService& Runtime::analytics() {
-  return services_.analytics ? *services_.analytics : ownAnalytics_;
+  return *services_.analytics;
 }
 
 VirtualInput& Runtime::input() {
-  return services_.input ? *services_.input : ownInput_;
+  return *services_.input;
 }
 
 std::optional<std::string> Runtime::contentData(std::string_view name) const {
@@ -887,7 +891,7 @@ std::vector<ObjectHandle> Runtime::instantiate(const SceneDescription& descripti
     if (!target) return {};
     for (const ComponentHandle& h : target->components_) {
       const KindInfo* k = components_[h.index()].kind;
-      if (k && k->type == kind) return h;
+      if (k && k->is(kind)) return h;
     }
     return {};
   };

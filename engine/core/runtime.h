@@ -12,12 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/real_time_clock.h"
+#include "engine/core/runtime_services.h"
 #include "engine/core/scheduler.h"
-#include "engine/device/device.h"
-#include "engine/device/headless_input.h"
+#include "engine/core/world_hooks.h"
 #include "engine/scenes/content.h"
-#include "engine/services/headless_ads.h"
-#include "engine/services/headless_analytics.h"
 #include "game/platform/component.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -42,19 +41,14 @@ class EngineSystem {
   virtual void afterSceneActivated(const std::string& name) { (void)name; }
 };
 
-struct RuntimeServices {
-  SettingsStore* settings = nullptr;
-  ProtectedSettingsStore* protectedSettings = nullptr;
-  Device* device = nullptr;               // the runtime's own SystemDevice when null
-  AdService* ads = nullptr;               // the runtime's own HeadlessAds when null
-  AnalyticsService* analytics = nullptr;  // the runtime's own (memory-only) outbox when null
-  VirtualInput* input = nullptr;          // the runtime's own HeadlessInput when null
-};
-
-class Runtime final : public World, private SceneManager {
+class Runtime final : public WorldHooks,
+                      public World,
+                      public RealTimeClock,
+                      private SceneManager {
  public:
   static constexpr double kPhysicsStep = 0.02;
 
+  // Every service must be given (engine/services/stand_ins.h has headless ones).
   Runtime(const Registry& registry, const ContentLibrary& content, RuntimeServices services);
   ~Runtime() override;
 
@@ -127,9 +121,8 @@ class Runtime final : public World, private SceneManager {
   void setReportListener(std::function<void(const std::string&)> listener) {
     reportListener_ = std::move(listener);
   }
-  // Runs `task` on the main thread once `seconds` of real time have passed
-  // (platform pieces that work in real time, such as a video being watched).
-  void postAfterRealTime(double seconds, std::function<void()> task);
+  // RealTimeClock (realTime() above)
+  void postAfterRealTime(double seconds, std::function<void()> task) override;
   SceneManager& scenes() override { return *this; }
   const Registry& registry() const override { return registry_; }
   ObjectHandle createObject(std::string name, ObjectHandle parent = {}) override;
@@ -149,6 +142,8 @@ class Runtime final : public World, private SceneManager {
   float randomRange(float min, float max) override;
   int randomInt(int min, int maxExclusive) override;
   bool invoke(ComponentHandle target, std::string_view operation, const OpArg& arg = {}) override;
+
+  // WorldHooks
   SceneObject* resolveObject(std::uint32_t index, std::uint32_t generation) const override;
   Component* resolveComponent(std::uint32_t index, std::uint32_t generation) const override;
   void scheduleOperation(const Component& owner, std::string_view operation, float delay,
@@ -162,15 +157,13 @@ class Runtime final : public World, private SceneManager {
   void setComponentEnabled(ComponentHandle component, bool enabled) override;
   void setObjectParent(ObjectHandle object, ObjectHandle parent) override;
   void keepAcrossScenes(ObjectHandle object) override;
+  void* sharedValue(const std::type_info& type, std::shared_ptr<void> (*make)()) override;
 
   // SceneManager
   std::string activeSceneName() const override { return activeScene_; }
   bool hasScene(std::string_view name) const override { return content_.hasScene(name); }
   void loadScene(std::string_view name) override;
   SceneLoadHandle loadSceneInBackground(std::string_view name) override;
-
- protected:
-  void* sharedValue(const std::type_info& type, std::shared_ptr<void> (*make)()) override;
 
  private:
   struct ObjectSlot {
@@ -224,10 +217,6 @@ class Runtime final : public World, private SceneManager {
   const Registry& registry_;
   const ContentLibrary& content_;
   RuntimeServices services_;
-  SystemDevice ownDevice_;
-  HeadlessAds ownAds_;
-  HeadlessAnalytics ownAnalytics_;
-  HeadlessInput ownInput_;
   Log log_;
   // Declared before the objects so that components outlive no system.
   std::vector<std::unique_ptr<EngineSystem>> systems_;

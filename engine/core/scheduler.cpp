@@ -1,5 +1,7 @@
 #include "engine/core/scheduler.h"
 
+#include "engine/core/scheduler_internals.h"
+
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -566,7 +568,7 @@ void ReadyCalls::clear() {
 
 using scheduling::CallNames;
 
-void Scheduler::schedule(double due, double period, const ScheduledCall& call) {
+void Scheduler::Impl::schedule(double due, double period, const ScheduledCall& call) {
   Made& made = made_[madeCount_++];
   made.due = due;
   made.period = period;
@@ -583,7 +585,7 @@ void Scheduler::schedule(double due, double period, const ScheduledCall& call) {
   }
 }
 
-void Scheduler::place() const {
+void Scheduler::Impl::place() const {
   for (std::size_t i = 0; i < madeCount_; ++i) {
     const Made& made = made_[i];
     // A NaN due time never comes due; -0 is the same time as +0.
@@ -610,7 +612,7 @@ void Scheduler::place() const {
   madeCount_ = 0;
 }
 
-void Scheduler::add(const scheduling::PendingCall& call) const {
+void Scheduler::Impl::add(const scheduling::PendingCall& call) const {
   const std::int64_t tick = tickOf(call);
   if (tick < wheel_.base()) {
     ready_.add(call);
@@ -619,18 +621,18 @@ void Scheduler::add(const scheduling::PendingCall& call) const {
   }
 }
 
-void Scheduler::cancel(const ComponentHandle& owner, std::uint32_t operation) {
+void Scheduler::Impl::cancel(const ComponentHandle& owner, std::uint32_t operation) {
   if (madeCount_ > 0) place();  // their names are logged before the cancel
   if (names_.logFull() || sweepDue()) sweep();
   names_.logCancel(owner.index(), owner.generation(), operation, nextSequence_);
 }
 
-bool Scheduler::isScheduled(const ComponentHandle& owner, std::uint32_t operation) const {
+bool Scheduler::Impl::isScheduled(const ComponentHandle& owner, std::uint32_t operation) const {
   settle();
   return names_.find(owner.index(), owner.generation(), operation) != CallNames::kMissing;
 }
 
-void Scheduler::settle() const {
+void Scheduler::Impl::settle() const {
   if (madeCount_ > 0) place();
   if (names_.settled()) return;
   const std::size_t cancelled = names_.apply();
@@ -638,11 +640,11 @@ void Scheduler::settle() const {
   stale_ += cancelled;
 }
 
-bool Scheduler::sweepDue() const {
+bool Scheduler::Impl::sweepDue() const {
   return stale_ > kStalePerLive * live_ + kSweepSlack;
 }
 
-void Scheduler::sweep() {
+void Scheduler::Impl::sweep() {
   settle();
   if (sweepDue()) {  // else not worth a pass over every call
     stale_ -= wheel_.sweep(names_) + ready_.sweep(names_);
@@ -650,7 +652,7 @@ void Scheduler::sweep() {
   }
 }
 
-bool Scheduler::loadNext(double limit) {
+bool Scheduler::Impl::loadNext(double limit) {
   const std::int64_t last = tickOf(limit);
   // A frame with nothing due: answered from a bound, without moving time
   // on in the wheel; that is done at least every lowest-level turn, so
@@ -671,7 +673,7 @@ bool Scheduler::loadNext(double limit) {
   }
 }
 
-bool Scheduler::popDue(double now, ScheduledCall& out) {
+bool Scheduler::Impl::popDue(double now, ScheduledCall& out) {
   settle();
   const double limit = now + kDueTolerance;
   for (;;) {
@@ -707,7 +709,7 @@ bool Scheduler::popDue(double now, ScheduledCall& out) {
   }
 }
 
-void Scheduler::clear() {
+void Scheduler::Impl::clear() {
   madeCount_ = 0;
   names_.clear();
   wheel_.clear();
@@ -715,5 +717,28 @@ void Scheduler::clear() {
   live_ = 0;
   stale_ = 0;
 }
+
+// --- the face -------------------------------------------------------------------
+
+Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
+Scheduler::~Scheduler() = default;
+
+void Scheduler::schedule(double due, double period, const ScheduledCall& call) {
+  impl_->schedule(due, period, call);
+}
+void Scheduler::cancel(const ComponentHandle& owner, std::uint32_t operation) {
+  impl_->cancel(owner, operation);
+}
+bool Scheduler::isScheduled(const ComponentHandle& owner, std::uint32_t operation) const {
+  return impl_->isScheduled(owner, operation);
+}
+void Scheduler::beginPhase() { impl_->beginPhase(); }
+bool Scheduler::popDue(double now, ScheduledCall& out) { return impl_->popDue(now, out); }
+const ScheduledCall* Scheduler::upcoming(std::size_t distance) const {
+  return impl_->upcoming(distance);
+}
+std::size_t Scheduler::pending() const { return impl_->pending(); }
+std::size_t Scheduler::stored() const { return impl_->stored(); }
+void Scheduler::clear() { impl_->clear(); }
 
 }  // namespace tervanel

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -59,6 +60,33 @@ class SpawnSettings {
   posix_spawn_file_actions_t files_;
 };
 
+// The address's scheme in lower case ("https" for "HTTPS://x"), or "" when
+// it has none: a scheme is a letter, then letters, digits, "+", "-" or ".",
+// then ":". Spaces before it are skipped (the address is still passed on
+// as authored, spaces and all).
+std::string schemeOf(std::string_view address) {
+  while (!address.empty() && std::isspace(static_cast<unsigned char>(address.front()))) {
+    address.remove_prefix(1);
+  }
+  const auto colon = address.find(':');
+  if (colon == std::string_view::npos || colon == 0) return {};
+  std::string scheme;
+  for (std::size_t i = 0; i < colon; ++i) {
+    const unsigned char c = static_cast<unsigned char>(address[i]);
+    const bool letter = std::isalpha(c) != 0;
+    if (!letter && (i == 0 || !(std::isdigit(c) || c == '+' || c == '-' || c == '.'))) return {};
+    scheme += static_cast<char>(std::tolower(c));
+  }
+  return scheme;
+}
+
+// The schemes of the links a game opens: web pages, mail, and the store.
+// Anything else (a file, a script, an address the opener would read as one
+// of its options) is not handed to the desktop.
+bool openableScheme(const std::string& scheme) {
+  return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
+}
+
 }  // namespace
 
 QuitRequest& QuitRequest::of(World& world) {
@@ -107,6 +135,14 @@ void LinkOpener::waitForAll() {
 void Application::OpenURL(World& world, std::string_view address) {
   if (address.empty()) {
     world.log().error("OpenURL: an empty web address was not opened.");
+    return;
+  }
+  const std::string scheme = schemeOf(address);
+  if (!openableScheme(scheme)) {
+    world.log().error(
+        (scheme.empty() ? std::string("OpenURL: an address without a scheme")
+                        : "OpenURL: a \"" + scheme + "\" address") +
+        " was not opened: only http, https, mailto and market links are.");
     return;
   }
   world.report("url open " + std::string(address));

@@ -1,4 +1,4 @@
-#include "game/platform/horse.h"
+#include "engine/horse/horse.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -81,12 +81,12 @@ void HorseMount::MountAction() {
 
 void HorseSwimState::EnterWater() {
   world().report("horse " + sceneObject().name() + " enter water");
-  world().shared<SilahFlags>().Swimmming = true;
+  world().shared<WeaponFlags>().Swimmming = true;
 }
 
 void HorseSwimState::LeaveWater() {
   world().report("horse " + sceneObject().name() + " leave water");
-  world().shared<SilahFlags>().Swimmming = false;
+  world().shared<WeaponFlags>().Swimmming = false;
 }
 
 void HorseSwimState::onFrame() {
@@ -98,10 +98,6 @@ void HorseSwimState::onFrame() {
   } else {
     LeaveWater();
   }
-}
-
-Ref<Animator> MountedBow::animator() const {
-  return sceneObject().getComponent<Animator>();
 }
 
 }  // namespace tervanel

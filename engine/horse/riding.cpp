@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/character/hero_actions.h"
 #include "engine/character/water_volume.h"
+#include "engine/horse/horse.h"
+#include "engine/register_kits.h"
 #include "game/platform/animator.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"
@@ -36,6 +39,7 @@ void registerRidingKits(Registry& registry) {
       .operation("LeaveWater", &SwimmingAction::LeaveWater);
   registry.kind<FootstepEffects>("FootstepEffects").operation("Step", &FootstepEffects::Step);
   registry.kind<HorseMount>("HorseMount")
+      .face<RiddenMount>()
       .field("onMount", &HorseMount::onMount)
       .field("onDismount", &HorseMount::onDismount)
       .field("mountDistance", &HorseMount::mountDistance)

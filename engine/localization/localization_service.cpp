@@ -1,7 +1,10 @@
+#include "engine/localization/localization_service.h"
+
 #include <algorithm>
 #include <string>
 
 #include "engine/localization/localization_table.h"
+#include "engine/register_kits.h"
 #include "game/platform/localization.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"

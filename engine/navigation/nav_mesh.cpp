@@ -360,37 +360,42 @@ std::vector<glm::vec3> NavMesh::findPath(glm::vec3 from, glm::vec3 to) const {
   return result;
 }
 
-NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
-  NavMeshBuild build;
-  if (geometry.grounds.empty()) {
-    build.error = "no NavigationGround: agents have no ground to walk on";
-    return build;
-  }
+namespace {
+
+// The problem of the first box that cannot be built on, if any.
+std::optional<std::string> boxesProblem(const NavGeometry& geometry) {
+  if (geometry.grounds.empty()) return "no NavigationGround: agents have no ground to walk on";
   for (const std::vector<NavBox>* boxes : {&geometry.grounds, &geometry.obstacles}) {
     for (const NavBox& box : *boxes) {
       if (std::optional<std::string> problem = navBoxProblem(box.center, box.size)) {
-        build.error = "\"" + box.label + "\": " + *problem;
-        return build;
+        return "\"" + box.label + "\": " + *problem;
       }
     }
   }
+  return std::nullopt;
+}
 
-  // The grid spans the ground; obstacles outside it do not matter.
-  glm::vec3 low(std::numeric_limits<float>::max());
-  glm::vec3 high(std::numeric_limits<float>::lowest());
+// The space the grid spans: the ground's, with room above for an agent.
+// Obstacles outside it do not matter.
+std::optional<std::string> groundBounds(const NavGeometry& geometry, const NavMeshSettings& settings,
+                                        glm::vec3& low, glm::vec3& high) {
+  low = glm::vec3(std::numeric_limits<float>::max());
+  high = glm::vec3(std::numeric_limits<float>::lowest());
   for (const NavBox& box : geometry.grounds) {
     for (const glm::vec3& corner : corners(box)) {
       if (!finite(corner) || glm::length(corner) > NavLimits::kMaxCoordinate) {
-        build.error = "\"" + box.label + "\": the ground box reaches beyond " +
-                      navtext::number(NavLimits::kMaxCoordinate) + " m from the origin";
-        return build;
+        return "\"" + box.label + "\": the ground box reaches beyond " +
+               navtext::number(NavLimits::kMaxCoordinate) + " m from the origin";
       }
       low = glm::min(low, corner);
       high = glm::max(high, corner);
     }
   }
   high.y += settings.agentHeight + 1.0f;
+  return std::nullopt;
+}
 
+rcConfig gridConfig(const NavMeshSettings& settings, glm::vec3 low, glm::vec3 high) {
   rcConfig config{};
   config.cs = settings.cellSize;
   config.ch = settings.cellHeight;
@@ -408,137 +413,182 @@ NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& se
   std::memcpy(config.bmin, &low.x, sizeof(config.bmin));
   std::memcpy(config.bmax, &high.x, sizeof(config.bmax));
   rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+  return config;
+}
+
+// Why the grid cannot be built, if it is too wide or too tall.
+std::optional<std::string> gridProblem(const rcConfig& config, const NavGeometry& geometry,
+                                       const NavMeshSettings& settings, glm::vec3 low,
+                                       glm::vec3 high) {
   const float maxSide = NavLimits::kMaxGridCells * config.cs;
   if (config.width > NavLimits::kMaxGridCells || config.height > NavLimits::kMaxGridCells) {
-    build.error = "the ground spans " + navtext::number(high.x - low.x) + " x " +
-                  navtext::number(high.z - low.z) + " m; a navigation area is at most " +
-                  navtext::number(maxSide) + " x " + navtext::number(maxSide) + " m (grounds " +
-                  groundNames(geometry) + ")";
-    return build;
+    return "the ground spans " + navtext::number(high.x - low.x) + " x " +
+           navtext::number(high.z - low.z) + " m; a navigation area is at most " +
+           navtext::number(maxSide) + " x " + navtext::number(maxSide) + " m (grounds " +
+           groundNames(geometry) + ")";
   }
   if ((high.y - low.y) / config.ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
-    build.error = "the ground spans " + navtext::number(high.y - low.y) + " m in height; at most " +
-                  navtext::number(RC_SPAN_MAX_HEIGHT * config.ch - settings.agentHeight - 1.0f) +
-                  " m (grounds " + groundNames(geometry) + ")";
-    return build;
+    return "the ground spans " + navtext::number(high.y - low.y) + " m in height; at most " +
+           navtext::number(RC_SPAN_MAX_HEIGHT * config.ch - settings.agentHeight - 1.0f) +
+           " m (grounds " + groundNames(geometry) + ")";
+  }
+  return std::nullopt;
+}
+
+// The Recast steps from boxes to polygons. Each step returns false when
+// Recast fails it; `failedStep` then names it.
+class RecastSteps {
+ public:
+  RecastSteps(const NavGeometry& geometry, const NavMeshSettings& settings, const rcConfig& config)
+      : geometry_(geometry), settings_(settings), config_(config) {}
+
+  bool run() {
+    return rasterize() && compact() && markObstacles() && partition() && polygonize();
+  }
+  const char* failedStep() const { return failedStep_; }
+  const std::string& recastError() const { return context_.firstError; }
+  const rcPolyMesh& polygons() const { return *polygons_; }
+  rcPolyMesh& polygons() { return *polygons_; }
+  bool buildDetail() {
+    detail_.reset(rcAllocPolyMeshDetail());
+    return check(detail_ && rcBuildPolyMeshDetail(&context_, *polygons_, *compact_,
+                                                  config_.detailSampleDist,
+                                                  config_.detailSampleMaxError, *detail_),
+                 "build the detail mesh");
+  }
+  const rcPolyMeshDetail& detail() const { return *detail_; }
+
+ private:
+  bool check(bool ok, const char* step) {
+    if (!ok) failedStep_ = step;
+    return ok;
   }
 
-  RecordingContext context;
-  auto failed = [&](const char* step) {
-    build.error = std::string("Recast could not ") + step +
-                  (context.firstError.empty() ? "" : ": " + context.firstError);
-    return std::move(build);
-  };
-
-  RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
-                                     config.bmax, config.cs, config.ch)) {
-    return failed("create the height field");
-  }
   // Ground first: where an obstacle's column meets the ground's, the merged
   // column takes the obstacle's area.
-  TriangleSoup soup;
-  std::vector<Footprint> obstacleOutlines;
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool ground = pass == 0;
-    for (const NavBox& box : ground ? geometry.grounds : geometry.obstacles) {
-      Footprint outline = footprintOf(box);
-      if (!upright(box)) {
-        addBox(soup, box, ground, settings.maxSlope);
-      } else if (outline.outline.size() >= 9) {
-        addPrism(context, *solid, outline, ground ? RC_WALKABLE_AREA : RC_NULL_AREA,
-                 config.walkableClimb);
+  bool rasterize() {
+    solid_.reset(rcAllocHeightfield());
+    if (!check(solid_ && rcCreateHeightfield(&context_, *solid_, config_.width, config_.height,
+                                             config_.bmin, config_.bmax, config_.cs, config_.ch),
+               "create the height field")) {
+      return false;
+    }
+    TriangleSoup soup;
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool ground = pass == 0;
+      for (const NavBox& box : ground ? geometry_.grounds : geometry_.obstacles) {
+        Footprint outline = footprintOf(box);
+        if (!upright(box)) {
+          addBox(soup, box, ground, settings_.maxSlope);
+        } else if (outline.outline.size() >= 9) {
+          addPrism(context_, *solid_, outline, ground ? RC_WALKABLE_AREA : RC_NULL_AREA,
+                   config_.walkableClimb);
+        }
+        if (!ground) obstacleOutlines_.push_back(std::move(outline));
       }
-      if (!ground) obstacleOutlines.push_back(std::move(outline));
+      if (!check(soup.areas.empty() ||
+                     rcRasterizeTriangles(&context_, soup.vertices.data(),
+                                          static_cast<int>(soup.vertices.size() / 3),
+                                          soup.triangles.data(), soup.areas.data(),
+                                          static_cast<int>(soup.areas.size()), *solid_,
+                                          config_.walkableClimb),
+                 "rasterize the boxes")) {
+        return false;
+      }
+      soup = TriangleSoup{};
     }
-    if (!soup.areas.empty() &&
-        !rcRasterizeTriangles(&context, soup.vertices.data(),
-                              static_cast<int>(soup.vertices.size() / 3), soup.triangles.data(),
-                              soup.areas.data(), static_cast<int>(soup.areas.size()), *solid,
-                              config.walkableClimb)) {
-      return failed("rasterize the boxes");
-    }
-    soup = TriangleSoup{};
+    rcFilterLowHangingWalkableObstacles(&context_, config_.walkableClimb, *solid_);
+    rcFilterLedgeSpans(&context_, config_.walkableHeight, config_.walkableClimb, *solid_);
+    rcFilterWalkableLowHeightSpans(&context_, config_.walkableHeight, *solid_);
+    return true;
   }
-  rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
-  rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
-  rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
 
-  RecastPtr<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
-  if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight, config.walkableClimb,
-                                             *solid, *compact)) {
-    return failed("compact the height field");
+  bool compact() {
+    compact_.reset(rcAllocCompactHeightfield());
+    const bool ok = compact_ && rcBuildCompactHeightfield(&context_, config_.walkableHeight,
+                                                          config_.walkableClimb, *solid_, *compact_);
+    solid_.reset();
+    return check(ok, "compact the height field");
   }
-  solid.reset();
+
   // Boxes are rasterized as surfaces; marking each obstacle's outline through
   // its height makes it solid, so no walkable island is left inside it. The
   // erosion then keeps agents their radius away from it.
-  for (const Footprint& footprint : obstacleOutlines) {
-    if (footprint.outline.size() < 9) continue;  // seen from above it is a line
-    rcMarkConvexPolyArea(&context, footprint.outline.data(),
-                         static_cast<int>(footprint.outline.size() / 3), footprint.low,
-                         footprint.high, RC_NULL_AREA, *compact);
-  }
-  if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact)) {
-    return failed("erode the walkable area");
-  }
-  // Monotone partitioning: no distance field, a third faster than watershed
-  // on a large level, at the price of longer, thinner polygons.
-  if (!rcBuildRegionsMonotone(&context, *compact, 0, config.minRegionArea,
-                              config.mergeRegionArea)) {
-    return failed("build regions");
-  }
-  RecastPtr<rcContourSet> contours(rcAllocContourSet());
-  if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError,
-                                    config.maxEdgeLen, *contours)) {
-    return failed("build contours");
-  }
-  RecastPtr<rcPolyMesh> polygons(rcAllocPolyMesh());
-  if (!polygons || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polygons)) {
-    return failed("build polygons");
-  }
-  if (polygons->npolys == 0) {
-    build.error =
-        "the ground gives no navigation mesh: no part of it is level enough (at most " +
-        navtext::number(settings.maxSlope) + " degrees), clear of obstacles and wider than " +
-        navtext::number(2.0f * settings.agentRadius) + " m (grounds " + groundNames(geometry) + ")";
-    return build;
-  }
-  RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-  if (!detail || !rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist,
-                                        config.detailSampleMaxError, *detail)) {
-    return failed("build the detail mesh");
-  }
-  for (int i = 0; i < polygons->npolys; ++i) {
-    polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+  bool markObstacles() {
+    for (const Footprint& footprint : obstacleOutlines_) {
+      if (footprint.outline.size() < 9) continue;  // seen from above it is a line
+      rcMarkConvexPolyArea(&context_, footprint.outline.data(),
+                           static_cast<int>(footprint.outline.size() / 3), footprint.low,
+                           footprint.high, RC_NULL_AREA, *compact_);
+    }
+    return check(rcErodeWalkableArea(&context_, config_.walkableRadius, *compact_),
+                 "erode the walkable area");
   }
 
+  // Monotone partitioning: no distance field, a third faster than watershed
+  // on a large level, at the price of longer, thinner polygons.
+  bool partition() {
+    if (!check(rcBuildRegionsMonotone(&context_, *compact_, 0, config_.minRegionArea,
+                                      config_.mergeRegionArea),
+               "build regions")) {
+      return false;
+    }
+    contours_.reset(rcAllocContourSet());
+    return check(contours_ && rcBuildContours(&context_, *compact_, config_.maxSimplificationError,
+                                              config_.maxEdgeLen, *contours_),
+                 "build contours");
+  }
+
+  bool polygonize() {
+    polygons_.reset(rcAllocPolyMesh());
+    return check(polygons_ && rcBuildPolyMesh(&context_, *contours_, config_.maxVertsPerPoly,
+                                              *polygons_),
+                 "build polygons");
+  }
+
+  const NavGeometry& geometry_;
+  const NavMeshSettings& settings_;
+  const rcConfig& config_;
+  RecordingContext context_;
+  std::vector<Footprint> obstacleOutlines_;
+  RecastPtr<rcHeightfield> solid_;
+  RecastPtr<rcCompactHeightfield> compact_;
+  RecastPtr<rcContourSet> contours_;
+  RecastPtr<rcPolyMesh> polygons_;
+  RecastPtr<rcPolyMeshDetail> detail_;
+  const char* failedStep_ = "";
+};
+
+// The polygons as a Detour mesh with its query, or what went wrong.
+NavMeshBuild detourMesh(const rcPolyMesh& polygons, const rcPolyMeshDetail& detail,
+                        const rcConfig& config, const NavMeshSettings& settings) {
+  NavMeshBuild build;
   dtNavMeshCreateParams params{};
-  params.verts = polygons->verts;
-  params.vertCount = polygons->nverts;
-  params.polys = polygons->polys;
-  params.polyAreas = polygons->areas;
-  params.polyFlags = polygons->flags;
-  params.polyCount = polygons->npolys;
-  params.nvp = polygons->nvp;
-  params.detailMeshes = detail->meshes;
-  params.detailVerts = detail->verts;
-  params.detailVertsCount = detail->nverts;
-  params.detailTris = detail->tris;
-  params.detailTriCount = detail->ntris;
+  params.verts = polygons.verts;
+  params.vertCount = polygons.nverts;
+  params.polys = polygons.polys;
+  params.polyAreas = polygons.areas;
+  params.polyFlags = polygons.flags;
+  params.polyCount = polygons.npolys;
+  params.nvp = polygons.nvp;
+  params.detailMeshes = detail.meshes;
+  params.detailVerts = detail.verts;
+  params.detailVertsCount = detail.nverts;
+  params.detailTris = detail.tris;
+  params.detailTriCount = detail.ntris;
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.maxClimb;
-  std::memcpy(params.bmin, polygons->bmin, sizeof(params.bmin));
-  std::memcpy(params.bmax, polygons->bmax, sizeof(params.bmax));
+  std::memcpy(params.bmin, polygons.bmin, sizeof(params.bmin));
+  std::memcpy(params.bmax, polygons.bmax, sizeof(params.bmax));
   params.cs = config.cs;
   params.ch = config.ch;
   params.buildBvTree = true;
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-    build.error = "Detour could not store the mesh (" + std::to_string(polygons->nverts) +
-                  " vertices, " + std::to_string(polygons->npolys) + " polygons)";
+    build.error = "Detour could not store the mesh (" + std::to_string(polygons.nverts) +
+                  " vertices, " + std::to_string(polygons.npolys) + " polygons)";
     return build;
   }
   dtNavMesh* mesh = dtAllocNavMesh();
@@ -557,8 +607,49 @@ NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& se
   }
   build.mesh = std::make_unique<NavMesh>(
       mesh, query, glm::vec3(params.bmin[0], params.bmin[1], params.bmin[2]),
-      glm::vec3(params.bmax[0], params.bmax[1], params.bmax[2]), polygons->npolys);
+      glm::vec3(params.bmax[0], params.bmax[1], params.bmax[2]), polygons.npolys);
   return build;
+}
+
+NavMeshBuild failure(std::string error) {
+  NavMeshBuild build;
+  build.error = std::move(error);
+  return build;
+}
+
+}  // namespace
+
+NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  if (std::optional<std::string> problem = boxesProblem(geometry)) return failure(*problem);
+  glm::vec3 low;
+  glm::vec3 high;
+  if (std::optional<std::string> problem = groundBounds(geometry, settings, low, high)) {
+    return failure(*problem);
+  }
+  const rcConfig config = gridConfig(settings, low, high);
+  if (std::optional<std::string> problem = gridProblem(config, geometry, settings, low, high)) {
+    return failure(*problem);
+  }
+
+  RecastSteps steps(geometry, settings, config);
+  auto failed = [&steps] {
+    return failure(std::string("Recast could not ") + steps.failedStep() +
+                   (steps.recastError().empty() ? "" : ": " + steps.recastError()));
+  };
+  if (!steps.run()) return failed();
+  rcPolyMesh& polygons = steps.polygons();
+  if (polygons.npolys == 0) {
+    return failure(
+        "the ground gives no navigation mesh: no part of it is level enough (at most " +
+        navtext::number(settings.maxSlope) + " degrees), clear of obstacles and wider than " +
+        navtext::number(2.0f * settings.agentRadius) + " m (grounds " + groundNames(geometry) +
+        ")");
+  }
+  if (!steps.buildDetail()) return failed();
+  for (int i = 0; i < polygons.npolys; ++i) {
+    polygons.flags[i] = polygons.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+  }
+  return detourMesh(polygons, steps.detail(), config, settings);
 }
 
 }  // namespace tervanel

@@ -4,6 +4,7 @@
 
 #include "engine/navigation/nav_geometry.h"
 #include "engine/navigation/navigation_system.h"
+#include "engine/register_kits.h"
 #include "game/platform/log.h"
 #include "game/platform/navigation.h"
 #include "game/platform/registry.h"

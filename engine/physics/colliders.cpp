@@ -1,8 +1,11 @@
 // Colliders and rigid bodies: the components' side of the physics world.
 
+#include "engine/physics/colliders.h"
+
 #include <typeinfo>
 
 #include "engine/physics/physics_system.h"
+#include "engine/register_kits.h"
 #include "game/platform/log.h"
 #include "game/platform/physics.h"
 #include "game/platform/registry.h"
@@ -111,10 +114,6 @@ void registerPhysicsKit(Registry& registry) {
       .field("useGravity", &RigidBody::useGravity)
       .field("isKinematic", &RigidBody::isKinematic)
       .field("freezeRotation", &RigidBody::freezeRotation);
-  registry.kind<DamageOnContact>("DamageOnContact")
-      .field("damage", &DamageOnContact::damage)
-      .field("targetTag", &DamageOnContact::targetTag)
-      .field("colliderShape", &DamageOnContact::colliderShape);
 }
 
 }  // namespace tervanel

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/physics/colliders.h"
 #include "engine/physics/object_pose.h"
 #include "engine/physics/shape_overlap.h"
 #include "game/platform/scene_object.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/colliders.h"
 #include "game/platform/physics.h"
 
 namespace tervanel {

@@ -6,6 +6,8 @@
 #include <glm/mat4x4.hpp>
 #include <memory>
 
+#include "engine/register_kits.h"
+#include "engine/render/renderer.h"
 #include "game/platform/log.h"
 #include "game/platform/noise.h"
 #include "game/platform/registry.h"

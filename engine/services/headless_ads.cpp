@@ -1,7 +1,5 @@
 #include "engine/services/headless_ads.h"
 
-#include "engine/core/runtime.h"
-
 namespace tervanel {
 
 namespace {
@@ -36,8 +34,8 @@ void HeadlessAds::ShowRewardedVideo(RewardHandler onRewarded) {
   const Outcome outcome = outcome_;
   report(std::string("ads ShowRewardedVideo (network will ") +
          (outcome == Outcome::Grant ? "grant" : "decline") + ")");
-  if (!runtime_) return;
-  runtime_->postAfterRealTime(viewingSeconds_, [this, outcome, handler = std::move(onRewarded)] {
+  if (!clock_) return;
+  clock_->postAfterRealTime(viewingSeconds_, [this, outcome, handler = std::move(onRewarded)] {
     if (outcome == Outcome::Decline) {
       report("ads reward declined");
       return;

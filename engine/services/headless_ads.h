@@ -7,11 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/real_time_clock.h"
 #include "game/platform/ads.h"
 
 namespace tervanel {
-
-class Runtime;
 
 // Ad unit identifiers come from settings (environment), never from code.
 struct AdUnits {
@@ -26,8 +25,9 @@ class HeadlessAds final : public AdService {
   enum class Outcome { Grant, Decline };
 
   explicit HeadlessAds(AdUnits units = AdUnits::fromEnvironment()) : units_(std::move(units)) {}
-  // Rewarded videos are delivered through this runtime's main thread.
-  void attach(Runtime& runtime) { runtime_ = &runtime; }
+  // Rewarded videos are delivered after their viewing time of this clock's
+  // real time; without a clock none is delivered.
+  void attach(RealTimeClock& clock) { clock_ = &clock; }
 
   void ShowBanner() override;
   void HideBanner() override;
@@ -53,7 +53,7 @@ class HeadlessAds final : public AdService {
   }
 
   AdUnits units_;
-  Runtime* runtime_ = nullptr;
+  RealTimeClock* clock_ = nullptr;
   Outcome outcome_ = Outcome::Grant;
   double viewingSeconds_ = 1.0;
   bool bannerShown_ = false;

@@ -1,5 +1,8 @@
 #include "engine/store/save_container.h"
 
+#include <sys/stat.h>
+#include <cerrno>
+
 #include <cassert>
 #include <cstring>
 #include <exception>
@@ -348,6 +351,15 @@ namespace {
 // from it go to `opened`.
 bool openDatabase(const std::filesystem::path& file, const std::string& vfs, Log& log,
                   SaveDatabase::Opened& opened, std::string& error) {
+  // A link in the save file's place would make whatever it points at the
+  // save (an empty file elsewhere became a database): refused, left alone.
+  std::error_code linkError;
+  if (std::filesystem::is_symlink(file, linkError)) {
+    error = "The save file " + file.string() +
+            " is a symbolic link; the game saves only into a plain file in its save folder "
+            "(remove the link, or put the file itself there)";
+    return false;
+  }
   opened = SaveDatabase::open(file, vfs);
   if (opened.status == SaveDatabase::OpenStatus::Damaged) {
     const auto movedTo = setAsideDamagedSave(file, error);
@@ -403,8 +415,15 @@ std::unique_ptr<SaveContainer> SaveContainer::open(const SaveOptions& options, L
       error = "No save folder given";
       return nullptr;
     }
+    // The folder's parents as the umask makes them; the save folder itself
+    // only for its owner, whatever the umask (an existing one is left as it is).
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), ec);
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+      ::chmod(folder.c_str(), 0700);
+    } else if (errno != EEXIST) {
+      ec = std::error_code(errno, std::generic_category());
+    }
     if (!std::filesystem::is_directory(folder)) {
       error = "Cannot create the save folder " + folder.string() + ": " +
               (ec ? ec.message() : "not a folder");

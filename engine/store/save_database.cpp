@@ -356,7 +356,8 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
   Opened out;
   sqlite3* connection = nullptr;
   const int openRc =
-      sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+      sqlite3_open_v2(file.c_str(), &connection,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                       vfs.empty() ? nullptr : vfs.c_str());
   // The handle exists even when opening failed and must be closed either way;
   // closing it also rolls back a conversion that did not finish.
@@ -401,7 +402,18 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
                [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
   if (rc != SQLITE_OK) return fail(failure(connection, rc, file, "cannot read the format version"));
   if (version < 0) return fail(damage("unknown save format " + std::to_string(version)));
+  int stamp = 0;
+  rc = eachRow(connection, "PRAGMA application_id",
+               [&](sqlite3_stmt* s) { stamp = sqlite3_column_int(s, 0); });
+  if (rc != SQLITE_OK) return fail(failure(connection, rc, file, "cannot read the format stamp"));
   if (version > kFormatVersion) {
+    // This build's own stamp under a higher number: the number is damaged
+    // (a newer build stamps its own format). Set aside like any damage.
+    if (stamp == save_format::formatStamp(kFormatVersion)) {
+      return fail(damage("its header gives save format " + std::to_string(version) +
+                         " but carries the stamp of format " + std::to_string(kFormatVersion) +
+                         ": the header is damaged"));
+    }
     return fail({OpenStatus::Failed, "it was written by a newer version of the game (save format " +
                                          std::to_string(version) + "; this version reads up to " +
                                          std::to_string(kFormatVersion) + ")"});
@@ -429,6 +441,14 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
     if (auto f = convert(connection, version, file, out)) return fail(*f);
   }
   if (auto f = readStores(connection, file, out)) return fail(*f);
+  // A file of this format written before the stamp, or whose stamp alone was
+  // damaged, gets it now.
+  if (stamp != save_format::formatStamp(kFormatVersion)) {
+    const std::string stampSql =
+        "PRAGMA application_id = " + std::to_string(save_format::formatStamp(kFormatVersion));
+    rc = exec(connection, stampSql.c_str());
+    if (rc != SQLITE_OK) return fail(failure(connection, rc, file, "cannot stamp the format"));
+  }
 
   struct {
     Statement* slot;

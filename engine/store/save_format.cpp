@@ -64,7 +64,9 @@ Entry table(const char* name, const char* sql) {
 
 const char* createTablesSql() {
   static const std::string sql = std::string(kStoresTable) + ";" + kSetAsideTable +
-                                 ";PRAGMA user_version = " + std::to_string(kCurrentVersion) + ";";
+                                 ";PRAGMA user_version = " + std::to_string(kCurrentVersion) +
+                                 ";PRAGMA application_id = " +
+                                 std::to_string(formatStamp(kCurrentVersion)) + ";";
   return sql.c_str();
 }
 

@@ -19,6 +19,14 @@ namespace tervanel::save_format {
 // checksums and key checks, and table set_aside.
 inline constexpr int kCurrentVersion = 2;
 
+// The file's format written a second time, as SQLite's application id
+// ("TV" and the version), so that a damaged version number can be told from
+// a file a newer build wrote: every build from format 2 on stamps both.
+inline constexpr int kFormatStampBase = 0x54560000;
+constexpr int formatStamp(int version) {
+  return kFormatStampBase + version;
+}
+
 // Rows of table `stores`; the protected row's key check says which key wrote
 // it, empty when an older format wrote it without one.
 inline constexpr std::int64_t kPlainRowId = 1;

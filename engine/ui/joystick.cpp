@@ -1,9 +1,10 @@
-#include "game/platform/joystick.h"
+#include "engine/ui/joystick.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "engine/register_kits.h"
 #include "engine/ui/interface_hit.h"
 #include "engine/ui/pointer_input.h"
 #include "game/platform/registry.h"

@@ -1,5 +1,6 @@
-#include "game/platform/menu_screen.h"
+#include "engine/ui/menu_screen.h"
 
+#include "engine/register_kits.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {

@@ -1,9 +1,10 @@
-#include "game/platform/widgets.h"
+#include "engine/ui/widgets.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/register_kits.h"
 #include "engine/ui/pointer_input.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -12,12 +13,12 @@
 
 namespace tervanel {
 
-void Image::setDrawnAlpha(float alpha) {
+void ImageWidget::setDrawnAlpha(float alpha) {
   drawnAlpha_ = alpha;
   fadeDuration_ = 0.0f;
 }
 
-void Image::fadeDrawnAlpha(float target, float duration) {
+void ImageWidget::fadeDrawnAlpha(float target, float duration) {
   if (!(duration > 0.0f)) {
     setDrawnAlpha(target);
     return;
@@ -28,15 +29,15 @@ void Image::fadeDrawnAlpha(float target, float duration) {
   fadeElapsed_ = 0.0f;
 }
 
-void Image::onEnable() {
+void ImageWidget::onEnable() {
   PointerTargets::of(world()).add(ref<Image>());
 }
 
-void Image::onDisable() {
+void ImageWidget::onDisable() {
   PointerTargets::of(world()).remove(handle());
 }
 
-void Image::onFrame() {
+void ImageWidget::onFrame() {
   if (fadeDuration_ <= 0.0f) return;
   fadeElapsed_ += world().deltaTime();
   const float t = std::min(1.0f, fadeElapsed_ / fadeDuration_);
@@ -62,25 +63,25 @@ bool tapReaches(const Component& control, bool interactable) {
 
 }  // namespace
 
-bool Button::click() {
+bool ButtonWidget::click() {
   if (!tapReaches(*this, interactable)) return false;
   onClick.raise();
   return true;
 }
 
-void Toggle::setIsOn(bool on) {
+void ToggleWidget::setIsOn(bool on) {
   if (on == isOn) return;
   isOn = on;
   onValueChanged.raise(OpArg(on ? 1 : 0));
 }
 
-bool Toggle::click() {
+bool ToggleWidget::click() {
   if (!tapReaches(*this, interactable)) return false;
   setIsOn(!isOn);
   return true;
 }
 
-bool Slider::accept(float& v) {
+bool SliderWidget::accept(float& v) {
   if (std::isnan(v)) {
     world().log().error("The Slider on " + sceneObject().path() +
                         " was given a value that is not a number.");
@@ -90,28 +91,28 @@ bool Slider::accept(float& v) {
   return true;
 }
 
-void Slider::setValue(float v) {
+void SliderWidget::setValue(float v) {
   if (!accept(v) || v == value) return;
   value = v;
   onValueChanged.raise(OpArg(v));
 }
 
-void Slider::setValueWithoutNotify(float v) {
+void SliderWidget::setValueWithoutNotify(float v) {
   if (accept(v)) value = v;
 }
 
-bool Slider::drag(float v) {
+bool SliderWidget::drag(float v) {
   if (!tapReaches(*this, interactable)) return false;
   setValue(v);
   return true;
 }
 
-int Dropdown::held(int v) const {
+int DropdownWidget::held(int v) const {
   if (options.empty()) return 0;
   return std::clamp(v, 0, static_cast<int>(options.size()) - 1);
 }
 
-void Dropdown::setValue(int v) {
+void DropdownWidget::setValue(int v) {
   v = held(v);
   if (v == value) return;
   value = v;
@@ -119,23 +120,23 @@ void Dropdown::setValue(int v) {
   onValueChanged.raise(OpArg(v));
 }
 
-void Dropdown::setValueWithoutNotify(int v) {
+void DropdownWidget::setValueWithoutNotify(int v) {
   value = held(v);
   refreshShownValue();
 }
 
-void Dropdown::addOptions(const std::vector<std::string>& more) {
+void DropdownWidget::addOptions(const std::vector<std::string>& more) {
   options.insert(options.end(), more.begin(), more.end());
   refreshShownValue();
 }
 
-void Dropdown::clearOptions() {
+void DropdownWidget::clearOptions() {
   options.clear();
   value = 0;
   refreshShownValue();
 }
 
-bool Dropdown::choose(int index) {
+bool DropdownWidget::choose(int index) {
   if (index < 0 || index >= static_cast<int>(options.size())) {
     world().log().error("The Dropdown on " + sceneObject().path() + " has no option " +
                         std::to_string(index) + " (it has " + std::to_string(options.size()) +
@@ -147,26 +148,26 @@ bool Dropdown::choose(int index) {
   return true;
 }
 
-void Dropdown::refreshShownValue() {
+void DropdownWidget::refreshShownValue() {
   Text* caption = captionText.get();
   if (!caption) return;
   const int at = held(value);
   caption->text = options.empty() ? std::string() : options[static_cast<std::size_t>(at)];
 }
 
-void RectTransform::setOffsetMin(glm::vec2 offset) {
+void RectTransformWidget::setOffsetMin(glm::vec2 offset) {
   const glm::vec2 moved = offset - offsetMin();
   sizeDelta -= moved;
   anchoredPosition += moved * (glm::vec2(1.0f) - pivot);
 }
 
-void RectTransform::setOffsetMax(glm::vec2 offset) {
+void RectTransformWidget::setOffsetMax(glm::vec2 offset) {
   const glm::vec2 moved = offset - offsetMax();
   sizeDelta += moved;
   anchoredPosition += moved * pivot;
 }
 
-RectTransform::Rect RectTransform::rectIn(const Rect& parent) const {
+RectTransform::Rect RectTransformWidget::rectIn(const Rect& parent) const {
   const glm::vec2 size = parent.max - parent.min;
   return Rect{parent.min + anchorMin * size + offsetMin(),
               parent.min + anchorMax * size + offsetMax()};
@@ -183,33 +184,39 @@ void registerWidgets(Registry& registry) {
   registry.kind<Activator>("Activator")
       .operation("Show", &Activator::Show)
       .operation("Hide", &Activator::Hide);
-  registry.kind<Image>("Image")
+  registry.kind<ImageWidget>("Image")
+      .face<Image>()
       .field("picture", &Image::picture)
       .field("color", &Image::color)
       .field("preserveAspect", &Image::preserveAspect)
       .field("raycastTarget", &Image::raycastTarget);
   registry.kind<Text>("Text").field("text", &Text::text).field("color", &Text::color);
-  registry.kind<Button>("Button")
+  registry.kind<ButtonWidget>("Button")
+      .face<Button>()
       .field("interactable", &Button::interactable)
       .field("onClick", &Button::onClick);
-  registry.kind<Toggle>("Toggle")
+  registry.kind<ToggleWidget>("Toggle")
+      .face<Toggle>()
       .field("isOn", &Toggle::isOn)
       .field("interactable", &Toggle::interactable)
       .field("onValueChanged", &Toggle::onValueChanged);
-  registry.kind<Slider>("Slider")
+  registry.kind<SliderWidget>("Slider")
+      .face<Slider>()
       .field("value", &Slider::value)
       .field("minValue", &Slider::minValue)
       .field("maxValue", &Slider::maxValue)
       .field("interactable", &Slider::interactable)
       .field("onValueChanged", &Slider::onValueChanged);
-  registry.kind<Dropdown>("Dropdown")
+  registry.kind<DropdownWidget>("Dropdown")
+      .face<Dropdown>()
       .field("value", &Dropdown::value)
       .field("options", &Dropdown::options)
       .field("interactable", &Dropdown::interactable)
       .field("captionText", &Dropdown::captionText)
       .field("onValueChanged", &Dropdown::onValueChanged);
   registry.kind<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
-  registry.kind<RectTransform>("RectTransform")
+  registry.kind<RectTransformWidget>("RectTransform")
+      .face<RectTransform>()
       .field("anchorMin", &RectTransform::anchorMin)
       .field("anchorMax", &RectTransform::anchorMax)
       .field("anchoredPosition", &RectTransform::anchoredPosition)

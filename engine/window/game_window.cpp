@@ -17,6 +17,18 @@ bool driverChosen() {
   return driver && *driver;
 }
 
+// "DISPLAY=:1" or "WAYLAND_DISPLAY=wayland-0", or both, for a message.
+std::string displayVariables() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    if (!named.empty()) named += " and ";
+    named += std::string(variable) + "=" + value;
+  }
+  return named;
+}
+
 bool displayNamed() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -71,6 +83,18 @@ std::optional<std::string> displayUnavailable() {
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return std::string("no display: the video system does not start (") + SDL_GetError() + ")";
+  }
+  // A named display whose server does not answer: SDL goes on to a driver
+  // with no screen, and the game would play where no one sees it. A driver
+  // the user chose is taken as it is.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool screenless =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (!driverChosen() && screenless) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    return std::string("no display: the display named by ") + displayVariables() +
+           " does not answer";
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();

@@ -7,9 +7,9 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/interface_hit.h"
+#include "engine/ui/joystick.h"
 #include "engine/window/paint_target.h"
 #include "engine/window/play_controls.h"
-#include "game/platform/joystick.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 

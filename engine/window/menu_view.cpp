@@ -7,7 +7,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/interface_hit.h"
-#include "game/platform/menu_screen.h"
+#include "engine/ui/menu_screen.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"

@@ -1,11 +1,12 @@
 #include "engine/window/play_controls.h"
 
 #include "engine/character/hero_walk.h"
+#include "engine/character/melee_input.h"
 #include "engine/core/runtime.h"
 #include "engine/device/headless_input.h"
 #include "engine/input/keyboard_state.h"
 #include "engine/ui/interface_hit.h"
-#include "game/platform/joystick.h"
+#include "engine/ui/joystick.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 

@@ -3,11 +3,12 @@
 #include <array>
 #include <string_view>
 
+#include "engine/character/melee_input.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/interface_hit.h"
+#include "engine/ui/joystick.h"
 #include "engine/window/play_controls.h"
 #include "game/platform/character.h"
-#include "game/platform/joystick.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 

@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <cstdint>
 #include <map>
 #include <system_error>
 
 #include "engine/audio/audio_output.h"
+#include "engine/audio/wav_header.h"
+#include "game/platform/log.h"
+#include "engine/character/melee_input.h"
 #include "engine/core/runtime.h"
 #include "game/platform/character.h"
 #include "game/platform/scene_object.h"
@@ -16,6 +20,8 @@
 namespace tervanel {
 
 namespace {
+
+
 
 constexpr int kRate = 22050;
 constexpr std::uintptr_t kOwnSounds = 0;  // the player's own voices, no source's
@@ -75,11 +81,23 @@ struct SoundPlayer::Impl {
     }
   }
 
-  bool load(const std::filesystem::path& file) {
+  // A clip from a WAV file whose header was checked first; a bad file is
+  // one error line and no clip.
+  bool load(const std::filesystem::path& file, Log& log) {
+    std::string bytes;
+    std::string fault;
+    if (!readWavFile(file, bytes, fault)) {
+      log.error("SoundPlayer: " + file.string() + ": " + fault + "; not played");
+      return false;
+    }
     SDL_AudioSpec wavFormat;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &wavFormat, &data, &length)) return false;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                        &wavFormat, &data, &length)) {
+      log.error("SoundPlayer: " + file.string() + ": " + SDL_GetError() + "; not played");
+      return false;
+    }
     SDL_AudioCVT cvt;
     const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
                                         AUDIO_S16SYS, 1, kRate);
@@ -167,7 +185,7 @@ std::unique_ptr<SoundPlayer> SoundPlayer::open(const std::filesystem::path& fold
   auto impl = std::make_unique<Impl>();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.path().extension() == ".wav") impl->load(entry.path());
+    if (entry.path().extension() == ".wav") impl->load(entry.path(), runtime.log());
   }
   if (impl->clips.empty()) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;

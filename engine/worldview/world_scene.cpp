@@ -7,8 +7,8 @@
 #include <typeindex>
 
 #include "engine/core/runtime.h"
+#include "engine/horse/horse.h"
 #include "game/platform/character.h"
-#include "game/platform/horse.h"
 #include "game/platform/light.h"
 #include "game/platform/physics.h"
 #include "game/platform/registry.h"

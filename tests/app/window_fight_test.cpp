@@ -10,8 +10,8 @@
 
 #include "app/play_session.h"
 #include "engine/device/headless_input.h"
+#include "engine/ui/joystick.h"
 #include "game/platform/character.h"
-#include "game/platform/joystick.h"
 #include "game/platform/stores.h"
 #include "tests/app/window_play_fixture.h"
 

@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "game/frontend/menu_cam_control.h"
+#include "engine/ui/menu_screen.h"
+#include "game/frontend/menu_camera_glide.h"
 #include "game/platform/character.h"
-#include "game/platform/menu_screen.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {
@@ -30,7 +30,7 @@ class WindowPictureTest : public test_support::WindowPlayTest {
     ASSERT_NE(menuScreen, nullptr) << screen;
     const SceneObject* mount = menuScreen->mount.get();
     ASSERT_NE(mount, nullptr) << screen;
-    MenuCamControl* camera = play->runtime().findFirst<MenuCamControl>().get();
+    MenuCameraGlide* camera = play->runtime().findFirst<MenuCameraGlide>().get();
     ASSERT_NE(camera, nullptr);
     camera->SetMount("CameraMounts/" + mount->name());
     frames(60);

@@ -10,7 +10,7 @@
 
 #include "app/play_session.h"
 #include "engine/device/headless_input.h"
-#include "game/platform/joystick.h"
+#include "engine/ui/joystick.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/log.h"
 
 namespace tervanel {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/runtime_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/audio.h"
 #include "game/platform/log.h"
 #include "game/platform/scene_object.h"

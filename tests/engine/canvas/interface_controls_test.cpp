@@ -11,6 +11,7 @@
 
 #include "engine/canvas/interface_layout.h"
 #include "engine/core/runtime_fixture.h"
+#include "engine/ui/widgets.h"
 
 namespace tervanel {
 namespace {
@@ -25,7 +26,7 @@ class InterfaceControlsTest : public ::testing::Test, public RuntimeFixture {
   ObjectHandle element(const std::string& name, glm::vec2 corner, glm::vec2 size,
                        ObjectHandle parent = {}) {
     const ObjectHandle object = runtime().createObject(name, parent);
-    RectTransform& rect = *object->addComponent<RectTransform>();
+    RectTransform& rect = *object->addComponent<RectTransformWidget>();
     rect.anchorMin = rect.anchorMax = glm::vec2(0.0f);
     rect.pivot = glm::vec2(0.0f);
     rect.anchoredPosition = corner;
@@ -34,8 +35,8 @@ class InterfaceControlsTest : public ::testing::Test, public RuntimeFixture {
   }
   ObjectHandle button(const std::string& name, glm::vec2 corner, ObjectHandle parent = {}) {
     const ObjectHandle object = element(name, corner, {100, 40}, parent);
-    object->addComponent<Image>()->color = kBlue;
-    object->addComponent<Button>();
+    object->addComponent<ImageWidget>()->color = kBlue;
+    object->addComponent<ButtonWidget>();
     return object;
   }
 
@@ -98,8 +99,8 @@ class SliderFillTest : public InterfaceControlsTest,
 
 TEST_P(SliderFillTest, TheFillReachesTheValueAndTheHandleSitsThere) {
   const ObjectHandle object = element("Volume", {50, 100}, {200, 20});
-  object->addComponent<Image>()->color = {0.3f, 0.3f, 0.3f, 1.0f};
-  Slider& slider = *object->addComponent<Slider>();
+  object->addComponent<ImageWidget>()->color = {0.3f, 0.3f, 0.3f, 1.0f};
+  Slider& slider = *object->addComponent<SliderWidget>();
   slider.minValue = 0.0f;
   slider.maxValue = 2.0f;
   slider.setValueWithoutNotify(GetParam().value);
@@ -133,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Values, SliderFillTest,
 
 TEST_F(InterfaceControlsTest, AToggleShowsItsCheckOnlyWhileOnAndItsLabelBesideTheBox) {
   const ObjectHandle object = element("Toggle", {20, 20}, {300, 50});
-  object->addComponent<Image>()->color = kBlue;
-  Toggle& toggle = *object->addComponent<Toggle>();
+  object->addComponent<ImageWidget>()->color = kBlue;
+  Toggle& toggle = *object->addComponent<ToggleWidget>();
   const ObjectHandle label = runtime().createObject("Label", object);
   label->addComponent<Text>()->text = "Dynamic joystick";
 
@@ -160,8 +161,8 @@ TEST_F(InterfaceControlsTest, AToggleShowsItsCheckOnlyWhileOnAndItsLabelBesideTh
 
 TEST_F(InterfaceControlsTest, ADropdownShowsAnArrowAtItsRightAndItsCaptionEndsBeforeIt) {
   const ObjectHandle object = element("Quality", {20, 20}, {300, 60});
-  object->addComponent<Image>()->color = kBlue;
-  Dropdown& dropdown = *object->addComponent<Dropdown>();
+  object->addComponent<ImageWidget>()->color = kBlue;
+  Dropdown& dropdown = *object->addComponent<DropdownWidget>();
   const ObjectHandle caption = runtime().createObject("Caption", object);
   dropdown.captionText = caption->addComponent<Text>();
   dropdown.addOptions({"Low", "High"});

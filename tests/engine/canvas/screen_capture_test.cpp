@@ -1,6 +1,7 @@
 #include "game/platform/screen_capture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/canvas/interface_picture.h"
 #include "engine/core/runtime_fixture.h"
 #include "engine/device/device.h"
+#include "engine/ui/widgets.h"
 #include "game/platform/log.h"
 #include "support/temp_dir.h"
 
@@ -35,14 +37,16 @@ class InterfaceFixture : public RuntimeFixture {
   ObjectHandle element(const std::string& name, glm::vec2 corner, glm::vec2 size,
                        ObjectHandle parent = {}) {
     const ObjectHandle object = runtime().createObject(name, parent);
-    RectTransform& rect = *object->addComponent<RectTransform>();
+    RectTransform& rect = *object->addComponent<RectTransformWidget>();
     rect.anchorMin = rect.anchorMax = glm::vec2(0.0f);
     rect.pivot = glm::vec2(0.0f);
     rect.anchoredPosition = corner;
     rect.sizeDelta = size;
     return object;
   }
-  void paint(ObjectHandle object, glm::vec4 color) { object->addComponent<Image>()->color = color; }
+  void paint(ObjectHandle object, glm::vec4 color) {
+    object->addComponent<ImageWidget>()->color = color;
+  }
   void write(ObjectHandle object, const std::string& words) {
     object->addComponent<Text>()->text = words;
   }
@@ -79,7 +83,7 @@ TEST_F(InterfacePictureTest, PanelsLieWhereTheirRectanglesPutThemAndChildrenCove
   const ObjectHandle panel = element("Panel", {20, 30}, {100, 50});
   paint(panel, {0.2f, 0.4f, 0.8f, 1.0f});
   const ObjectHandle half = runtime().createObject("Half", panel);
-  RectTransform& rect = *half->addComponent<RectTransform>();
+  RectTransform& rect = *half->addComponent<RectTransformWidget>();
   rect.anchorMin = {0.5f, 0.0f};
   rect.anchorMax = {1.0f, 1.0f};
   paint(half, {1.0f, 0.0f, 0.0f, 1.0f});
@@ -199,6 +203,25 @@ TEST_F(ScreenCaptureTest, AFolderThatCannotTakeTheFileIsOneErrorLineAndTheGameGo
   EXPECT_TRUE(reports.empty());
   frames(2);
   EXPECT_EQ(events(), (std::vector<std::string>{"after.load", "after.enable", "after.start"}));
+}
+
+// A link planted where the partial file goes is removed, not followed; the
+// picture is not world-writable even under umask 000.
+TEST_F(ScreenCaptureTest, APlantedLinkForThePartialFileIsNotFollowed) {
+  TempDir outside;
+  const std::filesystem::path victim = outside / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  std::filesystem::create_symlink(victim, folder / "ScreenShoot0.png.part");
+  const mode_t oldMask = ::umask(0);
+  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  ::umask(oldMask);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  ASSERT_TRUE(checkPngFile(folder / "ScreenShoot0.png").ok);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "ScreenShoot0.png.part")));
+  const auto perms = std::filesystem::status(folder / "ScreenShoot0.png").permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::others_write, std::filesystem::perms::none);
+  EXPECT_EQ(perms & std::filesystem::perms::group_write, std::filesystem::perms::none);
 }
 
 TEST_F(ScreenCaptureTest, ARunWithoutADataFolderWritesNothing) {

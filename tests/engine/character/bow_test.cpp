@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/character/arrow_flight.h"
+#include "engine/character/character.h"
+#include "engine/horse/horse.h"
 #include "engine/physics/physics_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"
@@ -29,7 +32,7 @@ class BowTest : public ::testing::Test, public PhysicsFixture {
     content.addTemplate("Arrow", kArrow);
     runtime().setReportListener([this](const std::string& line) { reports.push_back(line); });
     hero = object("Hero", {0, 0, 0}, "Player");
-    hero->addComponent<HeroController>();
+    hero->addComponent<HeroCharacter>();
     ObjectHandle bowObject = object("Bow", {0, 0, 0}, "", hero);
     bow = bowObject->addComponent<BowController>();
     bow->onShot.bindings.push_back(EventBinding{counter(), "Ping", {}, false});
@@ -46,7 +49,7 @@ class BowTest : public ::testing::Test, public PhysicsFixture {
     ObjectHandle foe = object(name, at, "Enemy");
     capsule(foe, 0.4f, 1.8f);
     foe->getComponent<Collider>()->center = {0, 0.9f, 0};
-    return foe->addComponent<HealthComponent>();
+    return Ref<HealthComponent>(foe->addComponent<CreatureHealth>());
   }
   std::size_t flying() { return runtime().findActiveObjectsWithTag("Arrow").size(); }
   void aim(bool on) {
@@ -93,11 +96,11 @@ TEST_F(BowTest, ShotsWaitForTheNextArrowAndNeverComeFromTheWater) {
   EXPECT_EQ(bow->shots(), 1);
   EXPECT_EQ(reports.back(), "bow Bow shot ignored: drawing the next arrow");
   steps(31);  // past 0.6 s
-  runtime().shared<SilahFlags>().Swimmming = true;
+  runtime().shared<WeaponFlags>().Swimmming = true;
   bow->Shoot();
   EXPECT_EQ(reports.back(), "bow Bow shot ignored: in the water");
-  runtime().shared<SilahFlags>().Swimmming = false;
-  runtime().shared<SilahFlags>().Mount = true;  // the mounted bow's turn
+  runtime().shared<WeaponFlags>().Swimmming = false;
+  runtime().shared<WeaponFlags>().Mount = true;  // the mounted bow's turn
   bow->Shoot();
   EXPECT_EQ(bow->shots(), 1);
 }
@@ -145,7 +148,7 @@ TEST_F(BowTest, TheMountedBowShootsOnlyWhileItsHorseIsRidden) {
   mounted->Shoot();
   EXPECT_EQ(mounted->shots(), 0);
   mount->Mount();
-  runtime().shared<SilahFlags>().Mount = true;
+  runtime().shared<WeaponFlags>().Mount = true;
   EXPECT_EQ(hero->worldPosition(), glm::vec3(5, 0, 0));  // in the saddle
   mounted->Shoot();
   bow->Shoot();  // not the hero's bow's turn

@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/navigation/navigation_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/navigation.h"
 #include "game/platform/physics.h"

@@ -10,10 +10,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/character/facing.h"
+#include "engine/character/hero_actions.h"
+#include "engine/horse/horse.h"
 #include "engine/navigation/navigation_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/hero_actions.h"
-#include "game/platform/horse.h"
 #include "game/platform/riding.h"
 
 namespace tervanel {

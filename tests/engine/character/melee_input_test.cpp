@@ -2,6 +2,8 @@
 // their clips, strike the enemies in reach and arc after their wind-up and
 // open the strike collider for its window.
 
+#include "engine/character/melee_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/character/character.h"
+#include "engine/character/damage_on_contact.h"
 #include "engine/physics/physics_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
@@ -71,7 +76,7 @@ class MeleeInputTest : public ::testing::Test, public PhysicsFixture {
 
     ObjectHandle orc = object("Orc", {0, 0, 1.6f}, "Enemy");
     capsule(orc, 0.4f, 1.8f);
-    orcHealth = Ref<HealthComponent>(orc->addComponent(std::make_unique<HealthComponent>()));
+    orcHealth = Ref<HealthComponent>(orc->addComponent(std::make_unique<CreatureHealth>()));
     steps(2);
   }
 
@@ -178,7 +183,7 @@ class MeleeSwingTest : public ::testing::Test, public PhysicsFixture {
 
   Ref<HealthComponent> enemy(const char* name, glm::vec3 at, const char* tag = "Enemy") {
     ObjectHandle foe = object(name, at, tag);
-    return Ref<HealthComponent>(foe->addComponent(std::make_unique<HealthComponent>()));
+    return Ref<HealthComponent>(foe->addComponent(std::make_unique<CreatureHealth>()));
   }
 
   void advance(float seconds) { steps(static_cast<int>(std::lround(seconds / kOneStep))); }
@@ -253,7 +258,7 @@ TEST_F(MeleeSwingTest, AnAttackDuringAWindUpReplacesItAndTheFacingAtTheStrikeCou
 
 TEST_F(MeleeSwingTest, ADeadHeroDoesNotSwingAndADeadEnemyTakesNoMoreHits) {
   Ref<HealthComponent> orc = enemy("Orc", {0, 0, 1.0f});
-  auto controller = std::make_unique<HeroController>();
+  auto controller = std::make_unique<HeroCharacter>();
   Ref<HeroController> heroHealth(hero->addComponent(std::move(controller)));
   steps(1);
   orc->Kill();

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/navigation/navigation_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/scene_object.h"
 

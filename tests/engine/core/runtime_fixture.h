@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/runtime.h"
+#include "engine/register_kits.h"
 #include "engine/scenes/content.h"
 #include "engine/store/memory_stores.h"
 #include "engine/core/runtime.h"
+#include "engine/services/stand_ins.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
@@ -61,7 +64,8 @@ class RuntimeFixture {
   Runtime& runtime() {
     if (!runtime_) {
       runtime_ = std::make_unique<Runtime>(
-          registry, content, RuntimeServices{&stores.plain(), &stores.secure(), nullptr, nullptr});
+          registry, content, standIns.fill(RuntimeServices{&stores.plain(), &stores.secure()}));
+      standIns.attach(*runtime_);
     }
     return *runtime_;
   }
@@ -90,6 +94,7 @@ class RuntimeFixture {
   Registry registry;
   ContentLibrary content;
   MemoryStores stores;
+  StandIns standIns;
   std::vector<std::string> journal;
 
  private:

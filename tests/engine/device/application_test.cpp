@@ -43,6 +43,44 @@ TEST_F(ApplicationTest, AnEmptyAddressIsRefusedWithOneLine) {
             1u);
 }
 
+// Only the schemes a game's links use reach the opener; the rest are one
+// line each and no report.
+TEST_F(ApplicationTest, OnlyWebMailAndStoreLinksAreOpened) {
+  LinkOpener::of(runtime()).setProgram("/nonexistent/opener");
+  struct Case {
+    std::string address;
+    std::string refusal;  // empty: opened
+  };
+  const std::vector<Case> cases = {
+      {"https://example.org", ""},
+      {"HTTP://EXAMPLE.ORG", ""},
+      {" https://example.org ", ""},
+      {" -n", "OpenURL: an address without a scheme was not opened"},
+      {"mailto:team@example.org", ""},
+      {"market://details?id=com.example", ""},
+      {"file:///etc/shadow", "OpenURL: a \"file\" address was not opened"},
+      {"javascript:alert(1)", "OpenURL: a \"javascript\" address was not opened"},
+      {"-n", "OpenURL: an address without a scheme was not opened"},
+      {"--help=https://x", "OpenURL: an address without a scheme was not opened"},
+      {"/etc/passwd", "OpenURL: an address without a scheme was not opened"},
+      {"1http://x", "OpenURL: an address without a scheme was not opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    reports.clear();
+    const std::size_t linesBefore = runtime().log().lines().size();
+    Application::OpenURL(runtime(), c.address);
+    const auto& lines = runtime().log().lines();
+    if (c.refusal.empty()) {
+      EXPECT_EQ(reports, (std::vector<std::string>{"url open " + c.address}));
+    } else {
+      EXPECT_TRUE(reports.empty());
+      ASSERT_EQ(lines.size(), linesBefore + 1);
+      EXPECT_TRUE(lines.back().text.starts_with(c.refusal)) << lines.back().text;
+    }
+  }
+}
+
 TEST_F(ApplicationTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   const TempDir folder;
   const auto opener = folder / "opener";

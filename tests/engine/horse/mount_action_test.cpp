@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/character/character.h"
 #include "engine/core/runtime_fixture.h"
+#include "engine/horse/horse.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
-#include "game/platform/horse.h"
 #include "game/platform/riding.h"
 
 namespace tervanel {
@@ -22,7 +24,7 @@ class MountActionTest : public ::testing::Test, public testing::RuntimeFixture {
     registerRidingKits(registry);
     runtime().setReportListener([this](const std::string& line) { reports.push_back(line); });
     hero = runtime().createObject("Hero");
-    controller = hero->addComponent<HeroController>();
+    controller = Ref<HeroController>(hero->addComponent<HeroCharacter>());
     horse = runtime().createObject("Horse");
     horse->transform().position = {3, 0, 0};
     // Facing +x: the horse's left is +z.

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/character/hero_actions.h"
 #include "engine/core/runtime_fixture.h"
+#include "engine/horse/horse.h"
+#include "engine/register_kits.h"
 #include "game/platform/animator.h"
 #include "game/platform/hero_actions.h"
 #include "game/platform/horse.h"
@@ -31,7 +34,7 @@ class FakeLoadout : public Component {
 
  private:
   static void note(World& world, const char* what) {
-    const bool swimming = world.shared<SilahFlags>().Swimmming;
+    const bool swimming = world.shared<WeaponFlags>().Swimmming;
     world.shared<LoadoutCalls>().calls.push_back(std::string(what) +
                                                  (swimming ? " swimming" : " dry"));
   }
@@ -55,7 +58,7 @@ class RidingKitsTest : public ::testing::Test, public testing::RuntimeFixture {
   void listen() {
     runtime().setReportListener([this](const std::string& line) { reports.push_back(line); });
   }
-  SilahFlags& flags() { return runtime().shared<SilahFlags>(); }
+  WeaponFlags& flags() { return runtime().shared<WeaponFlags>(); }
   std::vector<std::string>& loadoutCalls() { return runtime().shared<LoadoutCalls>().calls; }
   long journaled(const std::string& entry) {
     return std::count(journal.begin(), journal.end(), entry);

@@ -1,3 +1,5 @@
+#include "engine/localization/localization_service.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,9 @@
 
 #include "engine/core/runtime.h"
 #include "engine/device/device.h"
+#include "engine/register_kits.h"
 #include "engine/scenes/content.h"
+#include "engine/services/stand_ins.h"
 #include "engine/store/memory_stores.h"
 #include "game/platform/localization.h"
 #include "game/platform/log.h"
@@ -42,7 +46,7 @@ class LocalizationTest : public ::testing::Test {
   Runtime& runtime() {
     if (!runtime_) {
       runtime_ = std::make_unique<Runtime>(
-          registry, content, RuntimeServices{&stores.plain(), &stores.secure(), &device});
+          registry, content, standIns.fill(RuntimeServices{&stores.plain(), &stores.secure(), &device}));
       runtime_->setReportListener([this](const std::string& line) { reports.push_back(line); });
     }
     return *runtime_;
@@ -75,6 +79,7 @@ class LocalizationTest : public ::testing::Test {
   ContentLibrary content;
   MemoryStores stores;
   SystemDevice device;
+  StandIns standIns;
   std::vector<std::string> reports;
 
  private:
@@ -95,7 +100,9 @@ TEST_F(LocalizationTest, TheKitStartsInTheDevicesLanguageWhenItIsOffered) {
     MemoryStores stores;
     SystemDevice device;
     device.setLanguageOverride(c.device);
-    Runtime runtime(registry, content, RuntimeServices{&stores.plain(), &stores.secure(), &device});
+    StandIns standIns;
+    Runtime runtime(registry, content,
+                    standIns.fill(RuntimeServices{&stores.plain(), &stores.secure(), &device}));
     EXPECT_EQ(LocalizationService::of(runtime).currentLanguage(), c.starts)
         << systemLanguageName(c.device);
     EXPECT_TRUE(runtime.log().lines().empty());

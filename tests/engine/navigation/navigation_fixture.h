@@ -10,6 +10,7 @@
 
 #include "engine/core/runtime_fixture.h"
 #include "engine/navigation/navigation_system.h"
+#include "engine/register_kits.h"
 #include "game/platform/log.h"
 #include "game/platform/navigation.h"
 

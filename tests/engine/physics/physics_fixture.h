@@ -8,6 +8,7 @@
 
 #include "engine/core/runtime_fixture.h"
 #include "engine/physics/physics_system.h"
+#include "engine/register_kits.h"
 #include "game/platform/character.h"
 #include "game/platform/physics.h"
 
@@ -39,6 +40,7 @@ class PhysicsFixture : public RuntimeFixture {
 
   PhysicsFixture() {
     registerPhysicsKit(registry);
+    registerDamageOnContact(registry);
     registerCharacterKit(registry);
   }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/runtime_fixture.h"
+#include "engine/register_kits.h"
+#include "engine/render/renderer.h"
 #include "game/platform/light.h"
 #include "game/platform/log.h"
 
@@ -104,8 +106,9 @@ TEST_F(FireEffectTest, TheFlameMovesWithinItsFlickerOnItsBaseTheSameInEveryRun) 
   }
   EXPECT_GT(highest - lowest, 0.05f);  // it does flicker
 
+  StandIns otherStandIns;
   Runtime other(registry, content,
-                RuntimeServices{&stores.plain(), &stores.secure(), nullptr, nullptr});
+                otherStandIns.fill(RuntimeServices{&stores.plain(), &stores.secure()}));
   other.setSeed(99);  // the flame does not draw from the random numbers
   other.scenes().loadScene("Torch");
   other.frame(1.0f / 60.0f);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/runtime_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/items.h"
 
 namespace tervanel {

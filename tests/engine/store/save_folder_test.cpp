@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -124,6 +126,44 @@ TEST(SaveFolder, FolderThatCannotBeCreatedIsAnError) {
   EXPECT_NE(error.find(inside.string()), std::string::npos) << error;
   EXPECT_EQ(SaveContainer::open(SaveOptions{folder / "file", ""}, log, error), nullptr);
   EXPECT_EQ(SaveContainer::open(SaveOptions{"", ""}, log, error), nullptr);
+}
+
+// Under umask 000 a new save folder is still its owner's alone; an existing
+// folder keeps the modes the player gave it.
+TEST(SaveFolder, ANewSaveFolderIsTheOwnersOnlyWhateverTheUmask) {
+  TempFolder folder;
+  const mode_t oldMask = ::umask(0);
+  Log log;
+  std::string error;
+  auto container = SaveContainer::open(SaveOptions{folder / "parent" / "save", ""}, log, error);
+  ::umask(oldMask);
+  ASSERT_NE(container, nullptr) << error;
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(folder / "parent" / "save").permissions(), fs::perms::owner_all);
+  container.reset();
+
+  fs::create_directories(folder / "shared");
+  fs::permissions(folder / "shared", fs::perms::owner_all | fs::perms::group_read |
+                                         fs::perms::group_exec);
+  container = SaveContainer::open(SaveOptions{folder / "shared", ""}, log, error);
+  ASSERT_NE(container, nullptr) << error;
+  EXPECT_EQ(fs::status(folder / "shared").permissions(),
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+// A link in the save file's place is refused with one line, and what it
+// points at is left exactly as it was.
+TEST(SaveFolder, ASaveFileThatIsASymbolicLinkIsRefusedAndItsTargetUntouched) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder / "save");
+  writeFile(folder / "elsewhere", "");
+  std::filesystem::create_symlink(folder / "elsewhere", folder / "save" / "progress.db");
+  Log log;
+  std::string error;
+  EXPECT_EQ(SaveContainer::open(SaveOptions{folder / "save", ""}, log, error), nullptr);
+  EXPECT_NE(error.find("progress.db is a symbolic link"), std::string::npos) << error;
+  EXPECT_EQ(std::filesystem::file_size(folder / "elsewhere"), 0u);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "save" / "progress.db"));
 }
 
 // Sets or clears environment variables for one scope.

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/store/integrity_key.h"
 #include "engine/store/save_container.h"
 #include "engine/store/save_database.h"
+#include "engine/store/save_format.h"
 #include "engine/store/store_test_support.h"
 #include "game/platform/log.h"
 
@@ -190,20 +192,84 @@ TEST(SaveFormat, FileFromANewerBuildIsRefusedAndLeftAsItIs) {
     container->plain().set("Volume", 5);
     ASSERT_TRUE(container->save());
   }
+  // A newer build writes its number and stamps its format; a file without
+  // a stamp (as builds before the stamp wrote) cannot be told from one and
+  // is refused too.
+  const int newer = SaveDatabase::kFormatVersion + 1;
+  for (const int stamp : {save_format::formatStamp(newer), 0}) {
+    SCOPED_TRACE(stamp);
+    {
+      RawDatabase disk(folder / "progress.db");
+      ASSERT_EQ(disk.exec("PRAGMA user_version = " + std::to_string(newer)), SQLITE_OK);
+      ASSERT_EQ(disk.exec("PRAGMA application_id = " + std::to_string(stamp)), SQLITE_OK);
+    }
+    const std::string before = readFile(folder / "progress.db");
+    Log log;
+    std::string error;
+    EXPECT_EQ(SaveContainer::open(SaveOptions{folder.path(), ""}, log, error), nullptr);
+    EXPECT_NE(error.find("written by a newer version of the game"), std::string::npos) << error;
+    EXPECT_NE(error.find((folder / "progress.db").string()), std::string::npos) << error;
+    EXPECT_EQ(readFile(folder / "progress.db"), before);
+    EXPECT_TRUE(setAsideFiles(folder.path()).empty());
+  }
+}
+
+// A flipped bit in the header's version number is damage, not a newer
+// build: the file is set aside whole and the game starts, for every one of
+// the number's 32 bits.
+TEST(SaveFormat, AFlippedBitInTheVersionNumberIsDamageNotANewerBuild) {
+  for (int bit = 0; bit < 32; ++bit) {
+    SCOPED_TRACE(bit);
+    TempFolder folder;
+    {
+      Log log;
+      auto container = openContainer(folder.path(), log);
+      ASSERT_NE(container, nullptr);
+      container->plain().set("Volume", 5);
+      ASSERT_TRUE(container->save());
+    }
+    {
+      // user_version: four bytes, big-endian, at offset 60 of the file.
+      std::fstream file(folder / "progress.db", std::ios::in | std::ios::out | std::ios::binary);
+      const std::streamoff at = 60 + (3 - bit / 8);
+      file.seekg(at);
+      char byte = 0;
+      file.read(&byte, 1);
+      byte = static_cast<char>(byte ^ (1 << (bit % 8)));
+      file.seekp(at);
+      file.write(&byte, 1);
+    }
+    Log log;
+    std::string error;
+    auto container = SaveContainer::open(SaveOptions{folder.path(), ""}, log, error);
+    ASSERT_NE(container, nullptr) << error;
+    EXPECT_EQ(setAsideFiles(folder.path()).size(), 1u);
+  }
+}
+
+// A file of this format written before the stamp gets it when it opens.
+TEST(SaveFormat, AnUnstampedFileOfThisFormatIsStampedWhenItOpens) {
+  TempFolder folder;
+  {
+    Log log;
+    auto container = openContainer(folder.path(), log);
+    ASSERT_NE(container, nullptr);
+    container->plain().set("Volume", 5);
+    ASSERT_TRUE(container->save());
+  }
   {
     RawDatabase disk(folder / "progress.db");
-    ASSERT_EQ(
-        disk.exec("PRAGMA user_version = " + std::to_string(SaveDatabase::kFormatVersion + 1)),
-        SQLITE_OK);
+    ASSERT_EQ(disk.exec("PRAGMA application_id = 0"), SQLITE_OK);
   }
-  const std::string before = readFile(folder / "progress.db");
-  Log log;
-  std::string error;
-  EXPECT_EQ(SaveContainer::open(SaveOptions{folder.path(), ""}, log, error), nullptr);
-  EXPECT_NE(error.find("written by a newer version of the game"), std::string::npos) << error;
-  EXPECT_NE(error.find((folder / "progress.db").string()), std::string::npos) << error;
-  EXPECT_EQ(readFile(folder / "progress.db"), before);
-  EXPECT_TRUE(setAsideFiles(folder.path()).empty());
+  {
+    Log log;
+    auto container = openContainer(folder.path(), log);
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->plain().get("Volume"), 5);
+  }
+  RawDatabase disk(folder / "progress.db");
+  EXPECT_EQ(disk.queryInt("PRAGMA application_id"),
+            save_format::formatStamp(SaveDatabase::kFormatVersion));
 }
 
 // A file whose schema holds anything the game did not create is set aside as

@@ -8,8 +8,8 @@
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "engine/ui/joystick.h"
 #include "game/frontend/frontend_fixture.h"
-#include "game/platform/joystick.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/runtime_fixture.h"
+#include "engine/register_kits.h"
 #include "engine/ui/pointer_input.h"
+#include "engine/ui/widgets.h"
 #include "game/platform/widgets.h"
 
 namespace tervanel {
@@ -29,7 +31,7 @@ TEST(RectTransformTest, SettingOneEdgeOffsetMovesThatCornerAlone) {
       {{0.25f, 0.75f}, {-7.0f, 12.0f}, {0.0f, 0.0f}},
   };
   for (const OffsetCase& c : cases) {
-    RectTransform rect;
+    RectTransformWidget rect;
     rect.anchorMin = {0.0f, 0.0f};
     rect.anchorMax = {1.0f, 1.0f};
     rect.pivot = c.pivot;
@@ -50,7 +52,7 @@ TEST(RectTransformTest, SettingOneEdgeOffsetMovesThatCornerAlone) {
 
 TEST(RectTransformTest, AnchorsToTheWholeParentWithZeroOffsetsFillIt) {
   // An authored layout: a 300 x 120 box centred 40 units right of the middle.
-  RectTransform rect;
+  RectTransformWidget rect;
   rect.anchoredPosition = {40.0f, 0.0f};
   rect.sizeDelta = {300.0f, 120.0f};
   const RectTransform::Rect parent{{-50.0f, 10.0f}, {750.0f, 610.0f}};
@@ -111,7 +113,9 @@ TEST_F(AuthoredRectTest, ARectangleCoversTheScreenWhenItsCornersAreOnOrBeyondThe
         {"kind":"RectTransform","fields":{)") +
                                c.fields + "}}]}]}");
     MemoryStores stores;
-    Runtime runtime(registry, content, RuntimeServices{&stores.plain(), &stores.secure()});
+    StandIns standIns;
+    Runtime runtime(registry, content,
+                    standIns.fill(RuntimeServices{&stores.plain(), &stores.secure()}));
     runtime.scenes().loadScene("Ui");
     EXPECT_EQ(coversScreen(*runtime.findActiveObject("Layer")), c.covers) << c.fields;
   }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "engine/character/melee_input.h"
 #include "game/frontend/frontend_fixture.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"

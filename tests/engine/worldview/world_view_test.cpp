@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/character/arrow_flight.h"
+#include "engine/horse/horse.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/worldview/blood_splashes.h"
@@ -13,7 +14,6 @@
 #include "engine/worldview/world_painter.h"
 #include "game/game_fixture.h"
 #include "game/platform/character.h"
-#include "game/platform/horse.h"
 #include "game/platform/light.h"
 #include "game/platform/scene_object.h"
 
