@@ -10,7 +10,7 @@
 #include "app/script.h"
 #include "app/text_file.h"
 #include "app/timeline.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/register_kits.h"
+#include "game/platform/registry.h"
 #include "game/register_components.h"
 
 namespace tervanel {

@@ -12,8 +12,8 @@
 #include <random>
 
 #include "bench/bench_world.h"
-#include "engine/character/character.h"
-#include "engine/physics/physics_system.h"
+#include "engine/world/character/character.h"
+#include "engine/world/physics/physics_system.h"
 #include "game/platform/character.h"
 #include "game/platform/physics.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "bench/window_bench_scene.h"
-#include "engine/view3d/offscreen_context.h"
-#include "engine/view3d/world_view.h"
-#include "engine/window/interface_overlay.h"
-#include "engine/worldview/blood_splashes.h"
+#include "engine/window/view3d/offscreen_context.h"
+#include "engine/window/view3d/world_view.h"
+#include "engine/window/desktop/interface_overlay.h"
+#include "engine/window/worldview/blood_splashes.h"
 #include "game/platform/rendering.h"
 
 namespace tervanel::bench {

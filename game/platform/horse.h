@@ -1,6 +1,6 @@
 #pragma once
 // The mounted bow: the bow the hero shoots from the saddle. The mount
-// itself and its swim state are the engine's (engine/horse/horse.h).
+// itself and its swim state are the engine's (engine/world/horse/horse.h).
 
 #include "game/platform/animator.h"
 #include "game/platform/bow.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Interface widgets as the game knows them: the authored state it reads and
-// sets, and the calls it makes. The engine implements them (engine/ui/widgets.h).
+// sets, and the calls it makes. The engine implements them (engine/interface/ui/widgets.h).
 // A bar is an image whose object's horizontal scale is the shown fraction.
 //
 // Widgets are drawn canvas by canvas: an element belongs to its nearest

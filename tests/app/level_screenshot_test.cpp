@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/window/paint_target.h"
+#include "engine/window/desktop/paint_target.h"
 #include "support/temp_dir.h"
-#include "../engine/view3d/view3d_fixture.h"
+#include "../engine/window/view3d/view3d_fixture.h"
 
 namespace tervanel {
 namespace {

@@ -8,7 +8,7 @@
 #include "app/content_check.h"
 #include "app/register_all.h"
 #include "app_test_support.h"
-#include "engine/localization/localization_service.h"
+#include "engine/interface/localization/localization_service.h"
 #include "game/platform/localization.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/window/paint_target.h"
+#include "engine/window/desktop/paint_target.h"
 #include "support/temp_dir.h"
 
 namespace tervanel {

@@ -11,7 +11,7 @@
 #include "app/scenario_runner.h"
 #include "app/script.h"
 #include "app/timeline.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
 #include "game/platform/registry.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/one_scene_scripts.h"

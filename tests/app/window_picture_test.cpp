@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/ui/menu_screen.h"
+#include "engine/interface/ui/menu_screen.h"
 #include "game/frontend/menu_camera_glide.h"
 #include "game/platform/character.h"
 #include "tests/app/window_play_fixture.h"

@@ -1,5 +1,5 @@
 // An engine source that includes its own headers and the contract: it builds.
-#include "engine/core/runtime.h"
+#include "engine/core/runtime/runtime.h"
 #include "game/platform/world.h"
 
 namespace tervanel {

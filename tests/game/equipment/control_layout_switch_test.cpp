@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/horse/horse.h"
+#include "engine/world/horse/horse.h"
 #include "game/game_fixture.h"
 #include "game/platform/scene_object.h"
 

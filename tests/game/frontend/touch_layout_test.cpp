@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/ui/joystick.h"
+#include "engine/interface/ui/joystick.h"
 #include "game/frontend/frontend_fixture.h"
 #include "game/frontend/tablet_layout_fit.h"
 #include "game/platform/scene_object.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/character/character.h"
-#include "engine/character/damage_on_contact.h"
+#include "engine/world/character/character.h"
+#include "engine/world/character/damage_on_contact.h"
 #include "game/game_fixture.h"
 #include "game/platform/animation.h"
 #include "game/platform/audio.h"
