@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/world/navigation/navigation_system.h"
@@ -13,6 +14,7 @@
 #include "engine/interface/ui/pointer_drag.h"
 #include "engine/window/view3d/follow_camera.h"
 #include "engine/window/view3d/view_gather.h"
+#include "engine/window/worldview/blood_splashes.h"
 #include "game/game_fixture.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
@@ -312,6 +314,58 @@ TEST_F(WorldView3DTest, ABoundModelHoldsTheLastPoseOfADeathThatPlayedOut) {
   now = samples();
   ASSERT_EQ(now.size(), 1u);
   EXPECT_EQ(now[0].clip, &model.clips[1]);
+}
+
+}  // namespace
+}  // namespace tervanel::view3d
+
+namespace tervanel::view3d {
+namespace {
+
+// What happens in a fight shows in the scene: blood where the struck stood,
+// a flash on him, and an arrow along its flight.
+TEST_F(WorldView3DTest, BloodAHitsFlashAndAnArrowAreInTheScene) {
+  game.content.addScene("Fight", R"({"objects": [
+    {"name": "Enemy", "tag": "Enemy", "position": [2, 0, 3], "components": [{"kind": "HealthComponent"}]},
+    {"name": "Shot", "tag": "Arrow", "position": [0, 1.5, 5], "rotation": [0, 90, 0]}
+  ]})");
+  load("Fight");
+  BloodSplashes blood;
+  blood.update(game.runtime());
+  ViewGatherer gatherer;
+  ViewScene scene;
+  auto count = [&](const char* model) {
+    return std::count_if(scene.items.begin(), scene.items.end(), [&](const DrawItem& item) {
+      return item.model && item.model->name == model;
+    });
+  };
+  auto enemyGlow = [&] {
+    for (const DrawItem& item : scene.items) {
+      if (item.model && item.model->name == "enemy") return item.emissive;
+    }
+    return glm::vec3(-1.0f);
+  };
+  gatherer.gather(game.runtime(), &blood, scene);
+  EXPECT_EQ(count("sphere"), 0) << "no blood before a hit";
+  EXPECT_EQ(enemyGlow(), glm::vec3(0.0f));
+  // The arrow points where its object faces: +x after the quarter turn.
+  ASSERT_EQ(count("arrow"), 1);
+  for (const DrawItem& item : scene.items) {
+    if (item.model && item.model->name == "arrow") {
+      EXPECT_NEAR(glm::normalize(glm::vec3(item.transform[2])).x, 1.0f, 1e-4f);
+    }
+  }
+
+  object("Enemy").getComponent<HealthComponent>()->Damage(10.0f);
+  blood.update(game.runtime());
+  gatherer.gather(game.runtime(), &blood, scene);
+  EXPECT_GT(count("sphere"), 0) << "blood at his feet";
+  EXPECT_GT(enemyGlow().r, 0.5f) << "the flash of the hit";
+  game.frames(40);  // 0.67 s: the flash and the blood are gone
+  blood.update(game.runtime());
+  gatherer.gather(game.runtime(), &blood, scene);
+  EXPECT_EQ(count("sphere"), 0);
+  EXPECT_EQ(enemyGlow(), glm::vec3(0.0f));
 }
 
 }  // namespace
