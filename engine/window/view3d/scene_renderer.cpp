@@ -677,18 +677,21 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
   glBindTexture(GL_TEXTURE_2D, m.shadowTexture);
   glUniform1i(u.shadowMap, 0);
 
-  // The lights nearest the camera's view, at most kMaxLights.
+  // The lights nearest the camera in view, as many as the quality allows;
+  // those the fog hides whole are left out.
   std::vector<const PointLight*> lights;
   for (const PointLight& light : scene.lights) {
     if (light.intensity <= 0.0f || light.range <= 0.0f) continue;
     if (!frustum.touchesSphere(light.position, light.range)) continue;
+    if (glm::length(light.position - scene.camera.position) - light.range > farPlane * 0.95f) continue;
     lights.push_back(&light);
   }
   const glm::vec3 eye = scene.camera.position;
   std::sort(lights.begin(), lights.end(), [&](const PointLight* a, const PointLight* b) {
     return glm::length(a->position - eye) < glm::length(b->position - eye);
   });
-  if (lights.size() > static_cast<std::size_t>(kMaxLights)) lights.resize(kMaxLights);
+  const auto allowed = static_cast<std::size_t>(std::clamp(quality.pointLights, 0, kMaxLights));
+  if (lights.size() > allowed) lights.resize(allowed);
   std::vector<glm::vec4> place, color;
   for (const PointLight* light : lights) {
     place.emplace_back(light->position, light->range);

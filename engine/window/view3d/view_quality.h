@@ -13,6 +13,7 @@ struct ViewQuality {
   float drawDistance = 100.0f;  // metres: the far plane, where the fog is whole
   int samples = 1;            // multisampling; 1: none
   float shadowReach = 30.0f;  // metres around the focus that the shadow map covers
+  int pointLights = 16;       // the nearest lights in view that light a frame
 
   // The level's settings (levels outside 0 … 5 are held to them).
   static ViewQuality forLevel(int level);
