@@ -170,6 +170,10 @@ int main(int argc, char** argv) {
                           "Stop after N frames of 1/60 s each, as if the window were closed");
   playCommand->add_option("--screenshot", playScreenshot,
                           "Write the last frame's picture to FILE as PNG");
+  std::string playView = "3d";
+  playCommand->add_option("--view", playView, "What the window shows of a level: 3d or top")
+      ->check(CLI::IsMember({"3d", "top"}))
+      ->capture_default_str();
   playCommand->footer(tervanel::PlayControls::helpLine() +
                       "\n\nClosing the window ends the game in order: what is pending is saved.\n"
                       "Exit codes as for 'tervanel run'.");
@@ -206,6 +210,7 @@ int main(int argc, char** argv) {
       play.content = playContent;
       play.saveFolder = playSaveFolder;
       play.screenshot = playScreenshot;
+      play.topView = playView == "top";
       tervanel::stop_signal::install();
       play.stopRequested = tervanel::stop_signal::received;
       return tervanel::playCommand(play, std::cout, std::cerr);

@@ -5,9 +5,8 @@
 #include "app/commands.h"
 #include "app/register_all.h"
 #include "app/scenario_runner.h"
-#include "engine/world/character/hero_walk.h"
-#include "engine/device/system/application_requests.h"
 #include "engine/core/store/save_container.h"
+#include "engine/device/system/application_requests.h"
 #include "engine/window/desktop/interface_overlay.h"
 #include "engine/window/desktop/joystick_painter.h"
 #include "engine/window/desktop/menu_view.h"
@@ -16,7 +15,10 @@
 #include "engine/window/desktop/viewer_models.h"
 #include "engine/window/desktop/ad_placeholders.h"
 #include "engine/window/desktop/mission_map_painter.h"
+#include "engine/window/view3d/world_view.h"
 #include "engine/window/worldview/world_painter.h"
+#include "engine/world/character/hero_walk.h"
+#include "engine/window/worldview/map_picture.h"
 
 namespace tervanel {
 
@@ -43,8 +45,20 @@ std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::
   // refresh would hold each one to a sixtieth of a second of real time.
   WindowOptions window = options.window;
   if (options.fixedFrameSeconds) window.vsync = false;
+  window.gl = !options.topView;
   play->window_ = GameWindow::open(window, error);
   if (!play->window_) return nullptr;
+  if (play->window_->usesGL()) {
+    std::string why;
+    play->worldView_ = view3d::WorldView::create(why);
+    if (!play->worldView_) {
+      // A context without what the view needs: the window from above instead.
+      play->window_.reset();
+      window.gl = false;
+      play->window_ = GameWindow::open(window, error);
+      if (!play->window_) return nullptr;
+    }
+  }
   const std::filesystem::path folder =
       options.saveFolder.empty() ? defaultSaveFolder() : options.saveFolder;
   if (folder.empty()) {
@@ -63,7 +77,18 @@ std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::
   play->interface_ = std::make_unique<InterfaceOverlay>();
   play->menuView_ = std::make_unique<MenuView>();
   play->modelDrag_ = std::make_unique<ModelDrag>();
+  play->map_ = std::make_unique<MapPicture>();
   if (!options.fixedFrameSeconds) play->pacer_.emplace(60);
+  if (play->worldView_) {
+    // Screen captures draw the 3D view with the window's own context.
+    PlaySession* self = play.get();
+    view3d::WorldPictureSource::of(runtime).window = [self](glm::ivec2 size) {
+      view3d::WorldView& view = *self->worldView_;
+      view.draw(self->session_->runtime(), &self->blood_, size, 0.0f, false);
+      view.compose(view3d::SceneRenderer::Target::Picture, size, nullptr, glm::ivec2(0));
+      return std::optional<std::vector<std::uint8_t>>(view.renderer().readPicture());
+    };
+  }
   runtime.scenes().loadScene(kFirstScene);
   return play;
 }
@@ -87,6 +112,7 @@ bool PlaySession::step() {
   if (options_.stopRequested && options_.stopRequested() != 0) over_ = true;
   if (over_) return false;
   const float dt = options_.fixedFrameSeconds ? *options_.fixedFrameSeconds : pacer_->next();
+  lastFrameSeconds_ = dt;
   Runtime& runtime = session_->runtime();
   controls_->beforeFrame();
   runtime.frame(dt);
@@ -105,6 +131,29 @@ bool PlaySession::step() {
 
 void PlaySession::draw() {
   PaintTarget& paint = window_->paint();
+  if (worldView_) {
+    // The interface in a picture of its own, clear where the world shows,
+    // put over the 3D view through GL.
+    Runtime& runtime = session_->runtime();
+    paint.clear(Color{0, 0, 0, 0});
+    const InterfaceScale scale =
+        InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
+    interface_->draw(runtime, paint, controls_->pointers().positions(),
+                     adPlaceholders(session_->ads(), runtime, scale.layoutSize));
+    paintMissionMap(runtime, paint, scale);
+    paintJoystick(runtime, paint);
+    std::vector<view3d::ViewerInset> insets;
+    for (const ViewerModel& model : menuView_->models(runtime, scale.layoutSize)) {
+      const float ppu = scale.pixelsPerUnit;
+      const glm::vec2 centre(model.centre.x * ppu, (scale.layoutSize.y - model.centre.y) * ppu);
+      const float radius = model.radius * ppu;
+      insets.push_back(view3d::ViewerInset{model.object, centre - glm::vec2(radius), 2.0f * radius});
+    }
+    const glm::ivec2 size(paint.width(), paint.height());
+    worldView_->draw(runtime, &blood_, size, lastFrameSeconds_, false, insets);
+    worldView_->compose(view3d::SceneRenderer::Target::Window, size, paint.pixels(), size);
+    return;
+  }
   WorldPicture picture = gatherWorld(session_->runtime());
   blood_.addTo(picture, session_->runtime().gameTime());
   paintWorld(paint, picture, WorldCamera::following(picture, paint.height()));
@@ -114,6 +163,15 @@ void PlaySession::draw() {
                    adPlaceholders(session_->ads(), session_->runtime(), scale.layoutSize));
   paintMissionMap(session_->runtime(), paint, scale);
   paintJoystick(session_->runtime(), paint);
+}
+
+bool PlaySession::saveScreenshot(const std::filesystem::path& file, std::string& error) {
+  if (!worldView_) return window_->paint().savePng(file, error);
+  PaintTarget& paint = window_->paint();
+  const glm::ivec2 size(paint.width(), paint.height());
+  worldView_->compose(view3d::SceneRenderer::Target::Picture, size, paint.pixels(), size);
+  const std::vector<std::uint8_t> pixels = worldView_->renderer().readPicture();
+  return savePngPixels(file, pixels.data(), size.x, size.y, error);
 }
 
 bool PlaySession::quit() {
@@ -145,12 +203,16 @@ int playCommand(const PlayOptions& options, std::ostream& out, std::ostream& err
     return kGameCannotStart;
   }
   out << PlayControls::helpLine() << std::endl;
+  if (!play->window().glFailure().empty()) {
+    err << "tervanel play: " << play->window().glFailure() << "; the level is seen from above"
+        << std::endl;
+  }
   std::uint64_t frames = 0;
   while ((options.frames == 0 || frames < options.frames) && play->step()) ++frames;
   int status = 0;
   if (!options.screenshot.empty()) {
     play->draw();
-    if (!play->window().paint().savePng(options.screenshot, error)) {
+    if (!play->saveScreenshot(options.screenshot, error)) {
       err << "tervanel play: " << error << "\n";
       status = kGameCannotStart;
     }

@@ -23,6 +23,10 @@
 namespace tervanel {
 
 class InterfaceOverlay;
+class MapPicture;
+namespace view3d {
+class WorldView;
+}
 class MenuView;
 class ModelDrag;
 class SoundPlayer;
@@ -44,6 +48,9 @@ struct PlayOptions {
   std::filesystem::path screenshot;
   // The number of a signal that asks the game to stop, or 0.
   std::function<int()> stopRequested;
+  // The level seen from above, as before the 3D view (`--view top`); also
+  // what the window draws where GL cannot be had.
+  bool topView = false;
 };
 
 class PlaySession {
@@ -66,6 +73,10 @@ class PlaySession {
   // Draws the current picture into the window without showing it: the world
   // view, and the interface over it scaled to the window.
   void draw();
+  // Writes what draw() drew as PNG.
+  bool saveScreenshot(const std::filesystem::path& file, std::string& error);
+  // The 3D view, or null where the window draws the level from above.
+  view3d::WorldView* worldView() { return worldView_.get(); }
   // Ends the game in order; true when nothing was left unsaved.
   bool quit();
 
@@ -93,6 +104,9 @@ class PlaySession {
   BloodSplashes blood_;
   std::unique_ptr<MenuView> menuView_;
   std::unique_ptr<ModelDrag> modelDrag_;
+  std::unique_ptr<view3d::WorldView> worldView_;
+  std::unique_ptr<MapPicture> map_;
+  float lastFrameSeconds_ = 0.0f;
   std::optional<FramePacer> pacer_;
   bool over_ = false;
   bool quitDone_ = false;

@@ -295,6 +295,7 @@ def menu():
             {"kind": "EarnGold", "fields": {"GoldBox": "Canvas/GoldBox"}},
             {"kind": "VexaReklam"},
         ]},
+        menu_stage(),
     ])
 
 
@@ -395,6 +396,36 @@ def write_localization():
 def menu_music():
     return {"name": MENU_MUSIC, "components": [{"kind": "AudioSource", "fields": {
         "clip": "menu_music", "loop": True, "playOnAwake": True}}]}
+
+
+def menu_stage():
+    """The camp the menu camera's mounts look at: a tent, a fire with its
+    light, a banner, logs to sit on and trees behind. Renderers only (the
+    view draws each by its material), so nothing here takes part in play."""
+    def prop(name, material, position, size, rotation=(0, 0, 0)):
+        return {"name": name, "position": list(position), "rotation": list(rotation), "components": [
+            {"kind": "Renderer", "fields": {"materials": [material], "boundsSize": list(size),
+                                            "boundsCenter": [0, size[1] / 2, 0]}}]}
+    trees = [prop(f"Tree{i}", "mat_tree", position, (3.2, height, 3.2))
+             for i, (position, height) in enumerate([
+                 ((-7.5, 0, 9.0), 6.5), ((-3.5, 0, 11.5), 7.5), ((1.0, 0, 12.5), 6.0),
+                 ((5.5, 0, 10.5), 7.0), ((9.0, 0, 8.0), 6.0), ((-11.0, 0, 5.0), 7.0),
+                 ((12.0, 0, 3.5), 6.5), ((-13.0, 0, -1.0), 6.0), ((13.5, 0, -2.5), 7.0)])]
+    return {"name": "Stage", "children": [
+        prop("Tent", "mat_tent_canvas", (-2.8, 0, 4.2), (3.0, 2.4, 3.4), (0, 20, 0)),
+        prop("BannerPole", "mat_wood", (2.6, 0, 3.4), (0.12, 3.2, 0.12)),
+        prop("Banner", "mat_banner_red", (2.95, 1.9, 3.4), (0.7, 1.2, 0.05)),
+        prop("Log1", "mat_log", (-1.2, 0, 0.9), (1.4, 0.3, 0.3), (0, 70, 0)),
+        prop("Log2", "mat_log", (1.3, 0, 1.1), (1.4, 0.3, 0.3), (0, -60, 0)),
+        prop("FireStones", "mat_stone", (0, 0, 1.6), (0.9, 0.15, 0.9)),
+        {"name": "fx_fire", "position": [0, 0.12, 1.6], "components": [
+            {"kind": "Renderer", "fields": {"boundsCenter": [0, 0.35, 0], "boundsSize": [0.5, 0.7, 0.5]}},
+            {"kind": "FireEffect", "fields": {"seed": 7}},
+        ]},
+        {"name": "Glow", "position": [0, 0.9, 1.6], "components": [
+            {"kind": "Light", "fields": {"intensity": 1.2, "range": 7.0, "color": [1.0, 0.62, 0.3, 1.0]}}]},
+        *trees,
+    ]}
 
 
 def menu_camera():

@@ -59,6 +59,9 @@ class Renderer : public Component {
   std::vector<Material*> sharedMaterials() const;
   // This renderer's own copies of its materials, in order.
   std::vector<Material>& materials();
+  // Its own copies once made, else null: what draws it reads this without
+  // making copies.
+  const std::vector<Material>* ownMaterials() const { return copied_ ? &copies_ : nullptr; }
 
  private:
   std::vector<Material> copies_;

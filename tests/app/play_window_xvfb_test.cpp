@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/window/desktop/paint_target.h"
 #include "support/temp_dir.h"
 
 namespace tervanel {
@@ -68,6 +69,15 @@ TEST(PlayWindowXvfb, OpensARealWindowAndTakesAScreenshotOfTheMenu) {
   const auto size = pngSize(shot);
   EXPECT_EQ(size[0], 1280u) << said;
   EXPECT_EQ(size[1], 720u) << said;
+  // Drawn through the window's GL context: the menu's camp in 3D, its sky
+  // above the buttons.
+  EXPECT_EQ(said.find("seen from above"), std::string::npos) << said;
+  glm::ivec2 read{0};
+  std::string error;
+  const auto rgba = loadPngPixels(shot, read, error);
+  ASSERT_TRUE(rgba.has_value()) << error;
+  const std::size_t skyAt = (static_cast<std::size_t>(read.x) * 200 + 640) * 4;
+  EXPECT_GT((*rgba)[skyAt + 2], (*rgba)[skyAt] + 30) << "blue sky above the camp";
 }
 
 }  // namespace

@@ -756,6 +756,14 @@ std::unique_ptr<InterfacePicture> InterfacePicture::create(int width, int height
   return std::unique_ptr<InterfacePicture>(new InterfacePicture(std::move(impl)));
 }
 
+bool InterfacePicture::setBackground(const std::uint8_t* rgba, int width, int height) {
+  SDL_Surface* surface = impl_->surface;
+  if (!surface || !rgba || width != surface->w || height != surface->h) return false;
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, surface->format->format,
+                    surface->pixels, surface->pitch);
+  return true;
+}
+
 std::unique_ptr<InterfacePicture> InterfacePicture::onRenderer(void* renderer,
                                                                std::uint32_t pixelFormat) {
   auto impl = std::make_unique<Impl>();

@@ -84,6 +84,11 @@ class InterfacePicture {
   int width() const;
   int height() const;
 
+  // Fills the picture with `rgba` (width x height pixels, RGBA, top row
+  // first), what the interface is then drawn over: the 3D view. False when
+  // the picture is drawn on a caller's renderer or the sizes differ.
+  bool setBackground(const std::uint8_t* rgba, int width, int height);
+
   // Draws the items, each rectangle times `scale` (the picture's size over the
   // screen's). What cannot be drawn (no font, a text the font cannot shape)
   // is left out and said once each in `problems`; so is a sprite `sprites`

@@ -5,11 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/runtime/runtime.h"
+#include "engine/device/system/device.h"
 #include "engine/interface/canvas/capture_settings.h"
 #include "engine/interface/canvas/interface_layout.h"
 #include "engine/interface/canvas/interface_picture.h"
-#include "engine/core/runtime/runtime.h"
-#include "engine/device/system/device.h"
+#include "engine/window/view3d/world_view.h"
 #include "game/platform/log.h"
 #include "game/platform/world.h"
 #include "game/platform/localization.h"
@@ -22,6 +23,7 @@ namespace {
 struct CaptureFonts {
   std::unique_ptr<InterfaceFonts> fonts;
   std::unique_ptr<InterfaceSprites> sprites;  // none for content held in memory
+  bool saidNoView = false;  // the fallback to the interface alone is said once
 };
 
 glm::ivec2 screenOf(World& world) {
@@ -71,7 +73,7 @@ void ScreenCapture::CaptureScreenshot(World& world, std::string_view fileName, i
   auto refuse = [&](const std::string& why) {
     world.log().error("ScreenCapture: " + name + " was not written: " + why + ".");
   };
-  const auto* runtime = dynamic_cast<const Runtime*>(&world);
+  auto* runtime = dynamic_cast<Runtime*>(&world);
   const std::filesystem::path& folder = CaptureSettings::of(world).dataFolder;
   if (!runtime) return refuse("this world has no interface to draw");
   if (name.empty()) return refuse("the file has no name");
@@ -100,6 +102,15 @@ void ScreenCapture::CaptureScreenshot(World& world, std::string_view fileName, i
   const std::unique_ptr<InterfacePicture> picture = InterfacePicture::create(size.x, size.y, error);
   if (!picture) return refuse(error);
   CaptureFonts& fonts = world.shared<CaptureFonts>();
+  // The 3D view under the interface, as the window shows it.
+  std::string noView;
+  if (auto view = view3d::renderWorldPicture(*runtime, size, noView)) {
+    picture->setBackground(view->data(), size.x, size.y);
+  } else if (!fonts.saidNoView) {
+    fonts.saidNoView = true;
+    world.log().debug("ScreenCapture: no 3D view (" + noView +
+                      "); screenshots show the interface alone.");
+  }
   if (!fonts.fonts) fonts.fonts = std::make_unique<InterfaceFonts>();
   if (!fonts.sprites && !runtime->content().root().empty()) {
     fonts.sprites = std::make_unique<InterfaceSprites>(runtime->content().root() / "sprites");

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <glm/common.hpp>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -103,35 +104,72 @@ std::optional<std::string> displayUnavailable() {
 struct GameWindow::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  SDL_GLContext glContext = nullptr;
+  std::string glFailure;
   bool videoStarted = false;
 
   ~Impl() {
     if (renderer) SDL_DestroyRenderer(renderer);
+    if (glContext) SDL_GL_DeleteContext(glContext);
     if (window) SDL_DestroyWindow(window);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The last of SDL's systems gone: its own state goes too.
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
-  glm::vec2 fingerAt(float x, float y) const {
+  glm::ivec2 drawable() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    return {x * static_cast<float>(w), y * static_cast<float>(h)};
+    if (glContext) {
+      SDL_GL_GetDrawableSize(window, &w, &h);
+    } else {
+      SDL_GetRendererOutputSize(renderer, &w, &h);
+    }
+    return {w, h};
+  }
+
+  glm::vec2 fingerAt(float x, float y) const {
+    const glm::ivec2 d = drawable();
+    return {x * static_cast<float>(d.x), y * static_cast<float>(d.y)};
+  }
+
+  // A GL 3.3 core window and context; false (and nothing made) where the
+  // driver has none.
+  bool openGL(const WindowOptions& options) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+    if (window) glContext = SDL_GL_CreateContext(window);
+    if (!glContext) {
+      glFailure = std::string("no GL 3.3 context: ") + SDL_GetError();
+      if (window) SDL_DestroyWindow(window);
+      window = nullptr;
+      return false;
+    }
+    SDL_GL_MakeCurrent(window, glContext);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    return true;
   }
 
   // Window points to drawing pixels (they differ on high-density screens).
   glm::vec2 mouseAt(int x, int y) const {
-    int ww = 0, wh = 0, pw = 0, ph = 0;
+    int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    const glm::ivec2 d = drawable();
+    const int pw = d.x, ph = d.y;
     const float sx = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
     return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
   }
 };
 
-GameWindow::GameWindow(std::unique_ptr<Impl> impl)
-    : impl_(std::move(impl)), paint_(PaintTarget::onRenderer(impl_->renderer)) {}
+GameWindow::GameWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+  if (impl_->renderer) paint_ = PaintTarget::onRenderer(impl_->renderer);
+}
 
 GameWindow::~GameWindow() {
   paint_.reset();
@@ -146,6 +184,9 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::
   impl->videoStarted = true;
   // Touches come as touches; the mouse copies SDL would make of them are not wanted.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (options.gl && impl->openGL(options)) {
+    return std::unique_ptr<GameWindow>(new GameWindow(std::move(impl)));
+  }
   impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -264,13 +305,34 @@ void GameWindow::inject(const WindowEvent& event) {
 }
 
 glm::ivec2 GameWindow::size() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-  return {w, h};
+  return impl_->drawable();
+}
+
+PaintTarget& GameWindow::paint() {
+  if (impl_->glContext) {
+    const glm::ivec2 now = glm::max(size(), glm::ivec2(1));
+    if (!paint_ || paint_->width() != now.x || paint_->height() != now.y) {
+      std::string error;
+      paint_ = PaintTarget::picture(now.x, now.y, error);
+    }
+  }
+  return *paint_;
 }
 
 void GameWindow::present() {
-  SDL_RenderPresent(impl_->renderer);
+  if (impl_->glContext) {
+    SDL_GL_SwapWindow(impl_->window);
+  } else {
+    SDL_RenderPresent(impl_->renderer);
+  }
+}
+
+bool GameWindow::usesGL() const {
+  return impl_->glContext != nullptr;
+}
+
+const std::string& GameWindow::glFailure() const {
+  return impl_->glFailure;
 }
 
 FramePacer::FramePacer(int fps)

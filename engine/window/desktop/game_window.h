@@ -36,6 +36,9 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool vsync = true;
+  // A GL 3.3 core context for the 3D view; where none can be had the window
+  // draws with SDL's renderer instead (usesGL() says which).
+  bool gl = false;
 };
 
 class GameWindow {
@@ -54,9 +57,16 @@ class GameWindow {
 
   // The drawing area's size in pixels.
   glm::ivec2 size() const;
-  // Draws into the window; shown by present().
-  PaintTarget& paint() { return *paint_; }
+  // Draws into the window; shown by present(). With GL, a picture in memory
+  // of the window's size (the interface drawn over the 3D view), which the
+  // caller puts on the window through GL.
+  PaintTarget& paint();
   void present();
+
+  // Whether the window draws through its GL context (current on this thread).
+  bool usesGL() const;
+  // Why GL was asked for and could not be had, or "".
+  const std::string& glFailure() const;
 
  private:
   struct Impl;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tervanel {
@@ -148,6 +149,59 @@ void PaintTarget::clip(glm::vec2 topLeft, glm::vec2 size) {
 
 void PaintTarget::unclip() {
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
+}
+
+const std::uint8_t* PaintTarget::pixels() const {
+  return impl_->surface ? static_cast<const std::uint8_t*>(impl_->surface->pixels) : nullptr;
+}
+
+bool savePngPixels(const std::filesystem::path& file, const std::uint8_t* rgba, int width,
+                   int height, std::string& error) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = SDL_GetError();
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
+  if (!ok) error = std::string("cannot write ") + file.string() + ": " + SDL_GetError();
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+std::optional<std::vector<std::uint8_t>> loadPngPixels(const std::filesystem::path& file,
+                                                       glm::ivec2& size, std::string& error) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) {
+    error = std::string("cannot read ") + file.string() + ": " + IMG_GetError();
+    return std::nullopt;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    error = SDL_GetError();
+    return std::nullopt;
+  }
+  size = {rgba->w, rgba->h};
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
+                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                static_cast<std::size_t>(rgba->w) * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return pixels;
+}
+
+void PaintTarget::drawPicture(const PaintTarget& picture, glm::vec2 topLeft) {
+  SDL_Surface* source = picture.impl_->surface;
+  if (!source) return;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(impl_->renderer, source);
+  if (!texture) return;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  const SDL_Rect to{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y), source->w, source->h};
+  SDL_RenderCopy(impl_->renderer, texture, nullptr, &to);
+  SDL_DestroyTexture(texture);
 }
 
 Color PaintTarget::pixel(int x, int y) const {

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tervanel {
 
@@ -16,6 +18,15 @@ struct Color {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;
   bool operator==(const Color&) const = default;
 };
+
+// Writes RGBA pixels (top row first) as a PNG file.
+bool savePngPixels(const std::filesystem::path& file, const std::uint8_t* rgba, int width,
+                   int height, std::string& error);
+
+// Reads a PNG file as RGBA pixels (top row first) and its size; none with
+// `error` set when it cannot be read.
+std::optional<std::vector<std::uint8_t>> loadPngPixels(const std::filesystem::path& file,
+                                                       glm::ivec2& size, std::string& error);
 
 class PaintTarget {
  public:
@@ -54,10 +65,18 @@ class PaintTarget {
   void clip(glm::vec2 topLeft, glm::vec2 size);
   void unclip();
 
+  // Copies a picture (another target made by picture()) onto this one with
+  // its top left at `topLeft`, whole and unscaled.
+  void drawPicture(const PaintTarget& picture, glm::vec2 topLeft);
+
   // The pixel at x, y of what has been drawn (transparent black outside).
   Color pixel(int x, int y) const;
   // Writes what has been drawn as a PNG file.
   bool savePng(const std::filesystem::path& file, std::string& error) const;
+
+  // A picture's pixels: RGBA, top row first, width x 4 bytes a row; null
+  // for a target drawn on a window's renderer.
+  const std::uint8_t* pixels() const;
 
  private:
   struct Impl;

@@ -65,12 +65,34 @@ void BloodSplashes::update(const Runtime& runtime) {
     const auto before = health_.find(key);
     if (before != health_.end() && health < before->second) {
       const glm::vec3 at = object.worldPosition();
-      splashes_.push_back(
-          Splash{{at.x, at.z}, now, static_cast<float>((key * 2654435761u) % 628u) / 100.0f});
+      splashes_.push_back(Splash{{at.x, at.z}, at.y, now,
+                                 static_cast<float>((key * 2654435761u) % 628u) / 100.0f});
+      lastHit_[key] = now;
     }
     return true;
   });
   health_ = std::move(seen);
+  std::erase_if(lastHit_, [now](const auto& hit) { return now - hit.second >= kFlashSeconds; });
+}
+
+float BloodSplashes::hitFlash(const ObjectHandle& object, double now) const {
+  const auto hit = lastHit_.find(keyOf(object));
+  if (hit == lastHit_.end()) return 0.0f;
+  const double age = now - hit->second;
+  if (age < 0.0 || age >= kFlashSeconds) return 0.0f;
+  return static_cast<float>(1.0 - age / kFlashSeconds);
+}
+
+std::vector<BloodSplashes::Drop> BloodSplashes::drops(double now) const {
+  std::vector<Drop> out;
+  for (const Splash& splash : splashes_) {
+    const double age = now - splash.start;
+    if (age < 0.0 || age >= kSeconds) continue;
+    const float share = static_cast<float>(age / kSeconds);
+    out.push_back(Drop{{splash.centre.x, splash.height, splash.centre.y}, 1.0f - share,
+                       0.8f + 0.6f * share, splash.turn});
+  }
+  return out;
 }
 
 void BloodSplashes::addTo(WorldPicture& picture, double now) const {

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/window/worldview/world_scene.h"
+#include "game/platform/handles.h"
 
 namespace tervanel {
 
@@ -27,14 +29,30 @@ class BloodSplashes {
   void addTo(WorldPicture& picture, double now) const;
   std::size_t count() const { return splashes_.size(); }
 
+  // A hit's flash on the one struck: 1 at the hit, falling to 0 over
+  // kFlashSeconds of game time; 0 for one not struck lately.
+  static constexpr double kFlashSeconds = 0.15;
+  float hitFlash(const ObjectHandle& object, double now) const;
+
+  struct Drop {
+    glm::vec3 at{0.0f};  // where the character stood
+    float opacity = 1.0f;
+    float spread = 1.0f;  // metres across
+    float turn = 0.0f;
+  };
+  // The splashes still fading at `now`, in the world (the 3D view).
+  std::vector<Drop> drops(double now) const;
+
  private:
   struct Splash {
     glm::vec2 centre{0.0f};
+    float height = 0.0f;
     double start = 0.0;
     float turn = 0.0f;  // turns the droplets, so that no two splashes look alike
   };
   std::unordered_map<std::uint64_t, float> health_;  // by object, at the last update
   std::vector<Splash> splashes_;
+  std::unordered_map<std::uint64_t, double> lastHit_;  // game time of each object's last hit
 };
 
 }  // namespace tervanel

@@ -240,6 +240,37 @@ std::optional<PhysicsSystem::RayHit> PhysicsSystem::raycast(
   return RayHit{body.collider->ref<Collider>(), toGlm(callback.m_hitPointWorld)};
 }
 
+std::optional<float> PhysicsSystem::sphereCast(
+    glm::vec3 from, glm::vec3 to, float radius,
+    const std::function<bool(const SceneObject&)>& skip) const {
+  struct Closest final : btCollisionWorld::ClosestConvexResultCallback {
+    Closest(const PhysicsSystem& system, glm::vec3 a, glm::vec3 b,
+            const std::function<bool(const SceneObject&)>& skip)
+        : ClosestConvexResultCallback(toBullet(a), toBullet(b)), system(system), skip(skip) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!object) return false;
+      const Body& body = system.bodyOf(static_cast<std::uint32_t>(object->getUserIndex()));
+      if (body.trigger || !body.collider) return false;
+      const auto* owner = static_cast<const SceneObject*>(object->getUserPointer());
+      return !(owner && skip && skip(*owner));
+    }
+    const PhysicsSystem& system;
+    const std::function<bool(const SceneObject&)>& skip;
+  };
+  if (from == to || !(radius > 0.0f)) return std::nullopt;
+  const btSphereShape sphere(radius);
+  btTransform start, end;
+  start.setIdentity();
+  end.setIdentity();
+  start.setOrigin(toBullet(from));
+  end.setOrigin(toBullet(to));
+  Closest callback(*this, from, to, skip);
+  bullet_->world.convexSweepTest(&sphere, start, end, callback);
+  if (!callback.hasHit()) return std::nullopt;
+  return static_cast<float>(callback.m_closestHitFraction);
+}
+
 std::optional<glm::vec3> PhysicsSystem::bodyCenter(const Collider& collider) const {
   if (!collider.body_) return std::nullopt;
   const Body& body = bodyOf(collider.body_);

@@ -55,6 +55,13 @@ class PhysicsSystem final : public EngineSystem {
   std::optional<RayHit> raycast(glm::vec3 from, glm::vec3 to,
                                 const std::function<bool(const SceneObject&)>& skip) const;
 
+  // How far along the segment from `from` to `to` (0 … 1) a sphere of
+  // `radius` moving along it first touches a solid collider, as the bodies
+  // stood at the last step; none when it touches nothing. Trigger volumes
+  // and the colliders `skip` accepts are passed through.
+  std::optional<float> sphereCast(glm::vec3 from, glm::vec3 to, float radius,
+                                  const std::function<bool(const SceneObject&)>& skip) const;
+
   // What the collider's authored values get wrong, or empty when they are valid.
   static std::string problemWith(const Collider& collider);
   static std::string problemWith(const RigidBody& rigidBody);

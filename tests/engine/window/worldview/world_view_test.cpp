@@ -6,13 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/window/worldview/blood_splashes.h"
+#include "engine/window/worldview/map_picture.h"
+#include "engine/window/worldview/world_painter.h"
 #include "engine/world/character/arrow_flight.h"
 #include "engine/world/character/melee_input.h"
 #include "engine/world/horse/horse.h"
 #include "engine/world/navigation/navigation_system.h"
 #include "engine/world/physics/physics_system.h"
-#include "engine/window/worldview/blood_splashes.h"
-#include "engine/window/worldview/world_painter.h"
 #include "game/game_fixture.h"
 #include "game/platform/character.h"
 #include "game/platform/light.h"
@@ -250,6 +251,38 @@ TEST_F(WorldViewTest, TheHerosSwingIsDrawnInFrontOfHimWhileItWindsUp) {
 
   game.frames(30);  // the strike has landed
   EXPECT_EQ(count(gatherWorld(game.runtime()), WorldKind::Swing), 0u);
+}
+
+}  // namespace
+}  // namespace tervanel
+
+namespace tervanel {
+namespace {
+
+// The mission menu's map shows the level from above inside its panel while
+// the panel is shown, and nothing otherwise.
+TEST_F(WorldViewTest, TheMapPanelShowsTheLevelFromAbove) {
+  std::string error;
+  auto target = PaintTarget::picture(1280, 720, error);
+  ASSERT_NE(target, nullptr) << error;
+  target->clear(Color{0, 0, 0, 255});
+  MapPicture map;
+  EXPECT_FALSE(map.draw(game.runtime(), *target));
+  EXPECT_EQ(target->pixel(640, 360), (Color{0, 0, 0, 255}));
+  game.runtime().findObjectAnywhere("Canvas/Map").get()->setActive(true);
+  ASSERT_TRUE(map.draw(game.runtime(), *target));
+  int ground = 0, hero = 0, outside = 0;
+  for (int y = 0; y < 720; y += 4) {
+    for (int x = 0; x < 1280; x += 4) {
+      const Color c = target->pixel(x, y);
+      if (near(c, worldColor(WorldKind::Ground), 4)) ++ground;
+      if (near(c, worldColor(WorldKind::Hero), 4)) ++hero;
+      if (c == Color{0, 0, 0, 255}) ++outside;
+    }
+  }
+  EXPECT_GT(ground, 10000) << "most of the panel is the ground";
+  EXPECT_GT(hero, 0) << "the hero is on the map";
+  EXPECT_GT(outside, 0) << "the map stays inside its panel";
 }
 
 }  // namespace
