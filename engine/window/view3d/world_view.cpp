@@ -8,6 +8,7 @@
 #include "engine/core/runtime/runtime.h"
 #include "engine/window/view3d/offscreen_context.h"
 #include "engine/window/view3d/placeholder_models.h"
+#include "engine/world/models/model_library.h"
 #include "game/platform/log.h"
 #include "game/platform/physics.h"
 #include "game/platform/registry.h"
@@ -118,6 +119,12 @@ FrameStats WorldView::draw(Runtime& runtime, const BloodSplashes* blood, glm::iv
   quality_ = ViewQuality::forLevel(settings.qualityLevel());
   const glm::ivec2 viewSize = scaledViewSize(window, settings.resolutionScalingFixedDPIFactor());
   const auto began = std::chrono::steady_clock::now();
+  // Objects that name a model of the content are drawn with it; the others
+  // with the stand-in shapes. The library is the run's, asked each frame.
+  models::ModelLibrary* library = &models::ModelLibrary::of(runtime);
+  gatherer_.modelOf = [library](const SceneObject& object) -> const models::ModelData* {
+    return object.model().empty() ? nullptr : library->model(object.model());
+  };
   gatherer_.gather(runtime, blood, scene_);
   if (const std::optional<ViewHero>& hero = gatherer_.hero()) {
     if (hero->object != followed_) {

@@ -85,14 +85,16 @@ TEST_F(WorldView3DTest, ALevelShowsTheHeroInHisColoursAtTheCentreFromBehindAndAb
   EXPECT_LE(-back.y, 4.0f);
   EXPECT_LT(camera.forward().y, -0.1f);
   EXPECT_GT(camera.forward().y, -0.5f);
-  // His gold torso near the middle of the picture.
+  // His torso near the middle of the picture, in his model's blues: drawn
+  // there, since the same view without him shows something else.
   const glm::ivec2 torso = project(viewProjection(), hero + glm::vec3(0.0f, 1.2f, 0.0f), kSize);
   EXPECT_NEAR(torso.x, kSize.x / 2, kSize.x / 10);
   EXPECT_NEAR(torso.y, kSize.y / 2, kSize.y / 4);
   const glm::vec3 colour = picture.around(torso, 1);
-  EXPECT_GT(colour.r, 120.0f);
-  EXPECT_GT(colour.r, colour.b + 60.0f);
-  EXPECT_GT(colour.g, colour.b + 30.0f);
+  EXPECT_GT(colour.b, colour.r + 20.0f);
+  object("Hero").setActive(false);
+  const glm::vec3 without = draw().around(torso, 1);
+  EXPECT_GT(glm::length(colour - without), 30.0f);
 }
 
 TEST_F(WorldView3DTest, ACampfiresFlickerLightsTheGroundBesideIt) {
@@ -163,9 +165,10 @@ TEST_F(WorldView3DTest, AViewerModelIsDrawnInItsSquareAndTurnsWithADrag) {
   SceneObject& korvan = object("HeroViewer/Korvan");
   const std::vector<ViewerInset> insets{ViewerInset{korvan.handle(), {100.0f, 30.0f}, 120.0f}};
   const Pixels before = draw(true, insets);
-  // The figure's gold at the square's middle.
+  // The figure at the square's middle: the view without the square shows
+  // something else there.
   const glm::vec3 middle = before.around({160, 85}, 2);
-  EXPECT_GT(middle.r, middle.b + 60.0f);
+  EXPECT_GT(glm::length(middle - draw(true, {}).around({160, 85}, 2)), 20.0f);
   ASSERT_TRUE(PointerDrag::of(game.runtime()).pressOn(korvan.handle()));
   for (int i = 0; i < 30; ++i) {
     PointerDrag::of(game.runtime()).move({100.0f, 0.0f});
