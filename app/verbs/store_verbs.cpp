@@ -24,7 +24,15 @@ std::int32_t stored(GameSession& game, bool plain, const std::string& key) {
 }
 
 std::optional<Step> set(VerbLine& line) {
+  if (line.argCount() > 0 && line.arg(0) == "value") {
+    line.begin(kSetValueForm, line.firstArg());
+    return parseSetValue(line);
+  }
   if (!line.counts(3, 3)) return std::nullopt;
+  if (line.arg(0) != "plain" && line.arg(0) != "protected") {
+    return line.fail("\"" + line.arg(0) + "\" is neither plain nor protected (nor value, for " +
+                     std::string(kSetValueForm) + ")");
+  }
   const std::optional<bool> plain = plainStore(line, line.arg(0));
   if (!plain) return std::nullopt;
   const std::optional<std::int32_t> value = line.int32(line.arg(2));
@@ -97,7 +105,8 @@ VerbGroup storeVerbs() {
       .title = "Stores",
       .steps =
           {
-              {"set", "set plain|protected KEY VALUE", "writes a stored value", set},
+              {"set", "set plain|protected KEY VALUE",
+               "writes a stored value (set value: a component's field, see Objects)", set},
               {"save", "save", "saves the stores", save},
               {"show", "show plain|protected KEY", "notes a stored value on the timeline", show},
           },

@@ -59,6 +59,9 @@ class Renderer : public Component {
   std::vector<Material*> sharedMaterials() const;
   // This renderer's own copies of its materials, in order.
   std::vector<Material>& materials();
+  // The materials it draws with, in order: its own copies once made, else
+  // the shared ones. Makes no copies.
+  std::vector<const Material*> drawnMaterials() const;
 
  private:
   std::vector<Material> copies_;
