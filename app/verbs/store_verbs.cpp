@@ -28,11 +28,11 @@ std::optional<Step> set(VerbLine& line) {
     line.begin(kSetValueForm, line.firstArg());
     return parseSetValue(line);
   }
-  if (!line.counts(3, 3)) return std::nullopt;
-  if (line.arg(0) != "plain" && line.arg(0) != "protected") {
+  if (line.argCount() > 0 && line.arg(0) != "plain" && line.arg(0) != "protected") {
     return line.fail("\"" + line.arg(0) + "\" is neither plain nor protected (nor value, for " +
                      std::string(kSetValueForm) + ")");
   }
+  if (!line.counts(3, 3)) return std::nullopt;
   const std::optional<bool> plain = plainStore(line, line.arg(0));
   if (!plain) return std::nullopt;
   const std::optional<std::int32_t> value = line.int32(line.arg(2));
