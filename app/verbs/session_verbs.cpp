@@ -185,14 +185,15 @@ std::optional<Step> loadFixture(VerbLine& line) {
   }
   const std::filesystem::path file = line.scriptFolder() / normal;
   // A link inside the folder must not lead out of it either.
-  std::error_code ec;
-  const std::filesystem::path folder =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(line.scriptFolder(), ec), ec);
-  const std::filesystem::path target =
-      std::filesystem::weakly_canonical(std::filesystem::absolute(file, ec), ec);
-  const auto [folderEnd, targetAt] =
-      std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
-  if (!ec && folderEnd != folder.end()) {
+  std::error_code folderFault;
+  std::error_code targetFault;
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(
+      std::filesystem::absolute(line.scriptFolder(), folderFault), folderFault);
+  const std::filesystem::path target = std::filesystem::weakly_canonical(
+      std::filesystem::absolute(file, targetFault), targetFault);
+  const bool inside = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end())
+                          .first == folder.end();
+  if (!folderFault && !targetFault && !inside) {
     return line.fail("\"" + word + "\" leads out of the script's folder, to " + target.string());
   }
   std::string text;
