@@ -16,8 +16,8 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
-#include "engine/scenes/content.h"
-#include "engine/scenes/scene_file.h"
+#include "engine/core/scenes/content.h"
+#include "engine/core/scenes/scene_file.h"
 
 namespace tervanel {
 
