@@ -390,6 +390,22 @@ bool insideContent(const std::filesystem::path& file, const std::filesystem::pat
   return false;
 }
 
+std::vector<std::string> checkFixtureScene(const SceneDescription& description,
+                                           const ContentLibrary& content) {
+  ContentReport report;
+  LocalizationCheck localization;
+  const std::optional<ContentLibrary::Source> source = content.data("localization");
+  if (!source) {
+    localization.missing = true;
+  } else {
+    std::vector<std::string> ignored;  // the content's own check reports them
+    localization.table = readLocalizationTable(source->origin, source->text, ignored);
+  }
+  checkTextIds(description, localization, report);
+  for (std::string& fault : checkNavigation(description)) report.faults.push_back(std::move(fault));
+  return std::move(report.faults);
+}
+
 void checkEachFile(const std::vector<std::filesystem::path>& files,
                    const std::function<void(const std::filesystem::path&)>& check,
                    ContentReport& report) {

@@ -10,7 +10,9 @@
 
 namespace tervanel {
 
+class ContentLibrary;
 class Registry;
+struct SceneDescription;
 
 struct ContentReport {
   int scenes = 0;
@@ -19,6 +21,12 @@ struct ContentReport {
   // Each names the file, the JSON path or line, and what was expected.
   std::vector<std::string> faults;
 };
+
+// A script's own scene, parsed, checked as the content's scenes are: its
+// text ids against the content's localization.json, its navigation. One
+// message per fault.
+std::vector<std::string> checkFixtureScene(const SceneDescription& description,
+                                           const ContentLibrary& content);
 
 ContentReport checkContent(const Registry& registry, const std::filesystem::path& root);
 

@@ -10,13 +10,26 @@
 #include "app/line_tokens.h"
 #include "engine/core/runtime/runtime.h"
 #include "engine/core/runtime/quoted_name.h"
+#include "game/platform/character.h"
 #include "game/platform/scene_object.h"
 
 namespace tervanel {
 
+// The word that names the object of the first HeroController wherever a
+// script names an object.
+inline constexpr std::string_view kHeroWord = "hero";
+
 // The object at a path as a player finds it: a shown one first, else a
-// hidden one; `shown` tells which.
+// hidden one; `shown` tells which. `hero` is the hero's object.
 inline ObjectHandle findObject(Runtime& runtime, const std::string& path, bool* shown = nullptr) {
+  if (path == kHeroWord) {
+    ComponentHandle hero = runtime.findFirstComponent(typeid(HeroController));
+    if (!hero) hero = runtime.findFirstComponentAnywhere(typeid(HeroController));
+    const Component* controller = hero.get();
+    const ObjectHandle object = controller ? controller->object() : ObjectHandle{};
+    if (shown) *shown = object && object->activeInHierarchy();
+    return object;
+  }
   ObjectHandle object = runtime.findActiveObject(path);
   if (shown) *shown = static_cast<bool>(object);
   return object ? object : runtime.findObjectAnywhere(path);
@@ -35,6 +48,7 @@ inline ComponentHandle firstComponentOfKind(Runtime& runtime, const std::string&
 }
 
 inline std::string missingObject(const std::string& path) {
+  if (path == kHeroWord) return "no HeroController in the loaded scenes";
   return "no object " + quotedName(path) + " in the loaded scenes";
 }
 inline std::string noneLoaded(std::string_view kind) {

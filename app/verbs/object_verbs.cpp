@@ -18,6 +18,7 @@
 #include "engine/core/scenes/content.h"
 #include "engine/core/runtime/quoted_name.h"
 #include "game/platform/registry.h"
+#include "game/platform/renderer.h"
 #include "game/platform/widgets.h"
 
 namespace tervanel {
@@ -425,6 +426,154 @@ std::optional<Step> expectValue(VerbLine& line) {
   });
 }
 
+// The component of `kind` on an object, or none.
+Component* componentOfKind(Runtime& runtime, SceneObject& object, const KindInfo& kind) {
+  for (const ComponentHandle& handle : object.components()) {
+    Component* component = handle.get();
+    if (component && runtime.registry().find(std::type_index(typeid(*component))) == &kind) {
+      return component;
+    }
+  }
+  return nullptr;
+}
+
+// "KIND.FIELD" on the object of a line's words from `at`: the kind and its
+// field, or a failed line.
+struct NamedField {
+  const KindInfo* kind = nullptr;
+  const FieldInfo* field = nullptr;
+};
+std::optional<NamedField> namedField(VerbLine& line, const std::string& word) {
+  std::string fieldName;
+  const KindInfo* kind = line.kindMember(word, fieldName);
+  if (!kind) return std::nullopt;
+  const FieldInfo* field = kind->findField(fieldName);
+  if (!field) {
+    line.fail(kind->name + " has no field \"" + fieldName + "\" (it has " +
+              joinNames(kind->fields, [](const FieldInfo& f) { return f.name; }) + ")");
+    return std::nullopt;
+  }
+  return NamedField{kind, field};
+}
+
+// The value a field is set to, from the words "expect value" reads; a
+// reference's object is found when the step runs. Nullopt with `why` when
+// the words name nothing the field can hold.
+std::optional<FieldValue> fieldValueOf(Runtime& runtime, const FieldInfo& field,
+                                       const FieldExpectation& words, std::string& why) {
+  if (const bool* v = std::get_if<bool>(&words)) return FieldValue{*v};
+  if (const int* v = std::get_if<int>(&words)) return FieldValue{*v};
+  if (const float* v = std::get_if<float>(&words)) return FieldValue{*v};
+  if (const std::string* v = std::get_if<std::string>(&words)) return FieldValue{*v};
+  if (const auto* numbers = std::get_if<std::vector<float>>(&words)) {
+    const std::vector<float>& n = *numbers;
+    if (field.type == FieldType::Vec2) return FieldValue{glm::vec2(n[0], n[1])};
+    if (field.type == FieldType::Vec3) return FieldValue{glm::vec3(n[0], n[1], n[2])};
+    return FieldValue{glm::vec4(n[0], n[1], n[2], n[3])};
+  }
+  const ReferenceName& name = std::get<ReferenceName>(words);
+  const bool none = name.word == kNoReference;
+  const ObjectHandle object = none ? ObjectHandle{} : findObject(runtime, name.word);
+  if (!none && !object) {
+    why = missingObject(name.word);
+    return std::nullopt;
+  }
+  if (field.type == FieldType::Object) return FieldValue{object};
+  if (none) return FieldValue{ComponentHandle{}};
+  for (const ComponentHandle& handle : object->components()) {
+    const Component* component = handle.get();
+    if (component && std::type_index(typeid(*component)) == field.referencedKind) {
+      return FieldValue{handle};
+    }
+  }
+  const KindInfo* referenced = runtime.registry().find(field.referencedKind);
+  why = "no " + (referenced ? referenced->name : std::string("component of the field's kind")) +
+        " on " + quoteText(name.word);
+  return std::nullopt;
+}
+
+// "set value OBJECT KIND.FIELD VALUE": writes a registered field of the KIND
+// on OBJECT, as a scene file would have authored it.
+std::optional<Step> setValue(VerbLine& line) {
+  if (line.argCount() < 3) return line.fail("missing words");
+  const std::optional<std::string> path = line.object(line.arg(1));
+  if (!path) return std::nullopt;
+  const std::optional<NamedField> named = namedField(line, line.arg(2));
+  if (!named) return std::nullopt;
+  // The field's words come after KIND.FIELD, as for "expect value".
+  line.begin(line.form(), line.firstArg() + 2);
+  std::optional<FieldExpectation> value = fieldExpectation(line, *named->kind, *named->field);
+  if (!value) return std::nullopt;
+  if (named->field->type == FieldType::Color) {
+    for (float channel : std::get<std::vector<float>>(*value)) {
+      if (channel < 0.0f || channel > 1.0f) {
+        return line.fail("\"" + formatNumber(channel) + "\" is not a colour channel from 0 to 1");
+      }
+    }
+  }
+  const std::string note = *path + " " + named->kind->name + "." + named->field->name + " " +
+                           expectedText(*value);
+  return Step::inGame([path = *path, named = *named, value = std::move(*value), note](
+                          ScenarioRun& run, GameSession& game) -> StepOutcome {
+    Runtime& runtime = game.runtime();
+    const ObjectHandle object = findObject(runtime, path);
+    if (!object) return StepOutcome::aborted(missingObject(path));
+    Component* component = componentOfKind(runtime, *object, *named.kind);
+    if (!component) return StepOutcome::aborted("no " + named.kind->name + " on " + quoteText(path));
+    std::string why;
+    std::optional<FieldValue> written = fieldValueOf(runtime, *named.field, value, why);
+    if (!written) return StepOutcome::aborted(why);
+    run.timeline().note("set", note);
+    named.field->assign(*component, std::move(*written));
+    return {};
+  });
+}
+
+// "remove OBJECT": the object and its children leave the scene, as when the
+// game removes one: every handle to them reads empty from then on, and they
+// are freed at the end of the frame.
+std::optional<Step> remove(VerbLine& line) {
+  if (!line.counts(1, 1)) return std::nullopt;
+  const std::optional<std::string> path = line.object(line.arg(0));
+  if (!path) return std::nullopt;
+  return Step::inGame([path = *path](ScenarioRun& run, GameSession& game) -> StepOutcome {
+    const ObjectHandle object = findObject(game.runtime(), path);
+    if (!object) return StepOutcome::aborted(missingObject(path));
+    run.timeline().note("remove", path);
+    game.runtime().removeObject(object);
+    return {};
+  });
+}
+
+// "expect material OBJECT PROPERTY R G B A": the colour PROPERTY of the first
+// material, as the Renderer on OBJECT draws it, that has the property set.
+std::optional<Step> expectMaterial(VerbLine& line) {
+  if (!line.counts(6, 6)) return std::nullopt;
+  const std::optional<std::string> path = line.object(line.arg(0));
+  if (!path) return std::nullopt;
+  std::vector<float> colour;
+  for (std::size_t i = 2; i < 6; ++i) {
+    const std::optional<float> channel = line.number(line.arg(i));
+    if (!channel) return std::nullopt;
+    colour.push_back(*channel);
+  }
+  return Step::expect([path = *path, property = line.arg(1), colour](
+                          ScenarioRun&, GameSession& game) -> Verdict {
+    const std::string expected = numbersText(colour);
+    const Located<Renderer> found = locate<Renderer>(game.runtime(), path, "Renderer");
+    if (!found) return {false, expected, found.missing};
+    for (const Material* material : found.component->drawnMaterials()) {
+      if (!material->hasColor(property)) continue;
+      const glm::vec4 actual = material->color(property);
+      const std::vector<float> numbers{actual.r, actual.g, actual.b, actual.a};
+      bool held = true;
+      for (std::size_t i = 0; i < 4; ++i) held = held && nearlyEqual(numbers[i], colour[i], kFieldTolerance);
+      return {held, expected, numbersText(numbers) + " (" + material->name() + ")"};
+    }
+    return {false, expected, "no material of " + quoteText(path) + " has " + property + " set"};
+  });
+}
+
 std::optional<Step> expectEnabled(VerbLine& line) {
   if (!line.counts(2, 2)) return std::nullopt;
   const KindInfo* kind = line.kind(line.arg(0));
@@ -440,6 +589,10 @@ std::optional<Step> expectEnabled(VerbLine& line) {
 
 }  // namespace
 
+std::optional<Step> parseSetValue(VerbLine& line) {
+  return setValue(line);
+}
+
 VerbGroup objectVerbs() {
   constexpr std::string_view kObjectForm = "expect active|inactive|absent OBJECT";
   constexpr std::string_view kObjectMeaning = "an object shown, hidden or not there";
@@ -450,6 +603,8 @@ VerbGroup objectVerbs() {
               {"call", "call KIND.OPERATION [ARG]", "an operation of the first component of KIND",
                call},
               {"tap", "tap OBJECT", "a player's click on the Button on OBJECT", tap},
+              {"remove", "remove OBJECT", "removes OBJECT from the scene, as the game does",
+               remove},
           },
       .expectations =
           {
@@ -470,6 +625,8 @@ VerbGroup objectVerbs() {
                expectField},
               {"value", "expect value OBJECT KIND.FIELD VALUE",
                "a field of the KIND on OBJECT; references by name or path, or none", expectValue},
+              {"material", "expect material OBJECT PROPERTY R G B A",
+               "a colour of the materials of the Renderer on OBJECT", expectMaterial},
               {"enabled", "expect enabled KIND true|false", "whether the first KIND is enabled",
                expectEnabled},
           },

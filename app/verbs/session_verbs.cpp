@@ -2,16 +2,23 @@
 // network's answer (choices that hold for every session of the run), loading
 // scenes, quitting, and running frames.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include <memory>
+
+#include "app/content_check.h"
 #include "app/game_session.h"
+#include "app/text_file.h"
 #include "app/timeline.h"
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
 #include "engine/core/runtime/quoted_name.h"
+#include "engine/core/scenes/content.h"
+#include "engine/core/scenes/scene_file.h"
 
 namespace tervanel {
 
@@ -158,8 +165,62 @@ std::optional<Step> reward(VerbLine& line) {
   });
 }
 
+// A scene file of the script's own: "FILE.json", relative to the script's
+// folder and inside it. Read, parsed and checked as the script is; the scene
+// takes the file's name without ".json".
+std::optional<Step> loadFixture(VerbLine& line) {
+  const std::string& word = line.arg(0);
+  const std::filesystem::path relative(word);
+  const std::filesystem::path normal = relative.lexically_normal();
+  if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
+    return line.fail("\"" + word + "\" is an absolute path; a scene file is named from the "
+                     "script's folder");
+  }
+  if (normal.empty() || *normal.begin() == "..") {
+    return line.fail("\"" + word + "\" leaves the script's folder");
+  }
+  const std::string name = normal.stem().string();
+  if (!ContentLibrary::isValidName(name)) {
+    return line.fail("\"" + word +
+                     "\" is not a usable scene name (letters, digits, _ and - before .json)");
+  }
+  const std::filesystem::path file = line.scriptFolder() / normal;
+  // A link inside the folder must not lead out of it either.
+  std::error_code folderFault;
+  std::error_code targetFault;
+  const std::filesystem::path folder = std::filesystem::weakly_canonical(
+      std::filesystem::absolute(line.scriptFolder(), folderFault), folderFault);
+  const std::filesystem::path target = std::filesystem::weakly_canonical(
+      std::filesystem::absolute(file, targetFault), targetFault);
+  const bool inside = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end())
+                          .first == folder.end();
+  if (!folderFault && !targetFault && !inside) {
+    return line.fail("\"" + word + "\" leads out of the script's folder, to " + target.string());
+  }
+  std::string text;
+  std::string why;
+  if (!readTextFile(file, text, &why)) {
+    return line.fail("the scene file " + file.string() + " cannot be read: " + why);
+  }
+  std::vector<std::string> faults;
+  std::optional<SceneDescription> parsed =
+      parseSceneFile(file.string(), text, line.context().registry, faults);
+  if (parsed) faults = checkFixtureScene(*parsed, line.context().content);
+  if (!faults.empty()) {
+    std::string all;
+    for (const std::string& fault : faults) all += (all.empty() ? "" : "; ") + fault;
+    return line.fail("the scene file is faulty: " + all);
+  }
+  auto description = std::make_shared<const SceneDescription>(std::move(*parsed));
+  return Step::inGame([name, description](ScenarioRun&, GameSession& game) -> StepOutcome {
+    game.runtime().activateScene(name, *description);
+    return {};
+  });
+}
+
 std::optional<Step> load(VerbLine& line) {
   if (!line.counts(1, 1)) return std::nullopt;
+  if (line.arg(0).ends_with(".json")) return loadFixture(line);
   const std::optional<std::string> scene = line.sceneName(line.arg(0));
   if (!scene) return std::nullopt;
   return Step::inGame([scene = *scene](ScenarioRun& run, GameSession& game) -> StepOutcome {
@@ -252,7 +313,8 @@ VerbGroup sessionVerbs() {
                "the network, language, memory or screen size, as the game sees them", device},
               {"reward", "reward grant|decline", "how the ad network answers rewarded videos",
                reward},
-              {"load", "load SCENE", "loads a scene", load},
+              {"load", "load SCENE|FILE.json",
+               "loads a scene of the content, or a scene file beside the script", load},
               {"quit", "quit", "ends the game in order (a later step restarts it)", quit},
               {"frametime", "frametime S", "real seconds a frame takes: 0.001 to 1 (1/60)",
                frametime},

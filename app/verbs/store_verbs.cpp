@@ -25,6 +25,14 @@ std::int32_t stored(GameSession& game, bool plain, const std::string& key) {
 }
 
 std::optional<Step> set(VerbLine& line) {
+  if (line.argCount() > 0 && line.arg(0) == "value") {
+    line.begin(kSetValueForm, line.firstArg());
+    return parseSetValue(line);
+  }
+  if (line.argCount() > 0 && line.arg(0) != "plain" && line.arg(0) != "protected") {
+    return line.fail("\"" + line.arg(0) + "\" is neither plain nor protected (nor value, for " +
+                     std::string(kSetValueForm) + ")");
+  }
   if (!line.counts(3, 3)) return std::nullopt;
   const std::optional<bool> plain = plainStore(line, line.arg(0));
   if (!plain) return std::nullopt;
@@ -98,7 +106,8 @@ VerbGroup storeVerbs() {
       .title = "Stores",
       .steps =
           {
-              {"set", "set plain|protected KEY VALUE", "writes a stored value", set},
+              {"set", "set plain|protected KEY VALUE",
+               "writes a stored value (set value: a component's field, see Objects)", set},
               {"save", "save", "saves the stores", save},
               {"show", "show plain|protected KEY", "notes a stored value on the timeline", show},
           },

@@ -211,6 +211,11 @@ struct VerbGroup {
   void (*sessionEnded)(ScenarioRun& run, GameSession& game) = nullptr;
 };
 
+// "set value OBJECT KIND.FIELD VALUE", which shares its verb with the
+// stores' "set plain|protected KEY VALUE" and is read by the objects' group.
+inline constexpr std::string_view kSetValueForm = "set value OBJECT KIND.FIELD VALUE";
+std::optional<Step> parseSetValue(VerbLine& line);
+
 // A language by its name ("Turkish", "Unknown") or its number, 0 to 42; a
 // failed line otherwise.
 std::optional<SystemLanguage> languageArg(VerbLine& line, const std::string& word);

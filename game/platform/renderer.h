@@ -62,6 +62,9 @@ class Renderer : public Component {
   // Its own copies once made, else null: what draws it reads this without
   // making copies.
   const std::vector<Material>* ownMaterials() const { return copied_ ? &copies_ : nullptr; }
+  // The materials it draws with, in order: its own copies once made, else
+  // the shared ones. Makes no copies.
+  std::vector<const Material*> drawnMaterials() const;
 
  private:
   std::vector<Material> copies_;

@@ -108,6 +108,10 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
          {"name": "W", "position": [50, 0, 0], "components": [{"kind": "NavigationAgent"}]}]})",
        " /objects/1/components/0: object \"W\": NavigationAgent at [50, 0, 0] is not on the "
        "navigation mesh"},
+      // A script's own scene is checked with the script, as the content's are.
+      {"scenarios/fixture.txt", "load cases/offmesh.json\n",
+       "1: the scene file is faulty: " + (root / "scenarios/cases/offmesh.json").string() +
+           ": /objects/1/components/0: object \"W\": NavigationAgent at [50, 0, 0] is not on"},
       {"sprites/borders.json", R"({"panel": {"left": 4, "right": 4}})",
        " /panel: expected a sprite of the folder: no file"},
       // A picture the window would refuse to look for.
@@ -126,6 +130,9 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
        " chunk \"data\" at byte 36 claims 1000000 bytes; the file has 4 after its header"},
   };
   for (const Case& c : cases) writeFile(root / c.file, c.text);
+  writeFile(root / "scenarios/cases/offmesh.json", R"({"objects": [
+      {"name": "G", "components": [{"kind": "NavigationGround", "fields": {"size": [10, 0.2, 10]}}]},
+      {"name": "W", "position": [50, 0, 0], "components": [{"kind": "NavigationAgent"}]}]})");
   const ContentReport report = checkContent(registry, root.path());
   EXPECT_EQ(report.faults.size(), cases.size());
   for (const Case& c : cases) {

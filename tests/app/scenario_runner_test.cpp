@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -211,8 +212,56 @@ TEST_F(ScenarioRunnerTest, EachExpectationHoldsOrSaysWhatWasThere) {
       {"set protected P 0\nexpect haskey protected P true", true, ""},
       {"expect haskey protected P true", false, "false"},
       {"call Probe.Go Other\nexpect field Probe.clicks 0", false, "no Probe in the loaded scenes"},
+      // Fields written as "expect value" reads them, on the object named.
+      {"set value Canvas Probe.speed 2.5\nexpect field Probe.speed 2.5", true, ""},
+      {"set value Canvas Probe.clicks -4\nexpect value Canvas Probe.clicks -4", true, ""},
+      {"set value Canvas Probe.label \"a b\"\nexpect field Probe.label \"a b\"", true, ""},
+      {"set value Canvas Probe.size 3 -1\nexpect field Probe.size 3 -1", true, ""},
+      {"set value Canvas/Play Image.color 0 0.5 1 0.25\nexpect value Canvas/Play Image.color 0 0.5 1 0.25",
+       true, ""},
+      {"set value Canvas/Play Button.interactable false\nexpect interactable Canvas/Play false",
+       true, ""},
+      // Removed at once: the object and its children read as absent.
+      {"remove Canvas\nexpect absent Canvas/Label", true, ""},
+      {"remove Canvas/Label\nexpect active Canvas/Play", true, ""},
   };
   checkExpectations("Start", cases);
+}
+
+// `hero` names the hero's object in any verb that names an object.
+TEST_F(ScenarioRunnerTest, HeroNamesTheHerosObjectWhereverAnObjectIsNamed) {
+  checkExpectations("Arena", {
+                                 {"expect active hero", true, ""},
+                                 {"expect value hero HeroController.maxHealth 120", true, ""},
+                                 {"set value hero HeroController.maxHealth 90\nexpect maxhealth 90",
+                                  true, ""},
+                                 {"remove hero\nexpect absent Hero", true, ""},
+                             });
+  checkExpectations("Other", {{"expect active hero", false, "absent"}});
+}
+
+// A scene file beside the script is loaded as the active scene, named after
+// the file.
+TEST_F(ScenarioRunnerTest, AFixtureSceneLoadsFromTheScriptsFolder) {
+  const std::filesystem::path folder = saves.path() / "cases";
+  std::filesystem::create_directories(folder / "fixtures");
+  std::ofstream(folder / "fixtures" / "buttons.json") << kStartScene;
+  std::vector<std::string> errors;
+  const auto script =
+      parseScript((folder / "t.txt").string(),
+                  "savedir fresh\nload fixtures/buttons.json\ntap Canvas/Play\n"
+                  "expect field Probe.clicks 1\nload Other\nexpect absent Canvas\n",
+                  ScriptContext{registry, content}, errors);
+  ASSERT_TRUE(script) << errors.front();
+  Timeline timeline;
+  ScenarioRunner runner(registry, content, timeline, RunSettings{saves.path(), 0, {}, {}});
+  const RunResult result = runner.run(*script);
+  EXPECT_EQ(result.abortedBy, "");
+  EXPECT_EQ(result.passed, 2);
+  EXPECT_EQ(result.failed, 0);
+  const std::vector<std::string> lines = timeline.lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.ends_with("] scene buttons"); }));
 }
 
 TEST_F(ScenarioRunnerTest, TapClicksOnlyAShownInteractableEnabledButton) {
@@ -265,6 +314,12 @@ TEST_F(ScenarioRunnerTest, AStepThatCannotBeCarriedOutEndsTheRun) {
       {"load Start\ntap " + std::string(5000, 'C'),
        "t.txt:2: tap " + std::string(76, 'C') + "\xE2\x80\xA6: no object \"" +
            std::string(80, 'C') + "\"\xE2\x80\xA6 (5000 bytes) in the loaded scenes"},
+      {"load Start\nset value Nope Probe.speed 1",
+       "t.txt:2: set value Nope Probe.speed 1: no object \"Nope\" in the loaded scenes"},
+      {"load Start\nset value Canvas/Play Probe.speed 1",
+       "t.txt:2: set value Canvas/Play Probe.speed 1: no Probe on \"Canvas/Play\""},
+      {"load Start\nremove Canvas/Nope", "t.txt:2: remove Canvas/Nope: no object \"Canvas/Nope\""},
+      {"load Other\nremove hero", "t.txt:2: remove hero: no HeroController in the loaded scenes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

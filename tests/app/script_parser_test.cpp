@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -216,6 +218,19 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
        "\"walked\" is neither played nor skipped; expected: expect footsteps played|skipped N"},
       {"expect footsteps skipped -1", "is not a whole number of times"},
       {"expect leavewater", "missing words; expected: expect leavewater N"},
+      {"set value Canvas", "missing words; expected: set value OBJECT KIND.FIELD VALUE"},
+      {"set valeu Canvas Probe.speed 1",
+       "\"valeu\" is neither plain nor protected (nor value, for set value OBJECT"},
+      {"set value Canvas Probe.sped 1", "Probe has no field \"sped\" (it has clicks, bumps"},
+      {"set value Canvas Probe.speed fast", "\"fast\" is not a number"},
+      {"set value Canvas Probe.size 1", "Probe.size holds 2 numbers; give them one by one"},
+      {"set value Canvas/Play Image.color 1 1 1 2",
+       "\"2\" is not a colour channel from 0 to 1; expected: set value OBJECT KIND.FIELD VALUE"},
+      {"remove", "missing words; expected: remove OBJECT"},
+      {"remove Canvas Play", "unexpected \"Play\"; expected: remove OBJECT"},
+      {"expect material Torch _EmissionColor 1 1 1",
+       "missing words; expected: expect material OBJECT PROPERTY R G B A"},
+      {"expect material Torch _EmissionColor 1 1 x 1", "\"x\" is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -262,6 +277,51 @@ TEST_F(ScriptParserTest, AByteOrderMarkOpeningTheScriptIsSkipped) {
                            "frame\""),
             std::string::npos)
       << errors[0];
+}
+
+// A scene file of the script's own is named from the script's folder and
+// must stay in it; it is read and checked with the script.
+TEST_F(ScriptParserTest, FixtureScenesStayInTheScriptsFolderAndAreChecked) {
+  app_test::TempDir root;
+  const std::filesystem::path folder = root.path() / "cases";
+  std::filesystem::create_directories(folder / "scenes");
+  const auto write = [](const std::filesystem::path& file, std::string_view text) {
+    std::ofstream(file) << text;
+  };
+  write(folder / "scenes" / "good.json", kStartScene);
+  write(folder / "bad.json", R"({"objects": [{"name": "A", "components": [{"kind": "Nope"}]}]})");
+  write(root.path() / "outside.json", kOtherScene);
+  std::filesystem::create_symlink(root.path() / "outside.json", folder / "link.json");
+  struct Case {
+    std::string word;
+    std::string message;  // empty: the line is sound
+  };
+  const std::vector<Case> cases = {
+      {"scenes/good.json", ""},
+      {"scenes/../scenes/good.json", ""},
+      {"../outside.json", "\"../outside.json\" leaves the script's folder"},
+      {"scenes/../../outside.json", "leaves the script's folder"},
+      {(root.path() / "outside.json").string(), "is an absolute path"},
+      {"link.json", "\"link.json\" leads out of the script's folder"},
+      {"missing.json", "cannot be read"},
+      {"bad.json", "the scene file is faulty: " + (folder / "bad.json").string() +
+                       ": /objects/0/components/0"},
+      {"bad name.json", "is not a usable scene name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    std::vector<std::string> errors;
+    const std::string origin = (folder / "t.txt").string();
+    parseScript(origin, "frame\nload " + quoteText(c.word) + "\n",
+                ScriptContext{registry, content}, errors);
+    if (c.message.empty()) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(origin + ":2: ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+  }
 }
 
 TEST_F(ScriptParserTest, EveryFaultOfTheScriptIsReported) {

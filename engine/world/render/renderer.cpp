@@ -75,6 +75,16 @@ std::vector<Material>& Renderer::materials() {
   return copies_;
 }
 
+std::vector<const Material*> Renderer::drawnMaterials() const {
+  std::vector<const Material*> result;
+  if (copied_) {
+    for (const Material& copy : copies_) result.push_back(&copy);
+    return result;
+  }
+  for (const Material* shared : sharedMaterials()) result.push_back(shared);
+  return result;
+}
+
 void FireEffect::onStart() {
   renderer_ = sceneObject().getComponent<Renderer>();
   if (!renderer_) {
