@@ -5,13 +5,13 @@
 #include <system_error>
 
 #include "app/content_check.h"
+#include "app/register_all.h"
 #include "app/scenario_runner.h"
 #include "app/script.h"
 #include "app/text_file.h"
 #include "app/timeline.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
 #include "game/platform/registry.h"
-#include "game/register_components.h"
 
 namespace tervanel {
 

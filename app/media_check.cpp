@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/audio/wav_header.h"
-#include "engine/canvas/interface_picture.h"
+#include "engine/world/audio/wav_header.h"
+#include "engine/interface/canvas/interface_picture.h"
 
 namespace tervanel {
 

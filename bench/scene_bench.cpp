@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "engine/scenes/scene_file.h"
+#include "engine/core/scenes/scene_file.h"
 
 namespace tervanel {
 namespace {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "engine/core/scheduler.h"
+#include "engine/core/runtime/scheduler.h"
 
 namespace tervanel {
 namespace {

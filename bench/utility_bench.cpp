@@ -11,10 +11,10 @@
 #include <string>
 
 #include "bench/bench_world.h"
-#include "engine/canvas/capture_settings.h"
-#include "engine/canvas/interface_layout.h"
-#include "engine/canvas/interface_picture.h"
-#include "engine/device/device.h"
+#include "engine/interface/canvas/capture_settings.h"
+#include "engine/interface/canvas/interface_layout.h"
+#include "engine/interface/canvas/interface_picture.h"
+#include "engine/device/system/device.h"
 #include "game/frontend/screenshot_key.h"
 #include "game/platform/log.h"
 #include "game/platform/screen_capture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas/nine_slice.h"
+#include "engine/interface/canvas/nine_slice.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

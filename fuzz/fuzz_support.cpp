@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "game/register_components.h"
+#include "app/register_all.h"
 
 namespace tervanel::fuzz {
 

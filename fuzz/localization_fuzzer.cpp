@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/localization/localization_table.h"
+#include "engine/interface/localization/localization_table.h"
 #include "fuzz/fuzz_support.h"
 #include "game/platform/localization.h"
 

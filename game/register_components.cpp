@@ -1,10 +1,5 @@
 #include "game/register_components.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "game/equipment/control_layout_switch.h"
 #include "game/equipment/hero_viewer.h"
 #include "game/equipment/shop_panel.h"
@@ -25,20 +20,7 @@
 #include "game/frontend/volume.h"
 #include "game/missions/mission.h"
 #include "game/missions/mission_menu.h"
-#include "game/platform/animation.h"
-#include "game/platform/audio.h"
-#include "game/platform/character.h"
-#include "game/platform/items.h"
-#include "game/platform/joystick.h"
-#include "game/platform/light.h"
-#include "game/platform/localization.h"
-#include "game/platform/menu_screen.h"
-#include "game/platform/navigation.h"
-#include "game/platform/physics.h"
 #include "game/platform/registry.h"
-#include "game/platform/renderer.h"
-#include "game/platform/riding.h"
-#include "game/platform/widgets.h"
 #include "game/progress/arrow_manager.h"
 #include "game/progress/earn_gold.h"
 #include "game/progress/ending_buttons.h"
@@ -69,22 +51,7 @@
 
 namespace tervanel {
 
-void registerAllComponents(Registry& registry) {
-  registerWidgets(registry);
-  registerCharacterKit(registry);
-  registerNpcController(registry);
-  registerMeleeInput(registry);
-  registerPhysicsKit(registry);
-  registerItemManager(registry);
-  registerRidingKits(registry);
-  registerAnimation(registry);
-  registerLights(registry);
-  registerRenderers(registry);
-  registerAudio(registry);
-  registerLocalization(registry);
-  registerJoystick(registry);
-  registerMenuScreen(registry);
-  registerNavigation(registry);
+void registerGameComponents(Registry& registry) {
   // Progress and player state.
   registerLoadScene(registry);
   registerLoadingScreen(registry);
@@ -137,12 +104,6 @@ void registerAllComponents(Registry& registry) {
   registerLocalizedLabel(registry);
   registerLocalizationDropdown(registry);
   registerTabletLayoutFit(registry);
-  // A registration fault is one of the build: no start goes on with it.
-  const std::vector<std::string> faults = registry.verify();
-  for (const std::string& fault : faults) {
-    std::fprintf(stderr, "tervanel: component registry: %s\n", fault.c_str());
-  }
-  if (!faults.empty()) std::abort();
 }
 
 }  // namespace tervanel

@@ -13,9 +13,10 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
+#include "engine/world/character/hero_actions.h"
+#include "engine/world/horse/horse.h"
 #include "game/platform/animator.h"
 #include "game/platform/hero_actions.h"
-#include "game/platform/horse.h"
 #include "game/platform/riding.h"
 
 namespace tervanel {

@@ -104,6 +104,7 @@ class Component {
  private:
   friend class Runtime;
   friend class PhysicsSystem;  // reports contacts
+  friend class SceneObject;    // finds components by their kind's face
 
   // The flags first, beside the virtual table pointer: the frame loops read
   // both, and so touch one cache line per component.

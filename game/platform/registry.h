@@ -9,7 +9,17 @@
 //         .field("UseLevelSystem", &LoadScene::UseLevelSystem)
 //         .operation("ChangeToScene", &LoadScene::ChangeToScene);
 //   }
+//
+// A kind the engine implements is registered by its concrete class and
+// names the face the game knows it by, so that the game's lookups by type
+// (getComponent<Button>, findFirst<Button>, Ref<Button> fields) find it. Its
+// fields and operations may be named through the face's members:
+//
+//   registry.kind<ButtonWidget>("Button")
+//       .face<Button>()
+//       .field("interactable", &Button::interactable);
 
+#include <cassert>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -104,7 +114,8 @@ struct StaticOperationInfo {
 
 struct KindInfo {
   std::string name;
-  std::type_index type = typeid(void);
+  std::type_index type = typeid(void);  // the class created
+  std::type_index face = typeid(void);  // the class the game knows it by, if another
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
@@ -113,6 +124,10 @@ struct KindInfo {
   const FieldInfo* findField(std::string_view fieldName) const;
   const OperationInfo* findOperation(std::string_view operationName) const;
   const StaticOperationInfo* findStaticOperation(std::string_view operationName) const;
+  // Whether a lookup by `lookedUp` means this kind: its class or its face.
+  bool is(std::type_index lookedUp) const {
+    return type == lookedUp || (face != typeid(void) && face == lookedUp);
+  }
 };
 
 namespace detail {
@@ -219,8 +234,19 @@ class KindBuilder {
   explicit KindBuilder(KindInfo& info, std::vector<std::string>* problems = nullptr)
       : info_(info), problems_(problems) {}
 
-  template <class M>
-  KindBuilder& field(std::string name, M C::*member) {
+  // The class the game looks the kind up by: a base of C, abstract as a rule.
+  template <class F>
+  KindBuilder& face() {
+    static_assert(std::is_base_of_v<Component, F> && std::is_base_of_v<F, C> &&
+                  !std::is_same_v<F, C>);
+    assert(info_.face == typeid(void) && "a kind has one face");
+    info_.face = typeid(F);
+    return *this;
+  }
+
+  // A member of C or of one of its bases (its face).
+  template <class M, class B>
+  requires std::is_base_of_v<B, C> KindBuilder& field(std::string name, M B::*member) {
     if (!fresh("field", info_.findField(name), name)) return *this;
     FieldInfo field;
     field.name = std::move(name);
@@ -239,8 +265,9 @@ class KindBuilder {
   // A field read and set through the component's accessors: a value derived
   // from others, such as a rectangle's edge offsets. Scene files set it in
   // the order written, among the other fields.
-  template <class M>
-  KindBuilder& property(std::string name, M (C::*get)() const, void (C::*set)(M)) {
+  template <class M, class B>
+  requires std::is_base_of_v<B, C> KindBuilder& property(std::string name, M (B::*get)() const,
+                                                         void (B::*set)(M)) {
     static_assert(detail::FieldTraits<M>::type != FieldType::ComponentRef &&
                   detail::FieldTraits<M>::type != FieldType::ComponentRefList);
     if (!fresh("field", info_.findField(name), name)) return *this;
@@ -340,6 +367,7 @@ class Registry {
   }
 
   const KindInfo* find(std::string_view name) const;
+  // The kind of that class or face.
   const KindInfo* find(std::type_index type) const;
   const std::vector<std::unique_ptr<KindInfo>>& kinds() const { return kinds_; }
 

@@ -14,6 +14,4 @@ struct WeaponFlags {
   bool Swimmming = false;  // the hero or the mount is in water
 };
 
-void registerRidingKits(Registry& registry);
-
 }  // namespace tervanel

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app_test_support.h"
-#include "engine/store/save_container.h"
+#include "engine/core/store/save_container.h"
 #include "game/platform/log.h"
 
 namespace tervanel {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "engine/register_kits.h"
 #include "game/platform/navigation.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"

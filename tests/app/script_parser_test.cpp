@@ -9,7 +9,7 @@
 #include "app/text_file.h"
 #include "app/verbs/verb_table.h"
 #include "app_test_support.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/play_session.h"
-#include "engine/device/headless_input.h"
+#include "engine/device/system/headless_input.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {

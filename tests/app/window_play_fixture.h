@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "app/play_session.h"
-#include "engine/ui/interface_hit.h"
+#include "engine/interface/ui/interface_hit.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
 #include "game/platform/widgets.h"

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "engine/scenes/content.h"
-#include "engine/services/headless_ads.h"
-#include "engine/services/stand_ins.h"
-#include "engine/store/memory_stores.h"
-#include "engine/core/runtime.h"
+#include "app/register_all.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/core/scenes/content.h"
+#include "engine/device/services/headless_ads.h"
+#include "engine/device/services/stand_ins.h"
+#include "engine/core/store/memory_stores.h"
 #include "game/platform/device.h"
 #include "game/platform/registry.h"
-#include "game/register_components.h"
 
 namespace tervanel::testing {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/world/horse/horse.h"
 #include "game/game_fixture.h"
-#include "game/platform/horse.h"
 #include "game/platform/scene_object.h"
 
 namespace tervanel {

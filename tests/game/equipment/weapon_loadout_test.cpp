@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/character/hero_actions.h"
+#include "engine/world/horse/horse.h"
 #include "game/game_fixture.h"
 #include "game/platform/animator.h"
 #include "game/platform/hero_actions.h"

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas/capture_settings.h"
-#include "engine/canvas/interface_picture.h"
-#include "engine/core/runtime.h"
-#include "engine/device/device.h"
-#include "engine/input/keyboard_state.h"
-#include "engine/scenes/content.h"
-#include "engine/services/stand_ins.h"
-#include "engine/store/memory_stores.h"
+#include "app/register_all.h"
+#include "engine/interface/canvas/capture_settings.h"
+#include "engine/interface/canvas/interface_picture.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/device/system/device.h"
+#include "engine/device/input/keyboard_state.h"
+#include "engine/core/scenes/content.h"
+#include "engine/device/services/stand_ins.h"
+#include "engine/core/store/memory_stores.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
-#include "game/register_components.h"
 #include "support/temp_dir.h"
 
 namespace tervanel {

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
-#include "engine/device/device.h"
-#include "engine/scenes/content.h"
-#include "engine/services/stand_ins.h"
-#include "engine/store/memory_stores.h"
+#include "app/register_all.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/device/system/device.h"
+#include "engine/core/scenes/content.h"
+#include "engine/device/services/stand_ins.h"
+#include "engine/core/store/memory_stores.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/stores.h"
-#include "game/register_components.h"
 
 namespace tervanel::testing {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/interface/ui/joystick.h"
 #include "game/frontend/frontend_fixture.h"
 #include "game/frontend/tablet_layout_fit.h"
-#include "game/platform/joystick.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 

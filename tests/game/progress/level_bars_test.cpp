@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
-#include "engine/scenes/content.h"
-#include "engine/services/headless_ads.h"
-#include "engine/services/headless_analytics.h"
-#include "engine/services/stand_ins.h"
-#include "engine/store/memory_stores.h"
+#include "app/register_all.h"
+#include "engine/world/character/character.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/core/scenes/content.h"
+#include "engine/device/services/headless_ads.h"
+#include "engine/device/services/headless_analytics.h"
+#include "engine/device/services/stand_ins.h"
+#include "engine/core/store/memory_stores.h"
 #include "game/platform/character.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
-#include "game/register_components.h"
 
 namespace tervanel {
 namespace {
@@ -433,7 +434,7 @@ TEST_F(LevelBarsTest, WithoutMoneyTheLevelStillCompletesButPaysNothing) {
 TEST_F(LevelBarsTest, MissingHeroIsSearchedAgainAndItsBarFollowsFromTheNextUpdate) {
   load("Level5", LevelOptions{{}, false, true});
   ObjectHandle arrived = runtime.createObject("Hero");
-  Ref<HeroController> controller = arrived->addComponent<HeroController>();
+  Ref<HeroController> controller(arrived->addComponent<HeroCharacter>());
   controller->ChangeHealth(50.0f);
   bari().AddExperience();
   EXPECT_EQ(bari().Player, arrived);

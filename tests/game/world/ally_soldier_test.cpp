@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/character/character.h"
+#include "engine/world/character/damage_on_contact.h"
 #include "game/game_fixture.h"
 #include "game/platform/animation.h"
 #include "game/platform/audio.h"
@@ -361,7 +363,7 @@ TEST_F(AllySoldierScheduleTest, TheOpenedStrikeBoxHurtsTheEnemyThroughDamageOnCo
   body->radius = 0.4f;
   body->center = {0, 0.9f, 0};
   orc->addComponent(std::move(body));
-  Ref<HealthComponent> health(orc->addComponent(std::make_unique<HealthComponent>()));
+  Ref<HealthComponent> health(orc->addComponent(std::make_unique<CreatureHealth>()));
 
   through(1.95);
   EXPECT_EQ(health->CurrentHealth(), 100.0f);

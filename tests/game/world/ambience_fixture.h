@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/device/headless_input.h"
-#include "engine/physics/physics_fixture.h"
+#include "engine/device/system/headless_input.h"
+#include "engine/world/physics/physics_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/animation.h"
 #include "game/platform/light.h"
 #include "game/platform/renderer.h"

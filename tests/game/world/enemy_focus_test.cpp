@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/character/melee_input.h"
 #include "game/game_fixture.h"
 #include "game/platform/character.h"
 #include "game/platform/scene_object.h"

@@ -1,0 +1,87 @@
+#include "engine/interface/ui/interface_hit.h"
+
+#include <algorithm>
+
+#include "engine/core/runtime/runtime.h"
+#include "engine/interface/ui/pointer_input.h"
+#include "game/platform/scene_object.h"
+
+namespace tervanel {
+
+namespace {
+
+bool interactableControl(const SceneObject& object) {
+  // A control the scene has not placed (no rectangle of its own) would cover
+  // its whole parent and swallow every tap there: it is not tapped.
+  if (!object.getComponent<RectTransform>()) return false;
+  if (const Button* button = object.getComponent<Button>().get()) {
+    if (button->enabled() && button->interactable) return true;
+  }
+  if (const Toggle* toggle = object.getComponent<Toggle>().get()) {
+    if (toggle->enabled() && toggle->interactable) return true;
+  }
+  if (const Slider* slider = object.getComponent<Slider>().get()) {
+    if (slider->enabled() && slider->interactable) return true;
+  }
+  if (const Dropdown* dropdown = object.getComponent<Dropdown>().get()) {
+    if (dropdown->enabled() && dropdown->interactable) return true;
+  }
+  return false;
+}
+
+bool holds(const RectTransform::Rect& rect, glm::vec2 point) {
+  return point.x >= rect.min.x && point.x < rect.max.x && point.y >= rect.min.y &&
+         point.y < rect.max.y;
+}
+
+}  // namespace
+
+RectTransform::Rect screenRectOf(const SceneObject& object, glm::vec2 screen) {
+  const SceneObject* parent = object.parent().get();
+  const RectTransform::Rect outer =
+      parent ? screenRectOf(*parent, screen) : RectTransform::Rect{glm::vec2(0.0f), screen};
+  const RectTransform* rect = object.getComponent<RectTransform>().get();
+  RectTransform::Rect own = rect ? rect->rectIn(outer) : outer;
+  const glm::vec2 pivotFraction = rect ? rect->pivot : glm::vec2(0.5f);
+  const glm::vec2 pivot = own.min + (own.max - own.min) * pivotFraction;
+  const glm::vec2 scale(object.transform().scale.x, object.transform().scale.y);
+  own.min = pivot + (own.min - pivot) * scale;
+  own.max = pivot + (own.max - pivot) * scale;
+  return own;
+}
+
+ObjectHandle controlAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen) {
+  const SceneObject* best = nullptr;
+  runtime.forEachObject([&](SceneObject& object) {
+    if (!object.activeInHierarchy() || !interactableControl(object)) return true;
+    if (!holds(screenRectOf(object, screen), point)) return true;
+    // Scene order puts children after parents and later siblings after
+    // earlier ones; an explicit order (canvases, kept roots) overrides it.
+    if (!best || drawnOrder(object, *best) != DrawnOrder::Below) best = &object;
+    return true;
+  });
+  return best ? best->handle() : ObjectHandle{};
+}
+
+bool tapAt(Runtime& runtime, glm::vec2 point, glm::vec2 screen) {
+  const ObjectHandle hit = controlAt(runtime, point, screen);
+  SceneObject* object = hit.get();
+  if (!object) return false;
+  if (Button* button = object->getComponent<Button>().get()) return button->click();
+  if (Toggle* toggle = object->getComponent<Toggle>().get()) return toggle->click();
+  if (Slider* slider = object->getComponent<Slider>().get()) {
+    const RectTransform::Rect rect = screenRectOf(*object, screen);
+    const float width = rect.max.x - rect.min.x;
+    const float fraction =
+        width > 0.0f ? std::clamp((point.x - rect.min.x) / width, 0.0f, 1.0f) : 0.0f;
+    return slider->drag(slider->minValue + fraction * (slider->maxValue - slider->minValue));
+  }
+  if (Dropdown* dropdown = object->getComponent<Dropdown>().get()) {
+    if (dropdown->options.empty()) return false;
+    const int next = (dropdown->value + 1) % static_cast<int>(dropdown->options.size());
+    return dropdown->choose(next);
+  }
+  return false;
+}
+
+}  // namespace tervanel
