@@ -67,12 +67,15 @@ struct Fixture {
     for (int i = 0; i < kPlainKeys; ++i) {
       plainKeys.push_back("Mission" + std::to_string(i) + "Stars");
     }
-    // Bytes one full save adds to the write-ahead log.
+    // Bytes one full save adds to the write-ahead log, once both of each
+    // store's rows exist (the first save of each row inserts it).
     writeAll(1);
+    container->save();
+    writeAll(2);
     container->save();
     std::error_code ec;
     const auto before = std::filesystem::file_size(logOf(*container), ec);
-    writeAll(2);
+    writeAll(3);
     container->save();
     bytesPerSave =
         static_cast<std::size_t>(std::filesystem::file_size(logOf(*container), ec) - before);

@@ -32,13 +32,14 @@ static_assert(SaveDatabase::kFormatVersion == save_format::kCurrentVersion);
 constexpr int kBusyTimeoutMs = 200;
 
 constexpr const char* kPutSql =
-    "INSERT INTO stores(id, store, key_check, records, checksum) VALUES (?1, ?2, ?3, ?4, ?5)"
-    " ON CONFLICT(id) DO UPDATE SET key_check = excluded.key_check, records = excluded.records,"
-    " checksum = excluded.checksum";
+    "INSERT INTO stores(id, store, generation, key_check, records, checksum)"
+    " VALUES (?1, ?2, ?6, ?3, ?4, ?5) ON CONFLICT(id) DO UPDATE SET"
+    " generation = excluded.generation, key_check = excluded.key_check,"
+    " records = excluded.records, checksum = excluded.checksum";
 // What a save runs once the row exists: a direct update by row id, cheaper
 // than the insert that turns into one.
 constexpr const char* kUpdateSql =
-    "UPDATE stores SET key_check = ?3, records = ?4, checksum = ?5 WHERE id = ?1";
+    "UPDATE stores SET generation = ?6, key_check = ?3, records = ?4, checksum = ?5 WHERE id = ?1";
 constexpr const char* kNow = "strftime('%Y-%m-%dT%H:%M:%SZ', 'now')";
 
 // Errors that mean the file is not a usable save of ours, as opposed to one we
@@ -179,19 +180,26 @@ std::optional<Failure> checkFile(sqlite3* db, int version, const std::filesystem
   return std::nullopt;
 }
 
-int putOlderStore(sqlite3* db, std::int64_t id, const char* store,
-                  const save_format::OlderStore& older, const std::filesystem::path& file,
-                  std::vector<std::string>& warnings) {
-  const std::span<const unsigned char> noKey;
+// A store of an older file becomes the first generation of its store, or,
+// when damaged, a row of set_aside as found.
+int putOlderStore(sqlite3* db, std::int64_t id, const save_format::OlderStore& older,
+                  const std::filesystem::path& file, std::vector<std::string>& warnings) {
+  const std::string_view store = older.store;
+  const std::span<const unsigned char> keyCheck = older.keyCheck;
   if (older.damage.empty()) {
-    const RowChecksum checksum = rowChecksum(store, noKey, older.bytes);
-    return runWith(db, kPutSql, {id, std::string_view(store), noKey, older.bytes, checksum});
+    constexpr std::int64_t kFirstGeneration = 1;
+    const RowChecksum checksum =
+        slotChecksum(store, id, kFirstGeneration, keyCheck, older.bytes);
+    return runWith(db, kPutSql,
+                   {id, store, keyCheck, older.bytes, checksum, kFirstGeneration});
   }
   const std::string why = "damaged: " + older.damage;
   const std::string sql =
       std::string("INSERT INTO set_aside(store, key_check, records, checksum,") +
-      " why, moved_at) VALUES (?1, x'', ?2, x'', ?3, " + kNow + ")";
-  const int rc = runWith(db, sql.c_str(), {std::string_view(store), older.bytes, why});
+      " why, moved_at) VALUES (?1, ?2, ?3, ?4, ?5, " + kNow + ")";
+  const std::span<const unsigned char> checksum = older.checksum;
+  const int rc = runWith(db, sql.c_str(), {store, keyCheck, older.bytes, checksum,
+                                           std::string_view(why)});
   if (rc == SQLITE_OK) {
     warnings.push_back("The " + std::string(store) + " store in " + file.string() +
                        " is damaged (" + older.damage + "); moved it to table set_aside of that" +
@@ -215,17 +223,21 @@ std::optional<Failure> convert(sqlite3* db, int version, const std::filesystem::
   rc = save_format::readOlderStores(db, version, older);
   if (rc != SQLITE_OK) return abandon(failure(db, rc, file, "its tables cannot be read"));
 
-  const std::string setUp = std::string("DROP TABLE IF EXISTS plain; DROP TABLE IF EXISTS") +
-                            " protected;" + save_format::createTablesSql();
+  // Format 2's set_aside is this format's too and stays as it is.
+  const std::string setUp =
+      version == 2 ? std::string("DROP TABLE stores;") + save_format::createStoresTableSql()
+                   : std::string("DROP TABLE IF EXISTS plain; DROP TABLE IF EXISTS protected;") +
+                         save_format::createTablesSql();
   rc = exec(db, setUp.c_str());
   std::vector<std::string> warnings;
   if (rc == SQLITE_OK && older.plain) {
-    rc = putOlderStore(db, save_format::kPlainRowId, save_format::kPlainStore, *older.plain, file,
-                       warnings);
+    rc = putOlderStore(db, save_format::kPlainRowId, *older.plain, file, warnings);
   }
   if (rc == SQLITE_OK && older.secure) {
-    rc = putOlderStore(db, save_format::kProtectedRowId, save_format::kProtectedStore,
-                       *older.secure, file, warnings);
+    rc = putOlderStore(db, save_format::kProtectedRowId, *older.secure, file, warnings);
+  }
+  for (const save_format::OlderStore& stray : older.strays) {
+    if (rc == SQLITE_OK) rc = putOlderStore(db, 0, stray, file, warnings);
   }
   if (rc != SQLITE_OK) return abandon(failure(db, rc, file, "cannot set up the save format"));
   const std::string when =
@@ -265,38 +277,71 @@ std::string asText(std::span<const unsigned char> bytes) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-// Reads both stores. A row that fails its checksum or cannot be read is moved
-// to set_aside, in one transaction, and its store starts empty.
+// The newest sound generation of one store as read.
+struct Newest {
+  SaveDatabase::Slot slot;
+  std::string keyCheck;
+  std::vector<StoredRow> rows;
+};
+
+// Reads both stores: each is the newest of its rows whose checksum holds. A
+// row that fails its checksum or cannot be read is moved to set_aside, in one
+// transaction, with one line; its store goes back to its other generation,
+// or starts empty when it has none.
 std::optional<Failure> readStores(sqlite3* db, const std::filesystem::path& file,
-                                  SaveDatabase::Opened& out) {
+                                  SaveDatabase::Opened& out, SaveDatabase::Slot& plainSlot,
+                                  SaveDatabase::Slot& protectedSlot) {
   struct Damaged {
     std::int64_t id;
     std::string store;
+    std::int64_t generation;  // as found, so not to be trusted
     std::string why;
   };
   std::vector<Damaged> damaged;
+  std::optional<Newest> newest[2];  // the plain store, the protected one
+  auto newestOf = [&](std::string_view store) -> std::optional<Newest>* {
+    if (store == save_format::kPlainStore) return &newest[0];
+    if (store == save_format::kProtectedStore) return &newest[1];
+    return nullptr;
+  };
   int rc = eachRow(
-      db, "SELECT id, store, key_check, records, checksum FROM stores ORDER BY id",
+      db, "SELECT id, store, generation, key_check, records, checksum FROM stores ORDER BY id",
       [&](sqlite3_stmt* s) {
         const std::int64_t id = sqlite3_column_int64(s, 0);
         const std::string store = columnText(s, 1);
-        const auto keyCheck = columnBytes(s, 2);
+        const std::int64_t generation = sqlite3_column_int64(s, 2);
+        const auto keyCheck = columnBytes(s, 3);
+        const auto records = columnBytes(s, 4);
+        const std::int64_t first = save_format::firstSlot(id);
+        const bool known =
+            (first == save_format::kPlainRowId && store == save_format::kPlainStore) ||
+            (first == save_format::kProtectedRowId && store == save_format::kProtectedStore);
         std::vector<StoredRow> rows;
         std::string problem;
-        const bool known =
-            (id == save_format::kPlainRowId && store == save_format::kPlainStore) ||
-            (id == save_format::kProtectedRowId && store == save_format::kProtectedStore);
         if (!known) {
-          damaged.push_back({id, store, "it is not a row of the game's"});
-        } else if (!readRow(store, keyCheck, columnBytes(s, 3), columnBytes(s, 4), rows, problem)) {
-          damaged.push_back({id, store, problem});
-        } else if (id == save_format::kPlainRowId) {
-          out.plainRows = std::move(rows);
+          damaged.push_back({id, store, generation, "it is not a row of the game's"});
+        } else if (!slotChecksumMatches(store, id, generation, keyCheck, records,
+                                        columnBytes(s, 5))) {
+          damaged.push_back({id, store, generation, "its checksum does not match"});
+        } else if (!readRecords(records, rows, problem)) {
+          damaged.push_back({id, store, generation, "its " + problem});
         } else {
-          out.protectedRow = SaveDatabase::ProtectedRow{asText(keyCheck), std::move(rows)};
+          std::optional<Newest>& best = *newestOf(store);
+          if (!best || generation > best->slot.generation) {
+            best = Newest{{id, generation}, asText(keyCheck), std::move(rows)};
+          }
         }
       });
   if (rc != SQLITE_OK) return failure(db, rc, file, "cannot read the stores");
+  if (newest[0]) {
+    plainSlot = newest[0]->slot;
+    out.plainRows = std::move(newest[0]->rows);
+  }
+  if (newest[1]) {
+    protectedSlot = newest[1]->slot;
+    out.protectedRow =
+        SaveDatabase::ProtectedRow{std::move(newest[1]->keyCheck), std::move(newest[1]->rows)};
+  }
 
   const std::string keptSql =
       std::string("SELECT id, key_check, records, checksum FROM set_aside WHERE store = '") +
@@ -331,9 +376,21 @@ std::optional<Failure> readStores(sqlite3* db, const std::filesystem::path& file
     if (rc != SQLITE_OK) break;
     const std::int64_t keptAs = sqlite3_last_insert_rowid(db);
     rc = runWith(db, "DELETE FROM stores WHERE id = ?1", {d.id});
-    warnings.push_back("The " + d.store + " store in " + file.string() + " is damaged (" + d.why +
-                       "); moved it to table set_aside of that file (id " + std::to_string(keptAs) +
-                       ") and started it empty");
+    const std::string moved = "moved it to table set_aside of that file (id " +
+                              std::to_string(keptAs) + ")";
+    const std::optional<Newest>* other = newestOf(d.store);
+    if (!other || !*other) {
+      warnings.push_back("The " + d.store + " store in " + file.string() + " is damaged (" +
+                         d.why + "); " + moved + " and started it empty");
+    } else if (d.generation > (*other)->slot.generation) {
+      warnings.push_back("The last save of the " + d.store + " store in " + file.string() +
+                         " is damaged (" + d.why + "); " + moved +
+                         " and went back to the save before it");
+    } else {
+      warnings.push_back("The save before the last of the " + d.store + " store in " +
+                         file.string() + " is damaged (" + d.why + "); " + moved +
+                         "; the last save is sound");
+    }
   }
   if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
   if (rc != SQLITE_OK) {
@@ -407,11 +464,14 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
                [&](sqlite3_stmt* s) { stamp = sqlite3_column_int(s, 0); });
   if (rc != SQLITE_OK) return fail(failure(connection, rc, file, "cannot read the format stamp"));
   if (version > kFormatVersion) {
-    // This build's own stamp under a higher number: the number is damaged
+    // A stamp this build knows under a higher number: the number is damaged
     // (a newer build stamps its own format). Set aside like any damage.
-    if (stamp == save_format::formatStamp(kFormatVersion)) {
+    constexpr int kFirstStamped = 2;
+    if (stamp >= save_format::formatStamp(kFirstStamped) &&
+        stamp <= save_format::formatStamp(kFormatVersion)) {
       return fail(damage("its header gives save format " + std::to_string(version) +
-                         " but carries the stamp of format " + std::to_string(kFormatVersion) +
+                         " but carries the stamp of format " +
+                         std::to_string(stamp - save_format::kFormatStampBase) +
                          ": the header is damaged"));
     }
     return fail({OpenStatus::Failed, "it was written by a newer version of the game (save format " +
@@ -440,7 +500,7 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
   if (version < kFormatVersion) {
     if (auto f = convert(connection, version, file, out)) return fail(*f);
   }
-  if (auto f = readStores(connection, file, out)) return fail(*f);
+  if (auto f = readStores(connection, file, out, db->plain_, db->protected_)) return fail(*f);
   // A file of this format written before the stamp, or whose stamp alone was
   // damaged, gets it now.
   if (stamp != save_format::formatStamp(kFormatVersion)) {
@@ -497,13 +557,18 @@ std::string SaveDatabase::lastError() const {
 }
 
 bool SaveDatabase::begin() {
+  stagedPlain_ = plain_;
+  stagedProtected_ = protected_;
   return run(begin_.get());
 }
 
-bool SaveDatabase::put(std::int64_t id, std::string_view store,
+bool SaveDatabase::put(std::int64_t firstId, std::string_view store, Slot& slot,
                        std::span<const unsigned char> keyCheck,
                        std::span<const unsigned char> records) {
-  const RowChecksum checksum = rowChecksum(store, keyCheck, records);
+  // The slot not holding the newest generation: the one before it stays.
+  const std::int64_t id = slot.id == 0 ? firstId : save_format::otherSlot(slot.id);
+  const std::int64_t generation = slot.generation + 1;
+  const RowChecksum checksum = slotChecksum(store, id, generation, keyCheck, records);
   for (sqlite3_stmt* s : {update_.get(), put_.get()}) {
     sqlite3_bind_int64(s, 1, id);
     if (s == put_.get()) {
@@ -512,44 +577,93 @@ bool SaveDatabase::put(std::int64_t id, std::string_view store,
     bindBytes(s, 3, keyCheck);
     bindBytes(s, 4, records);
     bindBytes(s, 5, checksum);
+    sqlite3_bind_int64(s, 6, generation);
     if (!run(s)) return false;
-    if (sqlite3_changes(db_) > 0) return true;
+    if (sqlite3_changes(db_) > 0) break;
   }
+  slot = {id, generation};
   return true;
 }
 
 bool SaveDatabase::putPlain(std::span<const unsigned char> records) {
-  return put(save_format::kPlainRowId, save_format::kPlainStore, {}, records);
+  return put(save_format::kPlainRowId, save_format::kPlainStore, stagedPlain_, {}, records);
 }
 
 bool SaveDatabase::putProtected(std::span<const unsigned char> keyCheck,
                                 std::span<const unsigned char> records) {
-  return put(save_format::kProtectedRowId, save_format::kProtectedStore, keyCheck, records);
+  return put(save_format::kProtectedRowId, save_format::kProtectedStore, stagedProtected_,
+             keyCheck, records);
+}
+
+bool SaveDatabase::readProtected(const char* sql, std::int64_t id, std::string& keyCheck,
+                                 std::string& records, bool& found) {
+  int rc = SQLITE_OK;
+  sqlite::Statement statement = prepare(db_, sql, rc);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(statement.get(), 1, id);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(statement.get());
+    found = rc == SQLITE_ROW;
+    if (found) {
+      keyCheck = asText(columnBytes(statement.get(), 0));
+      records = asText(columnBytes(statement.get(), 1));
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      rc = SQLITE_OK;
+    }
+  }
+  if (rc != SQLITE_OK) error_ = sqlite::failureCause(db_, rc, sqlite3_db_filename(db_, "main"));
+  return rc == SQLITE_OK;
 }
 
 bool SaveDatabase::setAsideProtected(std::int64_t& keptAs) {
-  // A row without values has nothing to keep; it is only removed.
-  const std::string sql =
-      std::string("INSERT INTO set_aside(store, key_check, records, checksum, why, moved_at)") +
-      " SELECT store, key_check, records, checksum, '" + save_format::kOtherKey + "', " + kNow +
-      " FROM stores WHERE id = 2 AND length(records) > 0";
   keptAs = 0;
-  if (!runAll(sql.c_str())) return false;
-  if (sqlite3_changes(db_) == 1) keptAs = sqlite3_last_insert_rowid(db_);
-  return runAll("DELETE FROM stores WHERE id = 2");
+  // The newest generation is kept, with the checksum rows of set_aside carry;
+  // a row without values has nothing to keep. Both generations are removed.
+  if (stagedProtected_.id != 0) {
+    std::string keyCheck;
+    std::string records;
+    bool found = false;
+    if (!readProtected("SELECT key_check, records FROM stores WHERE id = ?1", stagedProtected_.id,
+                       keyCheck, records, found)) {
+      return false;
+    }
+    if (found && !records.empty()) {
+      const RowChecksum checksum =
+          rowChecksum(save_format::kProtectedStore, bytesOf(keyCheck), bytesOf(records));
+      const std::string sql =
+          std::string("INSERT INTO set_aside(store, key_check, records, checksum, why, moved_at)") +
+          " VALUES (?1, ?2, ?3, ?4, ?5, " + kNow + ")";
+      const int rc = runWith(db_, sql.c_str(),
+                             {std::string_view(save_format::kProtectedStore), bytesOf(keyCheck),
+                              bytesOf(records), std::span<const unsigned char>(checksum),
+                              std::string_view(save_format::kOtherKey)});
+      if (rc != SQLITE_OK) {
+        error_ = sqlite::failureCause(db_, rc, sqlite3_db_filename(db_, "main"));
+        return false;
+      }
+      keptAs = sqlite3_last_insert_rowid(db_);
+    }
+  }
+  if (!runAll("DELETE FROM stores WHERE store = 'protected'")) return false;
+  stagedProtected_.id = 0;  // the generation count goes on
+  return true;
 }
 
 bool SaveDatabase::restoreProtected(std::int64_t keptId) {
-  int rc = runWith(db_,
-                   "INSERT INTO stores(id, store, key_check, records, checksum)"
-                   " SELECT 2, store, key_check, records, checksum FROM set_aside"
-                   " WHERE id = ?1 AND store = 'protected'",
-                   {keptId});
-  if (rc == SQLITE_OK && sqlite3_changes(db_) != 1) {
+  std::string keyCheck;
+  std::string records;
+  bool found = false;
+  if (!readProtected("SELECT key_check, records FROM set_aside WHERE id = ?1 AND store = "
+                     "'protected'",
+                     keptId, keyCheck, records, found)) {
+    return false;
+  }
+  if (!found) {
     error_ = "the kept protected store " + std::to_string(keptId) + " is gone";
     return false;
   }
-  if (rc == SQLITE_OK) rc = runWith(db_, "DELETE FROM set_aside WHERE id = ?1", {keptId});
+  if (!putProtected(bytesOf(keyCheck), bytesOf(records))) return false;
+  const int rc = runWith(db_, "DELETE FROM set_aside WHERE id = ?1", {keptId});
   if (rc != SQLITE_OK) {
     error_ = sqlite::failureCause(db_, rc, sqlite3_db_filename(db_, "main"));
     return false;
@@ -558,7 +672,10 @@ bool SaveDatabase::restoreProtected(std::int64_t keptId) {
 }
 
 bool SaveDatabase::commit() {
-  return run(commit_.get());
+  if (!run(commit_.get())) return false;
+  plain_ = stagedPlain_;
+  protected_ = stagedProtected_;
+  return true;
 }
 
 void SaveDatabase::rollback() {

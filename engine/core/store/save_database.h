@@ -1,8 +1,11 @@
 #pragma once
-// The SQLite file that holds both stores. Table `stores` has one row per
-// store (id 1 the plain store, id 2 the protected one), each holding the whole
-// store as records (see store_records.h) with a checksum of the row; the
-// protected row also holds the check of the key that wrote it. Table
+// The SQLite file that holds both stores. Table `stores` has two rows per
+// store, its last two saves (ids 1 and 3 the plain store, 2 and 4 the
+// protected one), each holding the whole store as records (see
+// store_records.h) with its generation number and a checksum of the row; the
+// protected rows also hold the check of the key that wrote them. A save
+// writes each changed store into its older row, so the save before stays
+// whole beside it; the store is its newest row whose checksum holds. Table
 // `set_aside` keeps rows that were damaged or written with another key; it is
 // never emptied by the game.
 //
@@ -32,7 +35,7 @@ class SaveDatabase {
  public:
   // The format this build writes; files with a higher user_version come from
   // a newer build and are left alone (see save_format.h for the older ones).
-  static constexpr int kFormatVersion = 2;
+  static constexpr int kFormatVersion = 3;
 
   struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const;
@@ -58,6 +61,12 @@ class SaveDatabase {
     ProtectedRow row;
   };
 
+  // Where a store's newest generation lies; id 0 when it has none.
+  struct Slot {
+    std::int64_t id = 0;
+    std::int64_t generation = 0;
+  };
+
   struct Opened {
     OpenStatus status = OpenStatus::Failed;
     std::unique_ptr<SaveDatabase> database;
@@ -71,7 +80,7 @@ class SaveDatabase {
 
   // Opens or creates the file and reads both stores; a store row that fails
   // its checksum or cannot be read is moved to set_aside (said in
-  // `warnings`) and that store starts empty. `vfs` names the SQLite file
+  // `warnings`) and that store is its other generation, or starts empty. `vfs` names the SQLite file
   // layer to use; empty is the default one.
   static Opened open(const std::filesystem::path& file, const std::string& vfs = {});
 
@@ -81,13 +90,14 @@ class SaveDatabase {
 
   // One transaction: begin(), the changes, then commit(). After any false the
   // caller calls rollback(); lastError() says what happened. A put replaces
-  // the store's whole row.
+  // the store's whole row: the older of its two, so the newer stays beside it.
   bool begin();
   bool putPlain(std::span<const unsigned char> records);
   bool putProtected(std::span<const unsigned char> keyCheck,
                     std::span<const unsigned char> records);
-  // Moves the protected row to set_aside as written with another key; its id
-  // there goes to `keptAs` (0 when there was no row).
+  // Moves the protected store's newest row to set_aside as written with
+  // another key and removes both of its rows; its id there goes to `keptAs`
+  // (0 when there was no row).
   bool setAsideProtected(std::int64_t& keptAs);
   // Moves a row kept in set_aside back to be the protected store.
   bool restoreProtected(std::int64_t keptId);
@@ -97,8 +107,10 @@ class SaveDatabase {
 
  private:
   explicit SaveDatabase(sqlite3* connection) : db_(connection) {}
-  bool put(std::int64_t id, std::string_view store, std::span<const unsigned char> keyCheck,
-           std::span<const unsigned char> records);
+  bool put(std::int64_t firstId, std::string_view store, Slot& slot,
+           std::span<const unsigned char> keyCheck, std::span<const unsigned char> records);
+  bool readProtected(const char* sql, std::int64_t id, std::string& keyCheck,
+                     std::string& records, bool& found);
   bool run(sqlite3_stmt* statement);
   bool runAll(const char* sql);
 
@@ -109,6 +121,10 @@ class SaveDatabase {
   Statement put_;
   Statement update_;
   std::string error_;
+  Slot plain_;  // as committed
+  Slot protected_;
+  Slot stagedPlain_;  // as the open transaction leaves them
+  Slot stagedProtected_;
 };
 
 }  // namespace tervanel

@@ -23,6 +23,12 @@ struct Entry {
 };
 
 constexpr const char* kStoresTable =
+    "CREATE TABLE stores(id INTEGER PRIMARY KEY, store TEXT NOT NULL, generation INTEGER NOT NULL,"
+    " key_check BLOB NOT NULL, records BLOB NOT NULL, checksum BLOB NOT NULL,"
+    " CHECK ((id IN (1, 3) AND store = 'plain' AND key_check = x'') OR"
+    " (id IN (2, 4) AND store = 'protected'))) STRICT";
+// Format 2's, exactly as that build created it.
+constexpr const char* kFormat2Stores =
     "CREATE TABLE stores(id INTEGER PRIMARY KEY, store TEXT NOT NULL, key_check BLOB NOT NULL,"
     " records BLOB NOT NULL, checksum BLOB NOT NULL,"
     " CHECK ((id = 1 AND store = 'plain' AND key_check = x'') OR"
@@ -64,11 +70,16 @@ Entry table(const char* name, const char* sql) {
 
 }  // namespace
 
-const char* createTablesSql() {
-  static const std::string sql = std::string(kStoresTable) + ";" + kSetAsideTable +
+const char* createStoresTableSql() {
+  static const std::string sql = std::string(kStoresTable) +
                                  ";PRAGMA user_version = " + std::to_string(kCurrentVersion) +
                                  ";PRAGMA application_id = " +
                                  std::to_string(formatStamp(kCurrentVersion)) + ";";
+  return sql.c_str();
+}
+
+const char* createTablesSql() {
+  static const std::string sql = std::string(kSetAsideTable) + ";" + createStoresTableSql();
   return sql.c_str();
 }
 
@@ -95,6 +106,9 @@ std::string schemaProblem(sqlite3* db, int version, int& rc) {
     case 1:
       return compareExactly(entries,
                             {table("plain", kFormat1Plain), table("protected", kFormat1Protected)});
+    case 2:
+      return compareExactly(entries,
+                            {table("set_aside", kSetAsideTable), table("stores", kFormat2Stores)});
     case kCurrentVersion:
       return compareExactly(entries,
                             {table("set_aside", kSetAsideTable), table("stores", kStoresTable)});
@@ -104,10 +118,44 @@ std::string schemaProblem(sqlite3* db, int version, int& rc) {
 }
 
 int readOlderStores(sqlite3* db, int version, OlderStores& out) {
+  if (version == 2) {
+    return eachRow(
+        db, "SELECT id, store, key_check, records, checksum FROM stores ORDER BY id",
+        [&](sqlite3_stmt* s) {
+          OlderStore found;
+          const std::int64_t id = sqlite3_column_int64(s, 0);
+          found.store = columnText(s, 1);
+          const auto keyCheck = columnBytes(s, 2);
+          const auto bytes = columnBytes(s, 3);
+          const auto checksum = columnBytes(s, 4);
+          found.keyCheck.assign(keyCheck.begin(), keyCheck.end());
+          found.bytes.assign(bytes.begin(), bytes.end());
+          found.checksum.assign(checksum.begin(), checksum.end());
+          const bool plain = id == kPlainRowId && found.store == kPlainStore;
+          const bool secure = id == kProtectedRowId && found.store == kProtectedStore;
+          std::vector<StoredRow> rows;
+          if (!plain && !secure) {
+            found.damage = "it is not a row of the game's";
+          } else if (!checksumMatches(found.store, keyCheck, bytes, checksum)) {
+            found.damage = "its checksum does not match";
+          } else if (!readRecords(bytes, rows, found.damage)) {
+            found.damage = "its " + found.damage;
+          }
+          found.values = rows.size();
+          if (plain) {
+            out.plain = std::move(found);
+          } else if (secure) {
+            out.secure = std::move(found);
+          } else {
+            out.strays.push_back(std::move(found));
+          }
+        });
+  }
   if (version == 1) {
     auto read = [&](const char* sql, std::optional<OlderStore>& store) {
       return eachRow(db, sql, [&](sqlite3_stmt* s) {
         OlderStore found;
+        found.store = &store == &out.plain ? kPlainStore : kProtectedStore;
         const auto bytes = columnBytes(s, 0);
         found.bytes.assign(bytes.begin(), bytes.end());
         std::vector<StoredRow> rows;
@@ -150,6 +198,7 @@ int readOlderStores(sqlite3* db, int version, OlderStores& out) {
   if (rc != SQLITE_OK) return rc;
   if (hasPlain) {
     OlderStore store;
+    store.store = kPlainStore;
     rc = eachRow(db, "SELECT key, value FROM plain",
                  [&](sqlite3_stmt* s) { carry(s, false, store); });
     if (rc != SQLITE_OK) return rc;
@@ -158,6 +207,7 @@ int readOlderStores(sqlite3* db, int version, OlderStores& out) {
   }
   if (hasProtected) {
     OlderStore store;
+    store.store = kProtectedStore;
     rc = eachRow(db, "SELECT key, value, tag FROM protected",
                  [&](sqlite3_stmt* s) { carry(s, true, store); });
     if (rc != SQLITE_OK) return rc;

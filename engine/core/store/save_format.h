@@ -16,8 +16,9 @@ struct sqlite3;
 namespace tervanel::save_format {
 
 // 0: one row per key (no version set), 1: one row per store, 2: rows with
-// checksums and key checks, and table set_aside.
-inline constexpr int kCurrentVersion = 2;
+// checksums and key checks, and table set_aside, 3: two generations of each
+// store (the last save and the one before), each with its own checksum.
+inline constexpr int kCurrentVersion = 3;
 
 // The file's format written a second time, as SQLite's application id
 // ("TV" and the version), so that a damaged version number can be told from
@@ -28,17 +29,30 @@ constexpr int formatStamp(int version) {
 }
 
 // Rows of table `stores`; the protected row's key check says which key wrote
-// it, empty when an older format wrote it without one.
+// it, empty when an older format wrote it without one. Each store has two
+// slots, the row id below and that id + 2; saves write them in turn, each
+// row numbered by its generation, so the slot not written last still holds
+// the save before.
 inline constexpr std::int64_t kPlainRowId = 1;
 inline constexpr std::int64_t kProtectedRowId = 2;
+constexpr std::int64_t otherSlot(std::int64_t id) {
+  return id <= kProtectedRowId ? id + 2 : id - 2;
+}
+// The store's first slot for a row id, 0 for an id that is no slot.
+constexpr std::int64_t firstSlot(std::int64_t id) {
+  return id >= 1 && id <= 4 ? (id - 1) % 2 + 1 : 0;
+}
 inline constexpr const char* kPlainStore = "plain";
 inline constexpr const char* kProtectedStore = "protected";
 // set_aside.why of a protected row written with another key; the rows it
 // holds come back when that key is used again. Damaged rows say "damaged: ...".
 inline constexpr const char* kOtherKey = "another key";
 
-// The statements that create the current format's tables and set its version.
+// The statements that create the current format's tables and set its version
+// and stamp; the second creates only table `stores` (converting format 2,
+// whose set_aside is kept as it is).
 const char* createTablesSql();
+const char* createStoresTableSql();
 
 // Empty when the file's schema is exactly what the game creates for
 // `version`; otherwise the first entry that is not. A query that fails
@@ -48,18 +62,22 @@ std::string schemaProblem(sqlite3* db, int version, int& rc);
 // One store of an older file: its records in the current byte layout, or,
 // when they cannot be read, the bytes as found and why.
 struct OlderStore {
+  std::string store;  // kPlainStore, kProtectedStore, or a damaged row's own name
   std::vector<unsigned char> bytes;
+  std::vector<unsigned char> keyCheck;  // format 2 only
+  std::vector<unsigned char> checksum;  // as found; format 2 only
   std::size_t values = 0;
   std::string damage;  // empty when readable
 };
 struct OlderStores {
   std::optional<OlderStore> plain;
   std::optional<OlderStore> secure;
+  std::vector<OlderStore> strays;    // format-2 rows of no store of the game's
   std::vector<std::string> dropped;  // values that cannot be carried over
 };
 
-// Reads the stores of a format-0 (one row per key) or format-1 (one row per
-// store, no checksums) file.
+// Reads the stores of a format-0 (one row per key), format-1 (one row per
+// store, no checksums) or format-2 (one checked row per store) file.
 int readOlderStores(sqlite3* db, int version, OlderStores& out);
 
 }  // namespace tervanel::save_format

@@ -52,32 +52,61 @@ void putPart(std::vector<unsigned char>& out, std::span<const unsigned char> byt
 constexpr unsigned char kChecksumKey[crypto_shorthash_KEYBYTES] = {
     't', 'e', 'r', 'v', 'a', 'n', 'e', 'l', ' ', 's', 't', 'o', 'r', 'e', ' ', '2'};
 
-}  // namespace
-
-RowChecksum rowChecksum(std::string_view store, std::span<const unsigned char> keyCheck,
-                        std::span<const unsigned char> records) {
-  static_assert(kRowChecksumBytes == crypto_shorthash_BYTES);
-  // The records are hashed where they lie; their hash and the row's other
-  // parts, each with its length, make the small input of the final hash.
+// The row's parts, each with its length, before the final hash; the
+// records are hashed where they lie and only their hash goes in.
+std::vector<unsigned char> checksumParts(std::string_view store,
+                                         std::span<const unsigned char> keyCheck,
+                                         std::span<const unsigned char> records) {
   RowChecksum recordsHash;
   crypto_shorthash(recordsHash.data(), records.data(), records.size(), kChecksumKey);
   std::vector<unsigned char> parts;
-  parts.reserve(3 * 8 + store.size() + keyCheck.size() + recordsHash.size());
+  parts.reserve(5 * 8 + store.size() + keyCheck.size() + recordsHash.size());
   putPart(parts, bytesOf(store));
   putPart(parts, keyCheck);
   putU64(parts, records.size());
   parts.insert(parts.end(), recordsHash.begin(), recordsHash.end());
+  return parts;
+}
+
+RowChecksum finish(const std::vector<unsigned char>& parts) {
   RowChecksum out;
   crypto_shorthash(out.data(), parts.data(), parts.size(), kChecksumKey);
   return out;
 }
 
+bool matches(const RowChecksum& expected, std::span<const unsigned char> stored) {
+  return stored.size() == kRowChecksumBytes &&
+         std::equal(expected.begin(), expected.end(), stored.begin());
+}
+
+}  // namespace
+
+RowChecksum rowChecksum(std::string_view store, std::span<const unsigned char> keyCheck,
+                        std::span<const unsigned char> records) {
+  static_assert(kRowChecksumBytes == crypto_shorthash_BYTES);
+  return finish(checksumParts(store, keyCheck, records));
+}
+
 bool checksumMatches(std::string_view store, std::span<const unsigned char> keyCheck,
                      std::span<const unsigned char> records,
                      std::span<const unsigned char> stored) {
-  if (stored.size() != kRowChecksumBytes) return false;
-  const RowChecksum expected = rowChecksum(store, keyCheck, records);
-  return std::equal(expected.begin(), expected.end(), stored.begin());
+  return matches(rowChecksum(store, keyCheck, records), stored);
+}
+
+RowChecksum slotChecksum(std::string_view store, std::int64_t id, std::int64_t generation,
+                         std::span<const unsigned char> keyCheck,
+                         std::span<const unsigned char> records) {
+  std::vector<unsigned char> parts = checksumParts(store, keyCheck, records);
+  putU64(parts, static_cast<std::uint64_t>(id));
+  putU64(parts, static_cast<std::uint64_t>(generation));
+  return finish(parts);
+}
+
+bool slotChecksumMatches(std::string_view store, std::int64_t id, std::int64_t generation,
+                         std::span<const unsigned char> keyCheck,
+                         std::span<const unsigned char> records,
+                         std::span<const unsigned char> stored) {
+  return matches(slotChecksum(store, id, generation, keyCheck, records), stored);
 }
 
 void RecordWriter::add(std::string_view key, std::int32_t value,

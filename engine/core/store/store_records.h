@@ -51,6 +51,18 @@ RowChecksum rowChecksum(std::string_view store, std::span<const unsigned char> k
 bool checksumMatches(std::string_view store, std::span<const unsigned char> keyCheck,
                      std::span<const unsigned char> records, std::span<const unsigned char> stored);
 
+// The checksum of one generation of a store in table `stores`: the row's id
+// and generation number are hashed with the rest, so a row whose id or
+// generation changed is caught like one whose records did. Rows kept in
+// table set_aside carry rowChecksum() above.
+RowChecksum slotChecksum(std::string_view store, std::int64_t id, std::int64_t generation,
+                         std::span<const unsigned char> keyCheck,
+                         std::span<const unsigned char> records);
+bool slotChecksumMatches(std::string_view store, std::int64_t id, std::int64_t generation,
+                         std::span<const unsigned char> keyCheck,
+                         std::span<const unsigned char> records,
+                         std::span<const unsigned char> stored);
+
 // Appends the records in `bytes` to `rows`; false with `problem` saying where
 // the bytes stop making sense (nothing is appended then).
 bool readRecords(std::span<const unsigned char> bytes, std::vector<StoredRow>& rows,

@@ -560,10 +560,42 @@ class RecastSteps {
   const char* failedStep_ = "";
 };
 
-// The polygons as a Detour mesh with its query, or what went wrong.
-NavMeshBuild detourMesh(const rcPolyMesh& polygons, const rcPolyMeshDetail& detail,
-                        const rcConfig& config, const NavMeshSettings& settings) {
+// A Detour mesh with its query over `data` (owned by Detour from here on,
+// freed with it), or what went wrong.
+NavMeshBuild meshFromData(unsigned char* data, int dataSize, glm::vec3 boundsMin,
+                          glm::vec3 boundsMax, int polygons) {
   NavMeshBuild build;
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    dtFreeNavMesh(mesh);
+    build.error = "Detour could not load the mesh";
+    return build;
+  }
+  dtNavMeshQuery* query = dtAllocNavMeshQuery();
+  if (!query || dtStatusFailed(query->init(mesh, kQueryNodes))) {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    build.error = "Detour could not query the mesh";
+    return build;
+  }
+  build.mesh = std::make_unique<NavMesh>(mesh, query, boundsMin, boundsMax, polygons);
+  return build;
+}
+
+// The polygons as Detour's mesh data (allocated by Detour), or what went wrong.
+struct DetourData {
+  unsigned char* data = nullptr;
+  int size = 0;
+  glm::vec3 boundsMin{0.0f};
+  glm::vec3 boundsMax{0.0f};
+  int polygons = 0;
+  std::string error;
+};
+
+DetourData detourData(const rcPolyMesh& polygons, const rcPolyMeshDetail& detail,
+                      const rcConfig& config, const NavMeshSettings& settings) {
+  DetourData out;
   dtNavMeshCreateParams params{};
   params.verts = polygons.verts;
   params.vertCount = polygons.nverts;
@@ -585,31 +617,15 @@ NavMeshBuild detourMesh(const rcPolyMesh& polygons, const rcPolyMeshDetail& deta
   params.cs = config.cs;
   params.ch = config.ch;
   params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
-    build.error = "Detour could not store the mesh (" + std::to_string(polygons.nverts) +
-                  " vertices, " + std::to_string(polygons.npolys) + " polygons)";
-    return build;
+  if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
+    out.error = "Detour could not store the mesh (" + std::to_string(polygons.nverts) +
+                " vertices, " + std::to_string(polygons.npolys) + " polygons)";
+    return out;
   }
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    dtFreeNavMesh(mesh);
-    build.error = "Detour could not load the mesh";
-    return build;
-  }
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  if (!query || dtStatusFailed(query->init(mesh, kQueryNodes))) {
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
-    build.error = "Detour could not query the mesh";
-    return build;
-  }
-  build.mesh = std::make_unique<NavMesh>(
-      mesh, query, glm::vec3(params.bmin[0], params.bmin[1], params.bmin[2]),
-      glm::vec3(params.bmax[0], params.bmax[1], params.bmax[2]), polygons.npolys);
-  return build;
+  out.boundsMin = glm::vec3(params.bmin[0], params.bmin[1], params.bmin[2]);
+  out.boundsMax = glm::vec3(params.bmax[0], params.bmax[1], params.bmax[2]);
+  out.polygons = polygons.npolys;
+  return out;
 }
 
 NavMeshBuild failure(std::string error) {
@@ -618,39 +634,177 @@ NavMeshBuild failure(std::string error) {
   return build;
 }
 
-}  // namespace
-
-NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
-  if (std::optional<std::string> problem = boxesProblem(geometry)) return failure(*problem);
+// Runs the build up to Detour's mesh data.
+DetourData buildData(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  auto fail = [](std::string error) {
+    DetourData out;
+    out.error = std::move(error);
+    return out;
+  };
+  if (std::optional<std::string> problem = boxesProblem(geometry)) return fail(*problem);
   glm::vec3 low;
   glm::vec3 high;
   if (std::optional<std::string> problem = groundBounds(geometry, settings, low, high)) {
-    return failure(*problem);
+    return fail(*problem);
   }
   const rcConfig config = gridConfig(settings, low, high);
   if (std::optional<std::string> problem = gridProblem(config, geometry, settings, low, high)) {
-    return failure(*problem);
+    return fail(*problem);
   }
 
   RecastSteps steps(geometry, settings, config);
-  auto failed = [&steps] {
-    return failure(std::string("Recast could not ") + steps.failedStep() +
+  auto failed = [&steps, &fail] {
+    return fail(std::string("Recast could not ") + steps.failedStep() +
                    (steps.recastError().empty() ? "" : ": " + steps.recastError()));
   };
   if (!steps.run()) return failed();
   rcPolyMesh& polygons = steps.polygons();
   if (polygons.npolys == 0) {
-    return failure("the ground gives no navigation mesh: no part of it is level enough (at most " +
-                   navtext::number(settings.maxSlope) +
-                   " degrees), clear of obstacles and wider than " +
-                   navtext::number(2.0f * settings.agentRadius) + " m (grounds " +
-                   groundNames(geometry) + ")");
+    return fail(
+        "the ground gives no navigation mesh: no part of it is level enough (at most " +
+        navtext::number(settings.maxSlope) + " degrees), clear of obstacles and wider than " +
+        navtext::number(2.0f * settings.agentRadius) + " m (grounds " + groundNames(geometry) +
+        ")");
   }
   if (!steps.buildDetail()) return failed();
   for (int i = 0; i < polygons.npolys; ++i) {
     polygons.flags[i] = polygons.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
   }
-  return detourMesh(polygons, steps.detail(), config, settings);
+  return detourData(polygons, steps.detail(), config, settings);
+}
+
+// FNV-1a, 64 bits: the same bytes give the same hash on every machine.
+class InputHash {
+ public:
+  void bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 0x100000001b3ull;
+  }
+  void number(float f) {
+    if (f == 0.0f) f = 0.0f;  // -0 and 0 build the same mesh
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    bytes(&bits, sizeof bits);
+  }
+  void count(std::uint64_t n) { bytes(&n, sizeof n); }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+// The baked file: a fixed header, then Detour's mesh data as it built it.
+//   magic "TVNM", layout version (u32), input hash (u64), data hash (u64),
+//   bounds min and max (6 x f32), polygons (u32), data size (u32).
+// Numbers are little-endian, as every device the game runs on stores them.
+constexpr char kBakedMagic[4] = {'T', 'V', 'N', 'M'};
+constexpr std::uint32_t kBakedLayout = 1;
+constexpr std::size_t kBakedHeaderBytes = 4 + 4 + 8 + 8 + 6 * 4 + 4 + 4;
+
+template <typename T>
+void put(std::vector<unsigned char>& out, T value) {
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+template <typename T>
+T take(const unsigned char*& at) {
+  T value;
+  std::memcpy(&value, at, sizeof(T));
+  at += sizeof(T);
+  return value;
+}
+
+std::uint64_t dataHash(const unsigned char* data, std::size_t size) {
+  InputHash hash;
+  hash.bytes(data, size);
+  return hash.value();
+}
+
+}  // namespace
+
+NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  DetourData built = buildData(geometry, settings);
+  if (!built.data) return failure(std::move(built.error));
+  return meshFromData(built.data, built.size, built.boundsMin, built.boundsMax, built.polygons);
+}
+
+std::uint64_t navInputHash(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  InputHash hash;
+  hash.count(kBakedLayout);
+  for (float f : {settings.cellSize, settings.cellHeight, settings.agentRadius,
+                  settings.agentHeight, settings.maxClimb, settings.maxSlope}) {
+    hash.number(f);
+  }
+  for (const std::vector<NavBox>* boxes : {&geometry.grounds, &geometry.obstacles}) {
+    hash.count(boxes->size());
+    for (const NavBox& box : *boxes) {
+      for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) hash.number(box.toWorld[column][row]);
+      }
+      for (int axis = 0; axis < 3; ++axis) hash.number(box.center[axis]);
+      for (int axis = 0; axis < 3; ++axis) hash.number(box.size[axis]);
+    }
+  }
+  return hash.value();
+}
+
+NavMeshBake bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  NavMeshBake bake;
+  DetourData built = buildData(geometry, settings);
+  if (!built.data) {
+    bake.error = std::move(built.error);
+    return bake;
+  }
+  const auto size = static_cast<std::size_t>(built.size);
+  bake.bytes.reserve(kBakedHeaderBytes + size);
+  bake.bytes.insert(bake.bytes.end(), kBakedMagic, kBakedMagic + 4);
+  put(bake.bytes, kBakedLayout);
+  put(bake.bytes, navInputHash(geometry, settings));
+  put(bake.bytes, dataHash(built.data, size));
+  for (const glm::vec3& v : {built.boundsMin, built.boundsMax}) {
+    for (int axis = 0; axis < 3; ++axis) put(bake.bytes, v[axis]);
+  }
+  put(bake.bytes, static_cast<std::uint32_t>(built.polygons));
+  put(bake.bytes, static_cast<std::uint32_t>(size));
+  bake.bytes.insert(bake.bytes.end(), built.data, built.data + size);
+  dtFree(built.data);
+  return bake;
+}
+
+NavMeshBuild loadBakedNavMesh(std::span<const unsigned char> bytes, std::uint64_t inputHash) {
+  if (bytes.size() < kBakedHeaderBytes || std::memcmp(bytes.data(), kBakedMagic, 4) != 0) {
+    return failure("not a baked navigation mesh (no \"TVNM\" header)");
+  }
+  const unsigned char* at = bytes.data() + 4;
+  const auto layout = take<std::uint32_t>(at);
+  if (layout != kBakedLayout) {
+    return failure("baked with layout " + std::to_string(layout) + ", expected " +
+                   std::to_string(kBakedLayout));
+  }
+  if (take<std::uint64_t>(at) != inputHash) {
+    return failure("stale: the ground, obstacles or agent settings changed since it was baked");
+  }
+  const auto expectedDataHash = take<std::uint64_t>(at);
+  glm::vec3 bounds[2];
+  for (glm::vec3& v : bounds) {
+    for (int axis = 0; axis < 3; ++axis) v[axis] = take<float>(at);
+  }
+  const auto polygons = take<std::uint32_t>(at);
+  const auto size = take<std::uint32_t>(at);
+  if (size != bytes.size() - kBakedHeaderBytes ||
+      polygons > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
+    return failure("its header gives " + std::to_string(size) + " bytes of mesh, the file holds " +
+                   std::to_string(bytes.size() - kBakedHeaderBytes));
+  }
+  // Detour trusts its data: damaged bytes must not reach it.
+  if (dataHash(at, size) != expectedDataHash) return failure("its mesh data is damaged");
+  auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+  if (!data) return failure("no memory for the mesh");
+  std::memcpy(data, at, size);
+  return meshFromData(data, static_cast<int>(size), bounds[0], bounds[1],
+                      static_cast<int>(polygons));
 }
 
 }  // namespace tervanel

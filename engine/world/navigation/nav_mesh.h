@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,5 +109,21 @@ struct NavMeshBuild {
 // Builds the mesh of one level. Deterministic: the same boxes in the same
 // order give the same mesh.
 NavMeshBuild buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings = {});
+
+// A hash of everything the mesh is built from: the boxes' transforms,
+// centres and sizes in order, and the settings (not the boxes' labels).
+std::uint64_t navInputHash(const NavGeometry& geometry, const NavMeshSettings& settings = {});
+
+// The mesh built once and stored: a header with navInputHash() and a hash of
+// the mesh data, then the data. Loading it gives the mesh buildNavMesh()
+// gives for the same inputs.
+struct NavMeshBake {
+  std::vector<unsigned char> bytes;  // empty when the build failed
+  std::string error;
+};
+NavMeshBake bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings = {});
+// The mesh in `bytes`, or why it cannot be used: not a baked mesh, baked
+// from other inputs than those `inputHash` stands for (stale), or damaged.
+NavMeshBuild loadBakedNavMesh(std::span<const unsigned char> bytes, std::uint64_t inputHash);
 
 }  // namespace tervanel

@@ -29,6 +29,7 @@ using store_test::readFile;
 using store_test::TempFolder;
 
 const std::string kKey(64, 'c');
+const std::string kCurrent = std::to_string(SaveDatabase::kFormatVersion);
 
 std::string hex(std::span<const unsigned char> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -122,7 +123,8 @@ TEST(SaveFormat, Format0IsConvertedKeepingEveryValueItCan) {
               1u);
     EXPECT_EQ(errorsMentioning(log, "Protected value failed its integrity check: Lives"), 1u);
     EXPECT_EQ(errorCount(log), 3u);
-    EXPECT_TRUE(logMentions(log, "from save format 0 to 2 (2 plain and 2 protected values)"));
+    EXPECT_TRUE(logMentions(log, "from save format 0 to " + kCurrent +
+                                     " (2 plain and 2 protected values)"));
     EXPECT_FALSE(container->hasPendingWrites()) << "converted on disk, not in memory";
   }
   {
@@ -162,7 +164,7 @@ TEST(SaveFormat, Format1IsConvertedAndADamagedStoreOfItSetAsideAlone) {
       ASSERT_NE(container, nullptr);
       EXPECT_EQ(container->plain().get("Level2"), c.plainKept ? 1 : 0);
       EXPECT_EQ(container->secure().get("CurrentMoney"), 75) << "the intact store is kept";
-      EXPECT_TRUE(logMentions(log, "from save format 1 to 2"));
+      EXPECT_TRUE(logMentions(log, "from save format 1 to " + kCurrent));
       EXPECT_EQ(errorsMentioning(log, "The plain store in " + (folder / "progress.db").string() +
                                           " is damaged (its record 1 at byte 0 is cut short);"
                                           " moved it to table set_aside of that file (id 1)"),
@@ -180,6 +182,91 @@ TEST(SaveFormat, Format1IsConvertedAndADamagedStoreOfItSetAsideAlone) {
           << "kept as found";
     }
     EXPECT_TRUE(setAsideFiles(folder.path()).empty()) << "the file itself is sound";
+  }
+}
+
+// A save as format 2 wrote it: one checked row per store, exactly that
+// build's tables, and a protected row kept in set_aside for another key.
+void writeFormat2(const std::filesystem::path& file, std::span<const unsigned char> plain,
+                  std::span<const unsigned char> secure, bool secureChecksumHolds) {
+  const auto keyCheck = IntegrityKey::fromHex(kKey)->keyCheck();
+  const std::string otherKeyCheck(keyCheck.size(), 'z');
+  RowChecksum secureChecksum = rowChecksum("protected", keyCheck, secure);
+  if (!secureChecksumHolds) secureChecksum[0] ^= 0x01;
+  execOn(file,
+         "PRAGMA journal_mode=WAL;"
+         "CREATE TABLE stores(id INTEGER PRIMARY KEY, store TEXT NOT NULL, key_check BLOB NOT NULL,"
+         " records BLOB NOT NULL, checksum BLOB NOT NULL,"
+         " CHECK ((id = 1 AND store = 'plain' AND key_check = x'') OR"
+         " (id = 2 AND store = 'protected'))) STRICT;"
+         "CREATE TABLE set_aside(id INTEGER PRIMARY KEY, store TEXT NOT NULL, key_check BLOB NOT"
+         " NULL, records BLOB NOT NULL, checksum BLOB NOT NULL, why TEXT NOT NULL, moved_at TEXT"
+         " NOT NULL) STRICT;"
+         "PRAGMA user_version = 2; PRAGMA application_id = " +
+             std::to_string(save_format::formatStamp(2)) +
+             ";"
+             "INSERT INTO stores VALUES (1, 'plain', x'', x'" +
+             hex(plain) + "', x'" + hex(rowChecksum("plain", {}, plain)) +
+             "'), (2, 'protected', x'" + hex(keyCheck) + "', x'" + hex(secure) + "', x'" +
+             hex(secureChecksum) +
+             "');"
+             "INSERT INTO set_aside VALUES (1, 'protected', x'" +
+             hex(bytesOf(otherKeyCheck)) + "', x'" + hex(secure) + "', x'" +
+             hex(rowChecksum("protected", bytesOf(otherKeyCheck), secure)) +
+             "', 'another key', '2026-12-01T10:00:00Z');");
+}
+
+TEST(SaveFormat, Format2IsConvertedKeepingSetAsideAndADamagedStoreOfItSetAsideAlone) {
+  const std::vector<unsigned char> plain = recordsOf({{"Level2", 1, ""}, {"Volume", 4, ""}});
+  const std::vector<unsigned char> secure =
+      recordsOf({{"CurrentMoney", 75, tagOf("CurrentMoney", 75)}});
+  for (const bool secureSound : {true, false}) {
+    SCOPED_TRACE(secureSound ? "sound" : "protected checksum damaged");
+    TempFolder folder;
+    const std::filesystem::path file = folder / "progress.db";
+    writeFormat2(file, plain, secure, secureSound);
+    const std::string keptBefore = [&] {
+      RawDatabase disk(file);
+      return disk.queryText("SELECT key_check || records || checksum FROM set_aside WHERE id = 1");
+    }();
+    {
+      Log log;
+      auto container = openContainer(folder.path(), log, kKey);
+      ASSERT_NE(container, nullptr);
+      EXPECT_EQ(container->plain().get("Level2"), 1) << "the intact store is kept";
+      EXPECT_EQ(container->secure().get("CurrentMoney"), secureSound ? 75 : 0);
+      EXPECT_TRUE(logMentions(log, "from save format 2 to " + kCurrent));
+      EXPECT_EQ(errorsMentioning(log, "The protected store in " + file.string() +
+                                          " is damaged (its checksum does not match);"
+                                          " moved it to table set_aside of that file (id 2)"),
+                secureSound ? 0u : 1u);
+      EXPECT_EQ(errorCount(log), secureSound ? 0u : 1u);
+      container->plain().set("Volume", 5);
+      ASSERT_TRUE(container->save());
+    }
+    {
+      RawDatabase disk(file);
+      EXPECT_EQ(disk.queryInt("PRAGMA user_version"), SaveDatabase::kFormatVersion);
+      EXPECT_EQ(disk.queryInt("PRAGMA application_id"),
+                save_format::formatStamp(SaveDatabase::kFormatVersion));
+      EXPECT_EQ(disk.storedValue("plain", "Volume"), 5);
+      EXPECT_EQ(
+          disk.queryText("SELECT key_check || records || checksum FROM set_aside WHERE id = 1"),
+          keptBefore)
+          << "the row kept for another key is carried over as it was";
+      if (!secureSound) {
+        EXPECT_EQ(disk.queryText("SELECT records FROM set_aside WHERE id = 2"),
+                  std::string(secure.begin(), secure.end()))
+            << "kept as found";
+      }
+    }
+    Log later;
+    auto reopened = openContainer(folder.path(), later, kKey);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->plain().get("Volume"), 5);
+    EXPECT_EQ(reopened->secure().get("CurrentMoney"), secureSound ? 75 : 0);
+    EXPECT_EQ(errorCount(later), 0u);
+    EXPECT_FALSE(logMentions(later, "Converted"));
   }
 }
 

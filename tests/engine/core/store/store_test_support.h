@@ -65,9 +65,10 @@ class RawDatabase {
     sqlite3_finalize(statement);
     return out;
   }
-  // The values a store (`plain` or `protected`) holds on disk, in stored order.
+  // The values a store (`plain` or `protected`) holds on disk in its newest
+  // generation, in stored order.
   std::vector<StoredRow> records(const std::string& store) {
-    return recordsWhere("SELECT records FROM stores WHERE store = '" + store + "'");
+    return recordsWhere("SELECT records FROM stores WHERE store = '" + store + "'" + kNewest);
   }
   // The records of one row of table set_aside.
   std::vector<StoredRow> setAsideRecords(std::int64_t id) {
@@ -79,19 +80,23 @@ class RawDatabase {
     }
     return std::nullopt;
   }
-  // Replaces what a store holds on disk with a checksum to match, as a tool
-  // outside the game that knows the format would.
+  // Replaces what a store's newest generation holds on disk with a checksum
+  // to match, as a tool outside the game that knows the format would.
   void writeRecords(const std::string& store, const std::vector<StoredRow>& rows) {
     RecordWriter writer;
     for (const StoredRow& row : rows) {
       writer.add(row.key, row.value, bytesOf(row.tag));
     }
-    const std::string keyCheck =
-        queryText("SELECT key_check FROM stores WHERE store = '" + store + "'");
-    const RowChecksum checksum = rowChecksum(store, bytesOf(keyCheck), writer.bytes());
+    const std::string where = " FROM stores WHERE store = '" + store + "'" + kNewest;
+    const std::string keyCheck = queryText("SELECT key_check" + where);
+    const std::int64_t id = queryInt("SELECT id" + where).value_or(0);
+    const std::int64_t generation = queryInt("SELECT generation" + where).value_or(0);
+    const RowChecksum checksum =
+        slotChecksum(store, id, generation, bytesOf(keyCheck), writer.bytes());
     update(store, "records = ?1, checksum = ?2", writer.bytes(), checksum);
   }
-  // Replaces a store's bytes and nothing else: its checksum no longer fits.
+  // Replaces the bytes of a store's newest generation and nothing else: its
+  // checksum no longer fits.
   void writeBytes(const std::string& store, std::span<const unsigned char> bytes) {
     update(store, "records = ?1", bytes, {});
   }
@@ -132,7 +137,9 @@ class RawDatabase {
   void update(const std::string& store, const std::string& set,
               std::span<const unsigned char> records, std::span<const unsigned char> checksum) {
     sqlite3_stmt* statement = nullptr;
-    const std::string sql = "UPDATE stores SET " + set + " WHERE store = '" + store + "'";
+    const std::string sql = "UPDATE stores SET " + set +
+                            " WHERE id = (SELECT id FROM stores WHERE store = '" + store + "'" +
+                            kNewest + ")";
     ASSERT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db_);
     sqlite3_bind_blob64(statement, 1, records.data(), records.size(), SQLITE_TRANSIENT);
@@ -144,6 +151,7 @@ class RawDatabase {
     sqlite3_finalize(statement);
   }
 
+  static constexpr const char* kNewest = " ORDER BY generation DESC LIMIT 1";
   sqlite3* db_ = nullptr;
 };
 

@@ -86,5 +86,80 @@ TEST(NavMeshBuild, NotAPointHasNoNearestPoint) {
   EXPECT_NEAR(far->position.z, -4.0f, 0.3f);
 }
 
+// A ground with a wall across most of it, so paths have corners.
+NavGeometry walledGround() {
+  NavGeometry geometry;
+  geometry.grounds.push_back(NavBox{glm::mat4(1.0f), {0, -0.5f, 0}, {30, 1, 30}, "Ground"});
+  geometry.obstacles.push_back(NavBox{glm::translate(glm::mat4(1.0f), {3, 0, 0}),
+                                      {0, 1, 0}, {1, 2, 20}, "Wall"});
+  return geometry;
+}
+
+// A baked mesh loaded back answers every query as the mesh built at load
+// does, to the bit, so a level plays the same either way.
+TEST(BakedNavMesh, GivesThePathsOfTheBuiltMesh) {
+  const NavGeometry geometry = walledGround();
+  const NavMeshBuild built = buildNavMesh(geometry);
+  ASSERT_TRUE(built.mesh) << built.error;
+  const NavMeshBake bake = bakeNavMesh(geometry);
+  ASSERT_FALSE(bake.bytes.empty()) << bake.error;
+  const NavMeshBuild loaded = loadBakedNavMesh(bake.bytes, navInputHash(geometry));
+  ASSERT_TRUE(loaded.mesh) << loaded.error;
+  EXPECT_EQ(loaded.mesh->polygonCount(), built.mesh->polygonCount());
+  EXPECT_EQ(loaded.mesh->boundsMin(), built.mesh->boundsMin());
+  EXPECT_EQ(loaded.mesh->boundsMax(), built.mesh->boundsMax());
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> anywhere(-16.0f, 16.0f);
+  int corners = 0;
+  for (int i = 0; i < 40; ++i) {
+    const glm::vec3 from(anywhere(random), 0.0f, anywhere(random));
+    const glm::vec3 to(anywhere(random), 0.0f, anywhere(random));
+    const std::vector<glm::vec3> path = built.mesh->findPath(from, to);
+    EXPECT_EQ(loaded.mesh->findPath(from, to), path);
+    EXPECT_EQ(loaded.mesh->moveAlongSurface(from, to), built.mesh->moveAlongSurface(from, to));
+    corners += static_cast<int>(path.size());
+  }
+  EXPECT_GT(corners, 80) << "the paths go round the wall";
+}
+
+TEST(BakedNavMesh, AStaleDamagedOrForeignFileIsRefusedWithWhy) {
+  const NavGeometry geometry = walledGround();
+  const NavMeshBake bake = bakeNavMesh(geometry);
+  ASSERT_FALSE(bake.bytes.empty()) << bake.error;
+  NavGeometry moved = geometry;
+  moved.obstacles[0].size.z = 21.0f;
+  NavMeshSettings wider;
+  wider.agentRadius = 0.6f;
+  std::vector<unsigned char> damaged = bake.bytes;
+  damaged[damaged.size() / 2] ^= 0x01;
+  std::vector<unsigned char> cut(bake.bytes.begin(), bake.bytes.end() - 1);
+  const std::vector<unsigned char> foreign = {'{', '}', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  struct Case {
+    const char* name;
+    const std::vector<unsigned char>& bytes;
+    std::uint64_t hash;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"an obstacle changed", bake.bytes, navInputHash(moved), "stale"},
+      {"the agent settings changed", bake.bytes, navInputHash(geometry, wider), "stale"},
+      {"a flipped byte in the mesh", damaged, navInputHash(geometry), "damaged"},
+      {"cut short", cut, navInputHash(geometry), "the file holds"},
+      {"not a baked mesh", foreign, navInputHash(geometry), "not a baked navigation mesh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NavMeshBuild loaded = loadBakedNavMesh(c.bytes, c.hash);
+    EXPECT_FALSE(loaded.mesh);
+    EXPECT_NE(loaded.error.find(c.error), std::string::npos) << loaded.error;
+  }
+  NavGeometry relabelled = geometry;
+  relabelled.grounds[0].label = "Floor";
+  EXPECT_EQ(navInputHash(relabelled), navInputHash(geometry)) << "names build no mesh";
+}
+
 }  // namespace
 }  // namespace tervanel
