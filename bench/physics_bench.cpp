@@ -93,7 +93,7 @@ class PhysicsLevel {
       ObjectHandle wagon = runtime_.createObject("Wagon" + std::to_string(i));
       wagon->transform().position = randomPoint(80.0f) + glm::vec3(0, 0.6f, 0);
       addCollider(wagon, "Box", false, {1.6f, 1.2f, 3.0f});
-      auto body = std::make_unique<RigidBody>();
+      auto body = std::make_unique<PhysicsRigidBody>();
       body->mass = 300.0f;
       body->freezeRotation = true;
       Ref<RigidBody> rigid(wagon->addComponent(std::move(body)));
@@ -163,7 +163,7 @@ class PhysicsLevel {
   }
 
   static std::unique_ptr<Collider> makeCollider(const char* shape, bool trigger, glm::vec3 size) {
-    auto collider = std::make_unique<Collider>();
+    auto collider = std::make_unique<PhysicsCollider>();
     collider->shape = shape;
     collider->isTrigger = trigger;
     collider->size = size;

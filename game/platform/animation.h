@@ -5,7 +5,6 @@
 // a player holds the clips its authored `clips` list names. Riding and
 // weapon objects use the Animator state machine instead (animator.h).
 
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,15 +14,14 @@
 
 namespace tervanel {
 
-class Registry;
-
 // An authored clip: its length and whether it loops.
 class AnimationClip : public Component {
  public:
   float length = 1.0f;  // seconds
   bool loop = false;
 
-  const std::string& clipName() const;
+  // The name of the clip's object.
+  virtual const std::string& clipName() const = 0;
 };
 
 // Where one clip of a player stands.
@@ -45,40 +43,19 @@ class Animation : public Component {
   // Plays the clip at full weight and stops every other one. A clip already
   // playing continues without rewinding; a stopped one starts at 0. A clip
   // the player does not hold writes one error line and changes nothing.
-  void Play(const std::string& name);
+  virtual void Play(const std::string& name) = 0;
   // Fades the clip in to full weight, and every other playing clip out, over
   // `fadeLength` seconds of game time; faded-out clips stop. The clip starts
   // at 0 unless it is already playing.
-  void CrossFade(const std::string& name, float fadeLength);
+  virtual void CrossFade(const std::string& name, float fadeLength) = 0;
   void CrossFade(const std::string& name) { CrossFade(name, kDefaultFade); }
-  void Stop();
+  virtual void Stop() = 0;
 
-  bool IsPlaying(std::string_view name) const;
-  bool isPlaying() const;  // any clip
+  virtual bool IsPlaying(std::string_view name) const = 0;
+  virtual bool isPlaying() const = 0;  // any clip
   // The state of a clip the player holds (playing or not), or null. It stays
   // valid for the player's life.
-  const AnimationState* state(std::string_view name) const;
-
- protected:
-  void onFrame() override;
-
- private:
-  struct Track {
-    AnimationState state;
-    float fadeFrom = 0.0f;
-    float fadeTo = 0.0f;
-    float fadeLength = 0.0f;  // 0: not fading
-    float fadeElapsed = 0.0f;
-  };
-
-  Track* track(std::string_view name, bool logMissing);
-  const AnimationClip* heldClip(std::string_view name) const;
-  void fadeTo(Track& track, float weight, float fadeLength);
-  static void stop(Track& track);
-  static void advance(Track& track, float dt);
-
-  // One per clip asked for so far; a deque, so that states handed out stay put.
-  std::deque<Track> tracks_;
+  virtual const AnimationState* state(std::string_view name) const = 0;
 };
 
 }  // namespace tervanel

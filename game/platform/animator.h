@@ -10,18 +10,9 @@ namespace tervanel {
 
 class Animator : public Component {
  public:
-  void Rebind();
-  int rebinds() const { return rebinds_; }
-  int disables() const { return disables_; }
-
- protected:
-  void onEnable() override;
-  void onDisable() override;
-
- private:
-  int rebinds_ = 0;
-  int disables_ = 0;
-  bool enabledOnce_ = false;
+  virtual void Rebind() = 0;
+  virtual int rebinds() const = 0;
+  virtual int disables() const = 0;
 };
 
 }  // namespace tervanel

@@ -13,7 +13,6 @@
 namespace tervanel {
 
 class Collider;
-class NavigationAgent;
 
 // The hero's controller. Health is a real number in 0 … maximum.
 class HeroController : public Component {
@@ -79,28 +78,10 @@ class NpcController : public Component {
   // A positive speed walks on along the route from where the character
   // stands; 0 halts it there, keeping its place on the route. A negative or
   // non-finite speed halts it and writes one error line.
-  void SetPatrolSpeed(float speed);
+  virtual void SetPatrolSpeed(float speed) = 0;
   // The index in `waypoints` being walked to; -1 until the walk begins (for
   // ever on a route without waypoints).
-  int currentWaypoint() const { return current_; }
-
- protected:
-  void onStart() override;
-  void onFrame() override;
-
- private:
-  NavigationAgent* findAgent();
-  void applySpeed(NavigationAgent& agent);
-  void headFor(NavigationAgent& agent, int index);
-  // The next waypoint after `index` that still exists, wrapping round; -1 when none.
-  int nextWaypoint(int index) const;
-
-  Ref<NavigationAgent> agent_;
-  int current_ = -1;
-  bool headed_ = false;  // the agent took the destination of `current_`
-  bool speedApplied_ = false;
-  float appliedSpeed_ = 0.0f;
-  bool reportedNoAgent_ = false;
+  virtual int currentWaypoint() const = 0;
 };
 
 }  // namespace tervanel

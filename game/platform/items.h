@@ -4,13 +4,10 @@
 
 #include <map>
 #include <optional>
-#include <string>
 
 #include "game/platform/component.h"
 
 namespace tervanel {
-
-class Registry;
 
 struct ItemRequest {
   int itemId = 0;
@@ -37,27 +34,20 @@ class ItemManager : public Component {
  public:
   // Adds `amount` of the item (an id the database lacks is logged and
   // ignored); with autoEquip and addToEquipArea it is equipped in the area.
-  void GrantItem(const ItemRequest& request, bool skipAnimation);
+  virtual void GrantItem(const ItemRequest& request, bool skipAnimation) = 0;
   // The item with that id in the inventory, if owned.
-  std::optional<ItemRef> FindItemById(int id) const;
+  virtual std::optional<ItemRef> FindItemById(int id) const = 0;
   // Equips an owned item in an area; none leaves the area unchanged.
-  void EquipItemInArea(std::optional<ItemRef> item, int area, bool autoEquip, bool skipAnimation);
-  void UnequipArea(int area, bool skipAnimation);
+  virtual void EquipItemInArea(std::optional<ItemRef> item, int area, bool autoEquip,
+                               bool skipAnimation) = 0;
+  virtual void UnequipArea(int area, bool skipAnimation) = 0;
 
-  int amountOwned(int id) const;
+  virtual int amountOwned(int id) const = 0;
   // The item id equipped in an area, if any.
-  std::optional<int> equippedIn(int area) const;
-  std::optional<EquippedItem> equipped(int area) const;
-  const std::map<int, int>& owned() const { return owned_; }
-  bool knowsItem(int id) const;
-
- protected:
-  void onLoad() override;
-
- private:
-  std::map<int, std::string> database_;   // id -> name
-  std::map<int, int> owned_;              // id -> amount
-  std::map<int, EquippedItem> equipped_;  // by area
+  virtual std::optional<int> equippedIn(int area) const = 0;
+  virtual std::optional<EquippedItem> equipped(int area) const = 0;
+  virtual const std::map<int, int>& owned() const = 0;  // id -> amount
+  virtual bool knowsItem(int id) const = 0;
 };
 
 }  // namespace tervanel

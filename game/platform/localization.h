@@ -16,7 +16,7 @@
 
 namespace tervanel {
 
-class Registry;
+class World;
 
 // The kit's settings: the available languages in order, and per text id one
 // value per language.
@@ -35,36 +35,28 @@ class LocalizationService {
   // The kit and its language survive scene changes.
   static LocalizationService& of(World& world);
 
-  SystemLanguage currentLanguage() const { return current_; }
+  virtual SystemLanguage currentLanguage() const = 0;
   // Makes `language` current. A change is reported ("language Arabic") and
   // every listener hears it, in the order they were added. A language the
   // available list lacks is refused with an error line; with no list at all
   // (the file missing or unreadable) every language is accepted.
-  void setCurrentLanguage(SystemLanguage language);
+  virtual void setCurrentLanguage(SystemLanguage language) = 0;
 
-  const std::vector<SystemLanguage>& availableLanguages() const { return table_.languages; }
-  bool isAvailable(SystemLanguage language) const;
+  virtual const std::vector<SystemLanguage>& availableLanguages() const = 0;
+  virtual bool isAvailable(SystemLanguage language) const = 0;
 
-  bool hasText(std::string_view textId) const;
+  virtual bool hasText(std::string_view textId) const = 0;
   // A localized text's value in a language; nullopt when the table has no
   // such text or no value of it in that language.
-  std::optional<std::string> text(std::string_view textId, SystemLanguage language) const;
+  virtual std::optional<std::string> text(std::string_view textId,
+                                          SystemLanguage language) const = 0;
 
   // Listeners belong to a component: a removed owner's listener is dropped.
-  void addListener(ComponentHandle owner, Listener listener);
-  void removeListener(const ComponentHandle& owner);
+  virtual void addListener(ComponentHandle owner, Listener listener) = 0;
+  virtual void removeListener(const ComponentHandle& owner) = 0;
 
- private:
-  struct Entry {
-    ComponentHandle owner;
-    Listener listener;
-  };
-  void load(World& world);
-
-  World* world_ = nullptr;  // set by the first of()
-  LocalizationTable table_;
-  SystemLanguage current_ = SystemLanguage::Unknown;
-  std::vector<Entry> listeners_;
+ protected:
+  ~LocalizationService() = default;  // the world owns the kit
 };
 
 // Says a short message to the player in the current language: the localized

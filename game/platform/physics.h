@@ -14,7 +14,6 @@
 // collider never touches colliders of its own object or of that object's
 // ancestors and descendants.
 
-#include <cstdint>
 #include <glm/vec3.hpp>
 #include <optional>
 #include <string>
@@ -24,10 +23,8 @@
 
 namespace tervanel {
 
-class Registry;
 class World;
 class SceneObject;
-class PhysicsSystem;
 
 enum class ColliderShape { Box, Capsule, Sphere };
 
@@ -46,23 +43,9 @@ class Collider : public Component {
   float radius = 0.5f;        // authored: Capsule and Sphere
   float height = 2.0f;        // authored: Capsule, end to end along the object's up axis
 
-  Collider() = default;
-  ~Collider() override;
-
   // The shape named by `shape`, or none when it names no shape.
   std::optional<ColliderShape> shapeKind() const { return colliderShapeFromName(shape); }
-  bool inWorld() const;
-
- protected:
-  void onLoad() override;
-  void onEnable() override;
-  void onDisable() override;
-
- private:
-  friend class PhysicsSystem;
-
-  PhysicsSystem* system_ = nullptr;  // set on load; systems outlive components
-  std::uint32_t body_ = 0;           // the system's body of this collider, 0 before the first entry
+  virtual bool inWorld() const = 0;
 };
 
 // The first collider of this shape on the object, or empty.
@@ -79,27 +62,11 @@ class RigidBody : public Component {
   bool isKinematic = false;     // authored
   bool freezeRotation = false;  // authored: contacts never turn it
 
-  RigidBody() = default;
-  ~RigidBody() override;
-
   // Linear velocity in world space, metres per second.
-  glm::vec3 velocity() const;
-  void setVelocity(glm::vec3 velocity);
+  virtual glm::vec3 velocity() const = 0;
+  virtual void setVelocity(glm::vec3 velocity) = 0;
   // A collider of its object is simulated by it.
-  bool simulated() const { return body_ != 0; }
-
- protected:
-  void onLoad() override;
-  void onEnable() override;
-  void onStart() override;
-  void onDisable() override;
-
- private:
-  friend class PhysicsSystem;
-
-  PhysicsSystem* system_ = nullptr;
-  std::uint32_t body_ = 0;  // the body it drives, 0 while it drives none
-  glm::vec3 velocity_{0.0f};
+  virtual bool simulated() const = 0;
 };
 
 }  // namespace tervanel

@@ -11,13 +11,12 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/platform/component.h"
 
 namespace tervanel {
-
-class Registry;
 
 // An axis-aligned box in world space.
 struct Bounds {
@@ -35,10 +34,17 @@ class Material {
   explicit Material(std::string name) : name_(std::move(name)) {}
 
   const std::string& name() const { return name_; }
-  bool hasColor(std::string_view property) const;
+  bool hasColor(std::string_view property) const {
+    return colors_.find(property) != colors_.end();
+  }
   // The property's colour; transparent black when it was never set.
-  glm::vec4 color(std::string_view property) const;
-  void setColor(std::string_view property, glm::vec4 value);
+  glm::vec4 color(std::string_view property) const {
+    const auto it = colors_.find(property);
+    return it == colors_.end() ? glm::vec4(0.0f) : it->second;
+  }
+  void setColor(std::string_view property, glm::vec4 value) {
+    colors_.insert_or_assign(std::string(property), value);
+  }
 
  private:
   std::string name_;
@@ -52,23 +58,19 @@ class Renderer : public Component {
   glm::vec3 boundsSize{1.0f};
 
   // Enabled, on an active object.
-  bool active() const;
+  virtual bool active() const = 0;
   // The authored box placed by the object's transform and its parents'.
-  Bounds bounds() const;
+  virtual Bounds bounds() const = 0;
   // The run's shared material of each name, in order.
-  std::vector<Material*> sharedMaterials() const;
+  virtual std::vector<Material*> sharedMaterials() const = 0;
   // This renderer's own copies of its materials, in order.
-  std::vector<Material>& materials();
+  virtual std::vector<Material>& materials() = 0;
   // Its own copies once made, else null: what draws it reads this without
   // making copies.
-  const std::vector<Material>* ownMaterials() const { return copied_ ? &copies_ : nullptr; }
+  virtual const std::vector<Material>* ownMaterials() const = 0;
   // The materials it draws with, in order: its own copies once made, else
   // the shared ones. Makes no copies.
-  std::vector<const Material*> drawnMaterials() const;
-
- private:
-  std::vector<Material> copies_;
-  bool copied_ = false;
+  virtual std::vector<const Material*> drawnMaterials() const = 0;
 };
 
 }  // namespace tervanel

@@ -25,19 +25,17 @@ class RenderingSettings {
   // "Medium" for 2; "" for a number that is no level.
   static std::string_view levelName(int level);
 
-  int qualityLevel() const { return level_; }
+  virtual int qualityLevel() const = 0;
   // A number outside 0 … 5 is refused with an error line; the level stays.
-  void setQualityLevel(int level);
+  virtual void setQualityLevel(int level) = 0;
 
-  float resolutionScalingFixedDPIFactor() const { return fixedDpiFactor_; }
+  virtual float resolutionScalingFixedDPIFactor() const = 0;
   // A factor that is not a positive finite number is refused with an error
   // line; the factor stays.
-  void setResolutionScalingFixedDPIFactor(float factor);
+  virtual void setResolutionScalingFixedDPIFactor(float factor) = 0;
 
- private:
-  World* world_ = nullptr;  // set by of()
-  int level_ = kDefaultLevel;
-  float fixedDpiFactor_ = 1.0f;
+ protected:
+  ~RenderingSettings() = default;  // the world owns the settings
 };
 
 }  // namespace tervanel

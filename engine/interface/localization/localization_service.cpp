@@ -28,12 +28,12 @@ std::string named(SystemLanguage language) {
 }  // namespace
 
 LocalizationService& LocalizationService::of(World& world) {
-  LocalizationService& service = world.shared<LocalizationService>();
-  if (!service.world_) service.load(world);
+  ContentLocalization& service = world.shared<ContentLocalization>();
+  if (!service.loaded()) service.load(world);
   return service;
 }
 
-void LocalizationService::load(World& world) {
+void ContentLocalization::load(World& world) {
   world_ = &world;
   std::vector<std::string> faults;
   if (const auto text = world.contentData("localization")) {
@@ -53,13 +53,13 @@ void LocalizationService::load(World& world) {
   }
 }
 
-bool LocalizationService::isAvailable(SystemLanguage language) const {
+bool ContentLocalization::isAvailable(SystemLanguage language) const {
   if (!systemLanguageFromNumber(static_cast<int>(language))) return false;
   return table_.languages.empty() || std::find(table_.languages.begin(), table_.languages.end(),
                                                language) != table_.languages.end();
 }
 
-void LocalizationService::setCurrentLanguage(SystemLanguage language) {
+void ContentLocalization::setCurrentLanguage(SystemLanguage language) {
   if (!isAvailable(language)) {
     world_->log().error("LocalizationService: " + named(language) + " is not a language of " +
                         std::string(kFile) + "; the language stays " + named(current_) + ".");
@@ -75,11 +75,11 @@ void LocalizationService::setCurrentLanguage(SystemLanguage language) {
   }
 }
 
-bool LocalizationService::hasText(std::string_view textId) const {
+bool ContentLocalization::hasText(std::string_view textId) const {
   return table_.texts.find(textId) != table_.texts.end();
 }
 
-std::optional<std::string> LocalizationService::text(std::string_view textId,
+std::optional<std::string> ContentLocalization::text(std::string_view textId,
                                                      SystemLanguage language) const {
   const auto entry = table_.texts.find(textId);
   if (entry == table_.texts.end()) return std::nullopt;
@@ -88,12 +88,12 @@ std::optional<std::string> LocalizationService::text(std::string_view textId,
   return value->second;
 }
 
-void LocalizationService::addListener(ComponentHandle owner, Listener listener) {
+void ContentLocalization::addListener(ComponentHandle owner, Listener listener) {
   removeListener(owner);
   listeners_.push_back(Entry{owner, std::move(listener)});
 }
 
-void LocalizationService::removeListener(const ComponentHandle& owner) {
+void ContentLocalization::removeListener(const ComponentHandle& owner) {
   std::erase_if(listeners_,
                 [&](const Entry& entry) { return entry.owner == owner || !entry.owner; });
 }

@@ -1,4 +1,4 @@
-#include "game/platform/animation.h"
+#include "engine/world/animation/animation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,18 +12,18 @@
 
 namespace tervanel {
 
-const std::string& AnimationClip::clipName() const {
+const std::string& AuthoredClip::clipName() const {
   return sceneObject().name();
 }
 
-const AnimationClip* Animation::heldClip(std::string_view name) const {
+const AnimationClip* ClipPlayer::heldClip(std::string_view name) const {
   for (const Ref<AnimationClip>& clip : clips) {
     if (const AnimationClip* held = clip.get(); held && held->clipName() == name) return held;
   }
   return nullptr;
 }
 
-Animation::Track* Animation::track(std::string_view name, bool logMissing) {
+ClipPlayer::Track* ClipPlayer::track(std::string_view name, bool logMissing) {
   for (Track& t : tracks_) {
     if (t.state.name == name) return &t;
   }
@@ -46,21 +46,21 @@ Animation::Track* Animation::track(std::string_view name, bool logMissing) {
   return &made;
 }
 
-void Animation::stop(Track& t) {
+void ClipPlayer::stop(Track& t) {
   t.state.playing = false;
   t.state.time = 0.0f;
   t.state.weight = 0.0f;
   t.fadeLength = 0.0f;
 }
 
-void Animation::fadeTo(Track& t, float weight, float fadeLength) {
+void ClipPlayer::fadeTo(Track& t, float weight, float fadeLength) {
   t.fadeFrom = t.state.weight;
   t.fadeTo = weight;
   t.fadeLength = fadeLength;
   t.fadeElapsed = 0.0f;
 }
 
-void Animation::Play(const std::string& name) {
+void ClipPlayer::Play(const std::string& name) {
   Track* target = track(name, true);
   if (!target) return;
   for (Track& t : tracks_) {
@@ -71,7 +71,7 @@ void Animation::Play(const std::string& name) {
   target->fadeLength = 0.0f;
 }
 
-void Animation::CrossFade(const std::string& name, float fadeLength) {
+void ClipPlayer::CrossFade(const std::string& name, float fadeLength) {
   if (!(fadeLength > 0.0f)) {
     Play(name);
     return;
@@ -92,30 +92,30 @@ void Animation::CrossFade(const std::string& name, float fadeLength) {
   }
 }
 
-void Animation::Stop() {
+void ClipPlayer::Stop() {
   for (Track& t : tracks_) stop(t);
 }
 
-bool Animation::IsPlaying(std::string_view name) const {
+bool ClipPlayer::IsPlaying(std::string_view name) const {
   const AnimationState* s = state(name);
   return s && s->playing;
 }
 
-bool Animation::isPlaying() const {
+bool ClipPlayer::isPlaying() const {
   return std::any_of(tracks_.begin(), tracks_.end(),
                      [](const Track& t) { return t.state.playing; });
 }
 
-const AnimationState* Animation::state(std::string_view name) const {
+const AnimationState* ClipPlayer::state(std::string_view name) const {
   for (const Track& t : tracks_) {
     if (t.state.name == name) return &t.state;
   }
   // A held clip not played yet: make its track, at rest.
   if (!heldClip(name)) return nullptr;
-  return &const_cast<Animation*>(this)->track(name, false)->state;
+  return &const_cast<ClipPlayer*>(this)->track(name, false)->state;
 }
 
-void Animation::advance(Track& t, float dt) {
+void ClipPlayer::advance(Track& t, float dt) {
   if (t.fadeLength > 0.0f) {
     t.fadeElapsed += dt;
     const float done = std::min(1.0f, t.fadeElapsed / t.fadeLength);
@@ -137,7 +137,7 @@ void Animation::advance(Track& t, float dt) {
   }
 }
 
-void Animation::onFrame() {
+void ClipPlayer::onFrame() {
   const float dt = world().deltaTime();
   if (dt <= 0.0f) return;
   for (Track& t : tracks_) {
@@ -146,15 +146,17 @@ void Animation::onFrame() {
 }
 
 void registerAnimation(Registry& registry) {
-  registry.kind<AnimationClip>("AnimationClip")
+  registry.kind<AuthoredClip>("AnimationClip")
+      .face<AnimationClip>()
       .field("length", &AnimationClip::length)
       .field("loop", &AnimationClip::loop);
-  registry.kind<Animation>("Animation")
+  registry.kind<ClipPlayer>("Animation")
+      .face<Animation>()
       .field("clips", &Animation::clips)
-      .operation("Play", &Animation::Play)
+      .operation("Play", &ClipPlayer::Play)
       .operation("CrossFade",
                  static_cast<void (Animation::*)(const std::string&)>(&Animation::CrossFade))
-      .operation("Stop", &Animation::Stop);
+      .operation("Stop", &ClipPlayer::Stop);
 }
 
 }  // namespace tervanel

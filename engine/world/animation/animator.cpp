@@ -1,4 +1,4 @@
-#include "game/platform/animator.h"
+#include "engine/world/animation/animator.h"
 
 #include <string>
 
@@ -7,12 +7,12 @@
 
 namespace tervanel {
 
-void Animator::Rebind() {
+void StateMachineAnimator::Rebind() {
   ++rebinds_;
   world().report("animator " + sceneObject().name() + " rebind");
 }
 
-void Animator::onEnable() {
+void StateMachineAnimator::onEnable() {
   if (!enabledOnce_) {
     enabledOnce_ = true;  // the enable that follows loading
     return;
@@ -20,7 +20,7 @@ void Animator::onEnable() {
   world().report("animator " + sceneObject().name() + " enabled");
 }
 
-void Animator::onDisable() {
+void StateMachineAnimator::onDisable() {
   if (!object() || !handle()) return;  // removed: nothing restarts
   ++disables_;
   world().report("animator " + sceneObject().name() + " disabled");

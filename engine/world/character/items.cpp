@@ -1,4 +1,4 @@
-#include "game/platform/items.h"
+#include "engine/world/character/items.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +41,7 @@ void readItems(const nlohmann::ordered_json& doc, std::map<int, std::string>& da
 
 }  // namespace
 
-void ItemManager::onLoad() {
+void ItemInventory::onLoad() {
   database_.clear();
   const auto text = world().contentData("items");
   if (!text) {
@@ -55,11 +55,11 @@ void ItemManager::onLoad() {
   for (const std::string& fault : faults) world().log().error("ItemManager: " + fault);
 }
 
-bool ItemManager::knowsItem(int id) const {
+bool ItemInventory::knowsItem(int id) const {
   return database_.contains(id);
 }
 
-void ItemManager::GrantItem(const ItemRequest& request, bool skipAnimation) {
+void ItemInventory::GrantItem(const ItemRequest& request, bool skipAnimation) {
   if (!knowsItem(request.itemId)) {
     world().log().error("ItemManager: no item with id " + std::to_string(request.itemId) + ".");
     return;
@@ -72,41 +72,41 @@ void ItemManager::GrantItem(const ItemRequest& request, bool skipAnimation) {
   }
 }
 
-std::optional<ItemRef> ItemManager::FindItemById(int id) const {
+std::optional<ItemRef> ItemInventory::FindItemById(int id) const {
   if (!owned_.contains(id)) return std::nullopt;
   return ItemRef{id};
 }
 
-void ItemManager::EquipItemInArea(std::optional<ItemRef> item, int area, bool autoEquip, bool) {
+void ItemInventory::EquipItemInArea(std::optional<ItemRef> item, int area, bool autoEquip, bool) {
   if (!item || !owned_.contains(item->id)) return;
   equipped_[area] = EquippedItem{item->id, autoEquip};
   world().report("items equip " + std::to_string(item->id) + " in area " + std::to_string(area) +
                  (autoEquip ? "" : " without auto-equip"));
 }
 
-void ItemManager::UnequipArea(int area, bool) {
+void ItemInventory::UnequipArea(int area, bool) {
   if (equipped_.erase(area) > 0) world().report("items unequip area " + std::to_string(area));
 }
 
-int ItemManager::amountOwned(int id) const {
+int ItemInventory::amountOwned(int id) const {
   auto it = owned_.find(id);
   return it == owned_.end() ? 0 : it->second;
 }
 
-std::optional<int> ItemManager::equippedIn(int area) const {
+std::optional<int> ItemInventory::equippedIn(int area) const {
   auto it = equipped_.find(area);
   if (it == equipped_.end()) return std::nullopt;
   return it->second.id;
 }
 
-std::optional<EquippedItem> ItemManager::equipped(int area) const {
+std::optional<EquippedItem> ItemInventory::equipped(int area) const {
   auto it = equipped_.find(area);
   if (it == equipped_.end()) return std::nullopt;
   return it->second;
 }
 
 void registerItemManager(Registry& registry) {
-  registry.kind<ItemManager>("ItemManager");
+  registry.kind<ItemInventory>("ItemManager").face<ItemManager>();
 }
 
 }  // namespace tervanel

@@ -1,6 +1,8 @@
 // The patrol controller of computer-driven characters: it walks the authored
 // route with the object's NavigationAgent and applies the patrol speed.
 
+#include "engine/world/character/npc_controller.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -29,7 +31,7 @@ bool reached(const NavigationAgent& agent) {
 
 }  // namespace
 
-void NpcController::SetPatrolSpeed(float speed) {
+void PatrolController::SetPatrolSpeed(float speed) {
   if (!std::isfinite(speed) || speed < 0.0f) {
     world().log().error("NpcController on " + quotedName(sceneObject().path()) + ": patrol speed " +
                         std::to_string(speed) + " is not a speed of 0 or more; it halts.");
@@ -39,11 +41,11 @@ void NpcController::SetPatrolSpeed(float speed) {
   if (NavigationAgent* agent = findAgent()) applySpeed(*agent);
 }
 
-void NpcController::onStart() {
+void PatrolController::onStart() {
   SetPatrolSpeed(patrolSpeed);
 }
 
-void NpcController::onFrame() {
+void PatrolController::onFrame() {
   NavigationAgent* agent = findAgent();
   if (!agent) return;
   // The speed may also have been written straight into the field.
@@ -65,7 +67,7 @@ void NpcController::onFrame() {
   if (next >= 0 && next != current_) headFor(*agent, next);
 }
 
-NavigationAgent* NpcController::findAgent() {
+NavigationAgent* PatrolController::findAgent() {
   if (!agent_) agent_ = sceneObject().getComponent<NavigationAgent>();
   if (!agent_ && !reportedNoAgent_) {
     reportedNoAgent_ = true;
@@ -75,7 +77,7 @@ NavigationAgent* NpcController::findAgent() {
   return agent_.get();
 }
 
-void NpcController::applySpeed(NavigationAgent& agent) {
+void PatrolController::applySpeed(NavigationAgent& agent) {
   speedApplied_ = true;
   appliedSpeed_ = patrolSpeed;
   const bool walks = std::isfinite(patrolSpeed) && patrolSpeed > 0.0f;
@@ -83,7 +85,7 @@ void NpcController::applySpeed(NavigationAgent& agent) {
   agent.setIsStopped(!walks);
 }
 
-void NpcController::headFor(NavigationAgent& agent, int index) {
+void PatrolController::headFor(NavigationAgent& agent, int index) {
   current_ = index;
   const SceneObject* waypoint = waypoints[static_cast<std::size_t>(index)].get();
   // A waypoint removed on the way: walk on to the one after it.
@@ -94,7 +96,7 @@ void NpcController::headFor(NavigationAgent& agent, int index) {
   headed_ = agent.setDestination(waypoint->worldPosition());
 }
 
-int NpcController::nextWaypoint(int index) const {
+int PatrolController::nextWaypoint(int index) const {
   const int count = static_cast<int>(waypoints.size());
   for (int step = 1; step <= count; ++step) {
     const int candidate = (index + step) % count;
@@ -104,10 +106,11 @@ int NpcController::nextWaypoint(int index) const {
 }
 
 void registerNpcController(Registry& registry) {
-  registry.kind<NpcController>("NpcController")
+  registry.kind<PatrolController>("NpcController")
+      .face<NpcController>()
       .field("waypoints", &NpcController::waypoints)
       .field("patrolSpeed", &NpcController::patrolSpeed)
-      .operation("SetPatrolSpeed", &NpcController::SetPatrolSpeed);
+      .operation("SetPatrolSpeed", &PatrolController::SetPatrolSpeed);
 }
 
 }  // namespace tervanel

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/world/animation/animator.h"
 #include "engine/world/character/hero_actions.h"
 #include "engine/world/character/water_volume.h"
 #include "engine/world/horse/horse.h"
@@ -30,7 +31,9 @@ KindBuilder<C>& launcherFields(KindBuilder<C>& kind) {
 }  // namespace
 
 void registerRidingKits(Registry& registry) {
-  registry.kind<Animator>("Animator").operation("Rebind", &Animator::Rebind);
+  registry.kind<StateMachineAnimator>("Animator")
+      .face<Animator>()
+      .operation("Rebind", &StateMachineAnimator::Rebind);
   auto bow = registry.kind<BowController>("BowController");
   launcherFields(bow);
   registry.kind<SwimmingAction>("SwimmingAction")

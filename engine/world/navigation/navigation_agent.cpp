@@ -2,12 +2,13 @@
 // the agent's state; without one (a world that is not a Runtime) the agent
 // stands still and says so once.
 
+#include "engine/world/navigation/navigation_agent.h"
+
 #include "engine/world/navigation/nav_geometry.h"
 #include "engine/world/navigation/navigation_system.h"
 #include "engine/register_kits.h"
 #include "engine/core/runtime/quoted_name.h"
 #include "game/platform/log.h"
-#include "game/platform/navigation.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
 
@@ -15,17 +16,17 @@ namespace tervanel {
 
 namespace {
 
-NavigationSystem* navigationOf(const NavigationAgent& agent) {
+NavigationSystem* navigationOf(const MeshNavigationAgent& agent) {
   return NavigationSystem::find(agent.world());
 }
 
 }  // namespace
 
-glm::vec3 NavigationAgent::destination() const {
+glm::vec3 MeshNavigationAgent::destination() const {
   return hasDestination_ ? destination_ : sceneObject().worldPosition();
 }
 
-bool NavigationAgent::setDestination(glm::vec3 target) {
+bool MeshNavigationAgent::setDestination(glm::vec3 target) {
   if (NavigationSystem* navigation = navigationOf(*this)) {
     return navigation->setDestination(*this, target);
   }
@@ -37,7 +38,7 @@ bool NavigationAgent::setDestination(glm::vec3 target) {
   return false;
 }
 
-void NavigationAgent::ResetPath() {
+void MeshNavigationAgent::ResetPath() {
   if (NavigationSystem* navigation = navigationOf(*this)) {
     navigation->resetPath(*this);
   } else {
@@ -45,27 +46,27 @@ void NavigationAgent::ResetPath() {
   }
 }
 
-bool NavigationAgent::pathPending() const {
+bool MeshNavigationAgent::pathPending() const {
   const NavigationSystem* navigation = navigationOf(*this);
   return navigation && navigation->pathPending(*this);
 }
 
-bool NavigationAgent::hasPath() const {
+bool MeshNavigationAgent::hasPath() const {
   const NavigationSystem* navigation = navigationOf(*this);
   return navigation && navigation->hasPath(*this);
 }
 
-float NavigationAgent::remainingDistance() const {
+float MeshNavigationAgent::remainingDistance() const {
   const NavigationSystem* navigation = navigationOf(*this);
   return navigation ? navigation->remainingDistance(*this) : 0.0f;
 }
 
-glm::vec3 NavigationAgent::velocity() const {
+glm::vec3 MeshNavigationAgent::velocity() const {
   const NavigationSystem* navigation = navigationOf(*this);
   return navigation ? navigation->velocity(*this) : glm::vec3(0.0f);
 }
 
-void NavigationAgent::setIsStopped(bool stopped) {
+void MeshNavigationAgent::setIsStopped(bool stopped) {
   if (NavigationSystem* navigation = navigationOf(*this)) {
     navigation->setStopped(*this, stopped);
   } else {
@@ -73,26 +74,27 @@ void NavigationAgent::setIsStopped(bool stopped) {
   }
 }
 
-void NavigationAgent::onEnable() {
+void MeshNavigationAgent::onEnable() {
   if (NavigationSystem* navigation = NavigationSystem::ensure(world())) {
     navigation->addAgent(*this);
   }
 }
 
-void NavigationAgent::onDisable() {
+void MeshNavigationAgent::onDisable() {
   if (NavigationSystem* navigation = NavigationSystem::find(world())) {
     navigation->removeAgent(*this);
   }
 }
 
 void registerNavigation(Registry& registry) {
-  registry.kind<NavigationAgent>("NavigationAgent")
+  registry.kind<MeshNavigationAgent>("NavigationAgent")
+      .face<NavigationAgent>()
       .field("speed", &NavigationAgent::speed)
       .field("acceleration", &NavigationAgent::acceleration)
       .field("stoppingDistance", &NavigationAgent::stoppingDistance)
       .field("radius", &NavigationAgent::radius)
       .field("height", &NavigationAgent::height)
-      .operation("ResetPath", &NavigationAgent::ResetPath);
+      .operation("ResetPath", &MeshNavigationAgent::ResetPath);
   registry.kind<NavigationGround>("NavigationGround")
       .field("size", &NavigationGround::size)
       .field("center", &NavigationGround::center);

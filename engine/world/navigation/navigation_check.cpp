@@ -8,6 +8,7 @@
 #include "engine/world/navigation/nav_mesh.h"
 #include "engine/world/navigation/nav_text.h"
 #include "engine/world/navigation/nav_transform.h"
+#include "engine/world/navigation/navigation_agent.h"
 #include "engine/core/scenes/scene_file.h"
 #include "engine/core/runtime/quoted_name.h"
 #include "game/platform/navigation.h"
@@ -94,9 +95,9 @@ std::vector<std::string> checkNavigation(const SceneDescription& scene) {
         addBox(*made<NavigationGround>(authored), "NavigationGround", geometry.grounds);
       } else if (authored.kind->type == typeid(NavigationObstacle)) {
         addBox(*made<NavigationObstacle>(authored), "NavigationObstacle", geometry.obstacles);
-      } else if (authored.kind->type == typeid(NavigationAgent)) {
+      } else if (authored.kind->type == typeid(MeshNavigationAgent)) {
         any = true;
-        const std::unique_ptr<NavigationAgent> agent = made<NavigationAgent>(authored);
+        const std::unique_ptr<MeshNavigationAgent> agent = made<MeshNavigationAgent>(authored);
         const CrowdAgentParams params{agent->radius, agent->height, agent->speed,
                                       agent->acceleration};
         if (std::optional<std::string> problem =

@@ -34,7 +34,7 @@ bool finite(glm::vec3 v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-float usableStoppingDistance(const NavigationAgent& agent) {
+float usableStoppingDistance(const MeshNavigationAgent& agent) {
   const float d = agent.stoppingDistance;
   return std::isfinite(d) ? std::clamp(d, 0.0f, CrowdLimits::kMaxStoppingDistance) : 0.0f;
 }
@@ -70,7 +70,7 @@ std::string NavigationSystem::sceneFile() const {
   return *sceneFile_;
 }
 
-std::string NavigationSystem::agentLine(const NavigationAgent& agent,
+std::string NavigationSystem::agentLine(const MeshNavigationAgent& agent,
                                         const std::string& what) const {
   return sceneFile() + ": object " + quotedName(agent.sceneObject().path()) + ": NavigationAgent " +
          what;
@@ -105,8 +105,8 @@ bool NavigationSystem::rebuild() {
 }
 
 bool NavigationSystem::rebuildMesh() {
-  for (const Ref<NavigationAgent>& ref : agents_) {
-    if (NavigationAgent* agent = ref.get()) {
+  for (const Ref<MeshNavigationAgent>& ref : agents_) {
+    if (MeshNavigationAgent* agent = ref.get()) {
       agent->crowdIndex_ = -1;
       agent->awaitingPlacement_ = true;
     }
@@ -117,8 +117,8 @@ bool NavigationSystem::rebuildMesh() {
   if (!build.mesh) {
     buildError_ = build.error;
     std::vector<std::string> stuck;
-    for (const Ref<NavigationAgent>& ref : agents_) {
-      if (NavigationAgent* agent = ref.get()) {
+    for (const Ref<MeshNavigationAgent>& ref : agents_) {
+      if (MeshNavigationAgent* agent = ref.get()) {
         stuck.push_back(agent->sceneObject().path());
         agent->reportedStuck_ = true;  // this line speaks for them
         agent->awaitingPlacement_ = false;
@@ -160,8 +160,8 @@ void NavigationSystem::afterSceneActivated(const std::string& name) {
 
 void NavigationSystem::placeAll() {
   std::vector<std::string> problems;
-  for (const Ref<NavigationAgent>& ref : agents_) {
-    NavigationAgent* agent = ref.get();
+  for (const Ref<MeshNavigationAgent>& ref : agents_) {
+    MeshNavigationAgent* agent = ref.get();
     if (!agent || !agent->awaitingPlacement_) continue;
     if (std::optional<std::string> problem = place(*agent)) {
       agent->reportedStuck_ = true;
@@ -178,7 +178,7 @@ void NavigationSystem::placeAll() {
   }
 }
 
-std::optional<std::string> NavigationSystem::place(NavigationAgent& agent) {
+std::optional<std::string> NavigationSystem::place(MeshNavigationAgent& agent) {
   agent.awaitingPlacement_ = false;
   if (!mesh_ || !crowd_) {
     return "cannot move: the scene has no navigation mesh" +
@@ -200,7 +200,7 @@ std::optional<std::string> NavigationSystem::place(NavigationAgent& agent) {
   return std::nullopt;
 }
 
-void NavigationSystem::unplace(NavigationAgent& agent) {
+void NavigationSystem::unplace(MeshNavigationAgent& agent) {
   if (agent.crowdIndex_ >= 0 && crowd_) crowd_->remove(agent.crowdIndex_);
   agent.crowdIndex_ = -1;
 }
@@ -210,15 +210,15 @@ void NavigationSystem::unplace(NavigationAgent& agent) {
 bool NavigationSystem::growCrowd() {
   auto bigger = std::make_unique<Crowd>(*mesh_, crowd_->capacity() * 2);
   if (!bigger->valid()) return false;
-  for (const Ref<NavigationAgent>& ref : agents_) {
-    NavigationAgent* agent = ref.get();
+  for (const Ref<MeshNavigationAgent>& ref : agents_) {
+    MeshNavigationAgent* agent = ref.get();
     if (!agent || agent->crowdIndex_ < 0) continue;
     const glm::vec3 at = crowd_->position(agent->crowdIndex_);
     agent->crowdIndex_ = bigger->add(at, paramsOf(*agent));
   }
   crowd_ = std::move(bigger);
-  for (const Ref<NavigationAgent>& ref : agents_) {
-    NavigationAgent* agent = ref.get();
+  for (const Ref<MeshNavigationAgent>& ref : agents_) {
+    MeshNavigationAgent* agent = ref.get();
     if (agent && agent->crowdIndex_ >= 0 && agent->hasDestination_ && !agent->arrived_) {
       requestDestination(*agent);
     }
@@ -226,7 +226,7 @@ bool NavigationSystem::growCrowd() {
   return true;
 }
 
-CrowdAgentParams NavigationSystem::paramsOf(NavigationAgent& agent) {
+CrowdAgentParams NavigationSystem::paramsOf(MeshNavigationAgent& agent) {
   CrowdAgentParams params{agent.radius, agent.height, agent.speed, agent.acceleration};
   if (std::optional<std::string> problem = crowdAgentProblem(params, agent.stoppingDistance)) {
     if (!agent.reportedSettings_) {
@@ -250,7 +250,7 @@ CrowdAgentParams NavigationSystem::paramsOf(NavigationAgent& agent) {
   return params;
 }
 
-void NavigationSystem::requestDestination(NavigationAgent& agent) {
+void NavigationSystem::requestDestination(MeshNavigationAgent& agent) {
   agent.arrived_ = false;
   const std::optional<NavPoint> point = mesh_->nearest(agent.requested_);
   if (!point) return;
@@ -258,7 +258,7 @@ void NavigationSystem::requestDestination(NavigationAgent& agent) {
   crowd_->requestTarget(agent.crowdIndex_, *point);
 }
 
-void NavigationSystem::reportStuck(NavigationAgent& agent, const std::string& why) {
+void NavigationSystem::reportStuck(MeshNavigationAgent& agent, const std::string& why) {
   if (agent.reportedStuck_) return;
   agent.reportedStuck_ = true;
   runtime_.log().error(agentLine(agent, why));
@@ -279,15 +279,15 @@ void NavigationSystem::removeObstacle(const ComponentHandle& obstacle) {
   std::erase_if(obstacles_, [&](const ComponentHandle& h) { return h == obstacle; });
 }
 
-void NavigationSystem::addAgent(NavigationAgent& agent) {
-  agents_.push_back(agent.ref<NavigationAgent>());
+void NavigationSystem::addAgent(MeshNavigationAgent& agent) {
+  agents_.push_back(agent.ref<MeshNavigationAgent>());
   // Placed at the next frame step or scene activation, whichever comes first,
   // so that an agent of a scene being loaded never meets the previous mesh.
   agent.crowdIndex_ = -1;
   agent.awaitingPlacement_ = true;
 }
 
-void NavigationSystem::removeAgent(NavigationAgent& agent) {
+void NavigationSystem::removeAgent(MeshNavigationAgent& agent) {
   unplace(agent);
   agent.awaitingPlacement_ = false;
   const ComponentHandle self = agent.handle();
@@ -296,7 +296,7 @@ void NavigationSystem::removeAgent(NavigationAgent& agent) {
 
 // --- agent operations -----------------------------------------------------------
 
-bool NavigationSystem::setDestination(NavigationAgent& agent, glm::vec3 target) {
+bool NavigationSystem::setDestination(MeshNavigationAgent& agent, glm::vec3 target) {
   if (!finite(target)) {
     reportStuck(agent, "was sent to " + navtext::point(target) + ", which is not a point");
     return false;
@@ -315,24 +315,24 @@ bool NavigationSystem::setDestination(NavigationAgent& agent, glm::vec3 target) 
   return true;
 }
 
-void NavigationSystem::resetPath(NavigationAgent& agent) {
+void NavigationSystem::resetPath(MeshNavigationAgent& agent) {
   agent.hasDestination_ = false;
   agent.arrived_ = false;
   if (agent.crowdIndex_ >= 0) crowd_->clearTarget(agent.crowdIndex_);
 }
 
-bool NavigationSystem::pathPending(const NavigationAgent& agent) const {
+bool NavigationSystem::pathPending(const MeshNavigationAgent& agent) const {
   if (!agent.hasDestination_ || agent.arrived_) return false;
   if (agent.awaitingPlacement_) return true;
   return agent.crowdIndex_ >= 0 && crowd_->target(agent.crowdIndex_) == CrowdTarget::Pending;
 }
 
-bool NavigationSystem::hasPath(const NavigationAgent& agent) const {
+bool NavigationSystem::hasPath(const MeshNavigationAgent& agent) const {
   if (!agent.hasDestination_ || agent.crowdIndex_ < 0) return false;
   return agent.arrived_ || crowd_->target(agent.crowdIndex_) == CrowdTarget::Valid;
 }
 
-float NavigationSystem::remainingDistance(const NavigationAgent& agent) const {
+float NavigationSystem::remainingDistance(const MeshNavigationAgent& agent) const {
   if (!agent.hasDestination_ || agent.crowdIndex_ < 0) return 0.0f;
   const int index = agent.crowdIndex_;
   if (agent.arrived_) return glm::length(agent.pathEnd_ - crowd_->position(index));
@@ -346,12 +346,12 @@ float NavigationSystem::remainingDistance(const NavigationAgent& agent) const {
   }
 }
 
-glm::vec3 NavigationSystem::velocity(const NavigationAgent& agent) const {
+glm::vec3 NavigationSystem::velocity(const MeshNavigationAgent& agent) const {
   if (agent.crowdIndex_ < 0 || agent.stopped_) return glm::vec3(0.0f);
   return crowd_->velocity(agent.crowdIndex_);
 }
 
-void NavigationSystem::setStopped(NavigationAgent& agent, bool stopped) {
+void NavigationSystem::setStopped(MeshNavigationAgent& agent, bool stopped) {
   agent.stopped_ = stopped;
   if (agent.crowdIndex_ < 0) return;
   crowd_->setParams(agent.crowdIndex_, paramsOf(agent));
@@ -364,19 +364,19 @@ void NavigationSystem::afterFrameSteps(float dt) {
   if (!(dt > 0.0f)) return;  // game time stands still
   if (!std::isfinite(dt)) return;
   for (std::size_t i = 0; i < agents_.size(); ++i) {
-    NavigationAgent* agent = agents_[i].get();
+    MeshNavigationAgent* agent = agents_[i].get();
     if (!agent || !agent->awaitingPlacement_) continue;
     if (std::optional<std::string> problem = place(*agent)) reportStuck(*agent, *problem);
   }
   if (!crowd_) return;
-  for (const Ref<NavigationAgent>& ref : agents_) {
-    if (NavigationAgent* agent = ref.get(); agent && agent->crowdIndex_ >= 0) {
+  for (const Ref<MeshNavigationAgent>& ref : agents_) {
+    if (MeshNavigationAgent* agent = ref.get(); agent && agent->crowdIndex_ >= 0) {
       followObject(*agent);
     }
   }
   step(dt);
-  for (const Ref<NavigationAgent>& ref : agents_) {
-    if (NavigationAgent* agent = ref.get(); agent && agent->crowdIndex_ >= 0) {
+  for (const Ref<MeshNavigationAgent>& ref : agents_) {
+    if (MeshNavigationAgent* agent = ref.get(); agent && agent->crowdIndex_ >= 0) {
       checkArrival(*agent);
       moveObject(*agent);
     }
@@ -385,7 +385,7 @@ void NavigationSystem::afterFrameSteps(float dt) {
 
 // Picks up what others changed since the last frame: the object moved by
 // hand, new settings, and braking towards the stopping distance.
-void NavigationSystem::followObject(NavigationAgent& agent) {
+void NavigationSystem::followObject(MeshNavigationAgent& agent) {
   const glm::vec3 at = agent.sceneObject().worldPosition();
   if (glm::length(at - agent.placedAt_) > kMovedElsewhere) {
     unplace(agent);
@@ -424,8 +424,8 @@ void NavigationSystem::step(float dt) {
   const float h = dt / static_cast<float>(steps);
   std::vector<std::pair<int, glm::vec3>>& held = held_;
   held.clear();
-  for (const Ref<NavigationAgent>& ref : agents_) {
-    NavigationAgent* agent = ref.get();
+  for (const Ref<MeshNavigationAgent>& ref : agents_) {
+    MeshNavigationAgent* agent = ref.get();
     if (agent && agent->crowdIndex_ >= 0 && agent->stopped_) {
       held.emplace_back(agent->crowdIndex_, crowd_->position(agent->crowdIndex_));
     }
@@ -440,7 +440,7 @@ void NavigationSystem::step(float dt) {
   }
 }
 
-void NavigationSystem::checkArrival(NavigationAgent& agent) {
+void NavigationSystem::checkArrival(MeshNavigationAgent& agent) {
   if (!agent.hasDestination_) return;
   const int index = agent.crowdIndex_;
   const float stopping = usableStoppingDistance(agent);
@@ -465,7 +465,7 @@ void NavigationSystem::checkArrival(NavigationAgent& agent) {
   agent.arrived_ = true;
 }
 
-void NavigationSystem::moveObject(NavigationAgent& agent) {
+void NavigationSystem::moveObject(MeshNavigationAgent& agent) {
   const int index = agent.crowdIndex_;
   const glm::vec3 at = crowd_->position(index);
   const glm::vec3 v = crowd_->velocity(index);

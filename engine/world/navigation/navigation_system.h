@@ -15,7 +15,7 @@
 #include "engine/world/navigation/crowd.h"
 #include "engine/world/navigation/nav_geometry.h"
 #include "engine/world/navigation/nav_mesh.h"
-#include "game/platform/navigation.h"
+#include "engine/world/navigation/navigation_agent.h"
 
 namespace tervanel {
 
@@ -58,44 +58,44 @@ class NavigationSystem final : public EngineSystem {
   void removeGround(const ComponentHandle& ground);
   void addObstacle(Ref<NavigationObstacle> obstacle);
   void removeObstacle(const ComponentHandle& obstacle);
-  void addAgent(NavigationAgent& agent);
-  void removeAgent(NavigationAgent& agent);
+  void addAgent(MeshNavigationAgent& agent);
+  void removeAgent(MeshNavigationAgent& agent);
 
   // The agent operations (NavigationAgent forwards to these).
-  bool setDestination(NavigationAgent& agent, glm::vec3 target);
-  void resetPath(NavigationAgent& agent);
-  bool pathPending(const NavigationAgent& agent) const;
-  bool hasPath(const NavigationAgent& agent) const;
-  float remainingDistance(const NavigationAgent& agent) const;
-  glm::vec3 velocity(const NavigationAgent& agent) const;
-  void setStopped(NavigationAgent& agent, bool stopped);
+  bool setDestination(MeshNavigationAgent& agent, glm::vec3 target);
+  void resetPath(MeshNavigationAgent& agent);
+  bool pathPending(const MeshNavigationAgent& agent) const;
+  bool hasPath(const MeshNavigationAgent& agent) const;
+  float remainingDistance(const MeshNavigationAgent& agent) const;
+  glm::vec3 velocity(const MeshNavigationAgent& agent) const;
+  void setStopped(MeshNavigationAgent& agent, bool stopped);
 
  private:
   // The active scene's file, for messages.
   std::string sceneFile() const;
-  std::string agentLine(const NavigationAgent& agent, const std::string& what) const;
+  std::string agentLine(const MeshNavigationAgent& agent, const std::string& what) const;
   bool rebuildMesh();
   NavGeometry collectGeometry();
   void placeAll();
   // Puts the agent into the crowd at its object's position. Returns why it
   // could not be, or nothing.
-  std::optional<std::string> place(NavigationAgent& agent);
-  void unplace(NavigationAgent& agent);
+  std::optional<std::string> place(MeshNavigationAgent& agent);
+  void unplace(MeshNavigationAgent& agent);
   bool growCrowd();
-  void requestDestination(NavigationAgent& agent);
-  CrowdAgentParams paramsOf(NavigationAgent& agent);
-  void followObject(NavigationAgent& agent);
+  void requestDestination(MeshNavigationAgent& agent);
+  CrowdAgentParams paramsOf(MeshNavigationAgent& agent);
+  void followObject(MeshNavigationAgent& agent);
   void step(float dt);
-  void checkArrival(NavigationAgent& agent);
-  void moveObject(NavigationAgent& agent);
-  void reportStuck(NavigationAgent& agent, const std::string& why);
+  void checkArrival(MeshNavigationAgent& agent);
+  void moveObject(MeshNavigationAgent& agent);
+  void reportStuck(MeshNavigationAgent& agent, const std::string& why);
 
   Runtime& runtime_;
   std::string sceneName_;
   mutable std::optional<std::string> sceneFile_;
   std::vector<Ref<NavigationGround>> grounds_;
   std::vector<Ref<NavigationObstacle>> obstacles_;
-  std::vector<Ref<NavigationAgent>> agents_;  // in the order they came up
+  std::vector<Ref<MeshNavigationAgent>> agents_;  // in the order they came up
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<Crowd> crowd_;
   std::string buildError_;

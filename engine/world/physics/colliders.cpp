@@ -25,7 +25,7 @@ std::optional<ColliderShape> colliderShapeFromName(std::string_view name) {
 Ref<Collider> findCollider(const SceneObject& object, ColliderShape shape) {
   for (const ComponentHandle& handle : object.components()) {
     Component* c = handle.get();
-    if (c && typeid(*c) == typeid(Collider) && static_cast<Collider*>(c)->shapeKind() == shape) {
+    if (c && typeid(*c) == typeid(PhysicsCollider) && static_cast<Collider*>(c)->shapeKind() == shape) {
       return Ref<Collider>(handle);
     }
   }
@@ -39,39 +39,39 @@ ContactColliders reportedContact(World& world) {
 
 // --- Collider ------------------------------------------------------------------
 
-Collider::~Collider() {
+PhysicsCollider::~PhysicsCollider() {
   if (system_) system_->destroy(*this);
 }
 
-bool Collider::inWorld() const {
+bool PhysicsCollider::inWorld() const {
   return system_ && system_->bodyCenter(*this).has_value();
 }
 
-void Collider::onLoad() {
+void PhysicsCollider::onLoad() {
   system_ = &PhysicsSystem::of(world());
   const std::string problem = PhysicsSystem::problemWith(*this);
   if (!problem.empty()) world().log().error(problem);
 }
 
-void Collider::onEnable() {
+void PhysicsCollider::onEnable() {
   system_->enter(*this);
 }
 
-void Collider::onDisable() {
+void PhysicsCollider::onDisable() {
   system_->leave(*this);
 }
 
 // --- RigidBody -----------------------------------------------------------------
 
-RigidBody::~RigidBody() {
+PhysicsRigidBody::~PhysicsRigidBody() {
   if (system_) system_->forget(*this);
 }
 
-glm::vec3 RigidBody::velocity() const {
+glm::vec3 PhysicsRigidBody::velocity() const {
   return system_ ? system_->velocityOf(*this) : velocity_;
 }
 
-void RigidBody::setVelocity(glm::vec3 velocity) {
+void PhysicsRigidBody::setVelocity(glm::vec3 velocity) {
   if (system_) {
     system_->setVelocityOf(*this, velocity);
   } else {
@@ -79,38 +79,40 @@ void RigidBody::setVelocity(glm::vec3 velocity) {
   }
 }
 
-void RigidBody::onLoad() {
+void PhysicsRigidBody::onLoad() {
   system_ = &PhysicsSystem::of(world());
   const std::string problem = PhysicsSystem::problemWith(*this);
   if (!problem.empty()) world().log().error(problem);
 }
 
-void RigidBody::onEnable() {
+void PhysicsRigidBody::onEnable() {
   system_->refreshMotion(sceneObject());
 }
 
-void RigidBody::onStart() {
+void PhysicsRigidBody::onStart() {
   if (PhysicsSystem::problemWith(*this).empty() && !isKinematic && !simulated()) {
     world().log().error("RigidBody on " + quotedName(sceneObject().name()) +
                         ": its object has no solid collider in the world; it is not simulated.");
   }
 }
 
-void RigidBody::onDisable() {
+void PhysicsRigidBody::onDisable() {
   system_->release(*this);
   // Removed or switched off: the object's colliders follow its transform again.
   if (object()) system_->refreshMotion(sceneObject());
 }
 
 void registerPhysicsKit(Registry& registry) {
-  registry.kind<Collider>("Collider")
+  registry.kind<PhysicsCollider>("Collider")
+      .face<Collider>()
       .field("shape", &Collider::shape)
       .field("isTrigger", &Collider::isTrigger)
       .field("center", &Collider::center)
       .field("size", &Collider::size)
       .field("radius", &Collider::radius)
       .field("height", &Collider::height);
-  registry.kind<RigidBody>("RigidBody")
+  registry.kind<PhysicsRigidBody>("RigidBody")
+      .face<RigidBody>()
       .field("mass", &RigidBody::mass)
       .field("useGravity", &RigidBody::useGravity)
       .field("isKinematic", &RigidBody::isKinematic)

@@ -80,7 +80,7 @@ T* componentOf(const ComponentHandle& handle) {
 }  // namespace
 
 struct PhysicsSystem::Body {
-  Collider* collider = nullptr;  // the owner; the body goes with it
+  PhysicsCollider* collider = nullptr;  // the owner; the body goes with it
   std::uint32_t id = 0;
   std::uint64_t serial = 0;  // the order bodies were made, for contact order
   std::unique_ptr<btCollisionShape> shape;
@@ -92,7 +92,7 @@ struct PhysicsSystem::Body {
   std::uint32_t entries = 0;     // how often it has entered the world
   bool fresh = true;             // (re)entered the world since the last step
   bool moved = true;             // placed somewhere else, simulated or fresh in this step
-  RigidBody* driver = nullptr;   // the rigid body simulating it; kinematic when null
+  PhysicsRigidBody* driver = nullptr;   // the rigid body simulating it; kinematic when null
   glm::vec3 writtenPosition{0};  // a simulated body's object pose as last written back
   glm::quat writtenRotation{1, 0, 0, 0};
   // A kinematic body's object pose and collider centre when last placed: the
@@ -272,8 +272,10 @@ std::optional<float> PhysicsSystem::sphereCast(
 }
 
 std::optional<glm::vec3> PhysicsSystem::bodyCenter(const Collider& collider) const {
-  if (!collider.body_) return std::nullopt;
-  const Body& body = bodyOf(collider.body_);
+  // Every collider is the engine's: PhysicsCollider is the face's one implementation.
+  const std::uint32_t id = static_cast<const PhysicsCollider&>(collider).body_;
+  if (!id) return std::nullopt;
+  const Body& body = bodyOf(id);
   if (!body.inWorld) return std::nullopt;
   return toGlm(body.body->getWorldTransform().getOrigin());
 }
@@ -325,7 +327,7 @@ PhysicsSystem::Body& PhysicsSystem::bodyOf(std::uint32_t id) const {
   return *bodies_[id - 1];
 }
 
-PhysicsSystem::Body& PhysicsSystem::makeBody(Collider& collider) {
+PhysicsSystem::Body& PhysicsSystem::makeBody(PhysicsCollider& collider) {
   std::uint32_t id;
   if (!freeIds_.empty()) {
     id = freeIds_.back();
@@ -384,7 +386,7 @@ void PhysicsSystem::buildShape(Body& body, glm::vec3 scale) {
 
 // Sets the body up as kinematic (no driver) or simulated by `driver`; the
 // body is out of the world.
-void PhysicsSystem::configure(Body& body, RigidBody* driver) {
+void PhysicsSystem::configure(Body& body, PhysicsRigidBody* driver) {
   btRigidBody& rb = *body.body;
   assert(!body.inWorld);
   int flags = body.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
@@ -443,7 +445,7 @@ void placeAt(btRigidBody& rb, const WorldPose& pose, glm::vec3 center) {
 
 }  // namespace
 
-void PhysicsSystem::setDriver(Body& body, RigidBody* driver) {
+void PhysicsSystem::setDriver(Body& body, PhysicsRigidBody* driver) {
   if (body.driver == driver) return;
   const bool wasInWorld = body.inWorld;
   if (wasInWorld) removeFromWorld(body);
@@ -465,7 +467,7 @@ void PhysicsSystem::setDriver(Body& body, RigidBody* driver) {
   if (wasInWorld) addToWorld(body);
 }
 
-void PhysicsSystem::enter(Collider& collider) {
+void PhysicsSystem::enter(PhysicsCollider& collider) {
   if (!problemWith(collider).empty()) return;
   Body& body = collider.body_ ? bodyOf(collider.body_) : makeBody(collider);
   if (body.inWorld) return;
@@ -478,7 +480,7 @@ void PhysicsSystem::enter(Collider& collider) {
   refreshMotion(collider.sceneObject());
 }
 
-void PhysicsSystem::leave(Collider& collider) {
+void PhysicsSystem::leave(PhysicsCollider& collider) {
   if (!collider.body_) return;
   Body& body = bodyOf(collider.body_);
   if (!body.inWorld) return;
@@ -495,7 +497,7 @@ void PhysicsSystem::leave(Collider& collider) {
   refreshMotion(collider.sceneObject());
 }
 
-void PhysicsSystem::destroy(Collider& collider) {
+void PhysicsSystem::destroy(PhysicsCollider& collider) {
   if (!collider.body_) return;
   Body& body = bodyOf(collider.body_);
   if (body.inWorld) removeFromWorld(body);
@@ -507,9 +509,9 @@ void PhysicsSystem::destroy(Collider& collider) {
 }
 
 void PhysicsSystem::refreshMotion(SceneObject& object) {
-  RigidBody* driver = nullptr;
+  PhysicsRigidBody* driver = nullptr;
   for (const ComponentHandle& handle : object.components()) {
-    RigidBody* rb = componentOf<RigidBody>(handle);
+    PhysicsRigidBody* rb = componentOf<PhysicsRigidBody>(handle);
     if (rb && rb->live_ && !rb->isKinematic && finitePositive(rb->mass)) {
       driver = rb;
       break;
@@ -518,7 +520,7 @@ void PhysicsSystem::refreshMotion(SceneObject& object) {
   Body* driven = nullptr;
   std::vector<Body*> others;
   for (const ComponentHandle& handle : object.components()) {
-    Collider* collider = componentOf<Collider>(handle);
+    PhysicsCollider* collider = componentOf<PhysicsCollider>(handle);
     if (!collider || !collider->body_) continue;
     Body& body = bodyOf(collider->body_);
     if (!body.inWorld) continue;
@@ -532,21 +534,21 @@ void PhysicsSystem::refreshMotion(SceneObject& object) {
   if (driven) setDriver(*driven, driver);
 }
 
-void PhysicsSystem::release(RigidBody& rigidBody) {
+void PhysicsSystem::release(PhysicsRigidBody& rigidBody) {
   if (rigidBody.body_) setDriver(bodyOf(rigidBody.body_), nullptr);
 }
 
-void PhysicsSystem::forget(RigidBody& rigidBody) {
+void PhysicsSystem::forget(PhysicsRigidBody& rigidBody) {
   if (rigidBody.body_) bodyOf(rigidBody.body_).driver = nullptr;
   rigidBody.body_ = 0;
 }
 
-glm::vec3 PhysicsSystem::velocityOf(const RigidBody& rigidBody) const {
+glm::vec3 PhysicsSystem::velocityOf(const PhysicsRigidBody& rigidBody) const {
   if (!rigidBody.body_) return rigidBody.velocity_;
   return toGlm(bodyOf(rigidBody.body_).body->getLinearVelocity());
 }
 
-void PhysicsSystem::setVelocityOf(RigidBody& rigidBody, glm::vec3 velocity) {
+void PhysicsSystem::setVelocityOf(PhysicsRigidBody& rigidBody, glm::vec3 velocity) {
   rigidBody.velocity_ = velocity;
   if (rigidBody.body_) bodyOf(rigidBody.body_).body->setLinearVelocity(toBullet(velocity));
 }
@@ -719,7 +721,7 @@ void PhysicsSystem::testOverlap(Body& a, Body& b) {
 
 bool PhysicsSystem::stillTouching(const Entry& entry) const {
   for (int side = 0; side < 2; ++side) {
-    const Collider* collider = entry.collider[side].get();
+    const auto* collider = static_cast<const PhysicsCollider*>(entry.collider[side].get());
     if (!collider || collider->body_ != entry.body[side] || !collider->object()) return false;
     const Body& body = bodyOf(entry.body[side]);
     if (!body.inWorld || body.entries != entry.entries[side]) return false;

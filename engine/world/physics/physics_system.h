@@ -67,14 +67,14 @@ class PhysicsSystem final : public EngineSystem {
   static std::string problemWith(const RigidBody& rigidBody);
 
   // Called by Collider and RigidBody.
-  void enter(Collider& collider);
-  void leave(Collider& collider);
-  void destroy(Collider& collider);
+  void enter(PhysicsCollider& collider);
+  void leave(PhysicsCollider& collider);
+  void destroy(PhysicsCollider& collider);
   void refreshMotion(SceneObject& object);
-  void release(RigidBody& rigidBody);
-  void forget(RigidBody& rigidBody);
-  glm::vec3 velocityOf(const RigidBody& rigidBody) const;
-  void setVelocityOf(RigidBody& rigidBody, glm::vec3 velocity);
+  void release(PhysicsRigidBody& rigidBody);
+  void forget(PhysicsRigidBody& rigidBody);
+  glm::vec3 velocityOf(const PhysicsRigidBody& rigidBody) const;
+  void setVelocityOf(PhysicsRigidBody& rigidBody, glm::vec3 velocity);
 
  private:
   struct Bullet;
@@ -103,10 +103,10 @@ class PhysicsSystem final : public EngineSystem {
   };
 
   Body& bodyOf(std::uint32_t id) const;
-  Body& makeBody(Collider& collider);
+  Body& makeBody(PhysicsCollider& collider);
   void buildShape(Body& body, glm::vec3 scale);
-  void configure(Body& body, RigidBody* driver);
-  void setDriver(Body& body, RigidBody* driver);
+  void configure(Body& body, PhysicsRigidBody* driver);
+  void setDriver(Body& body, PhysicsRigidBody* driver);
   void addToWorld(Body& body);
   void removeFromWorld(Body& body);
   void placeBodies();

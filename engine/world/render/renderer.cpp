@@ -1,4 +1,4 @@
-#include "game/platform/renderer.h"
+#include "engine/world/render/renderer.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "engine/register_kits.h"
-#include "engine/world/render/renderer.h"
 #include "game/platform/log.h"
 #include "game/platform/noise.h"
 #include "game/platform/registry.h"
@@ -27,24 +26,11 @@ struct SharedMaterials {
 
 }  // namespace
 
-bool Material::hasColor(std::string_view property) const {
-  return colors_.find(property) != colors_.end();
-}
-
-glm::vec4 Material::color(std::string_view property) const {
-  const auto it = colors_.find(property);
-  return it == colors_.end() ? glm::vec4(0.0f) : it->second;
-}
-
-void Material::setColor(std::string_view property, glm::vec4 value) {
-  colors_.insert_or_assign(std::string(property), value);
-}
-
-bool Renderer::active() const {
+bool SceneRenderer::active() const {
   return enabled() && sceneObject().activeInHierarchy();
 }
 
-Bounds Renderer::bounds() const {
+Bounds SceneRenderer::bounds() const {
   const glm::mat4 matrix = sceneObject().worldMatrix();
   const glm::mat3 linear(matrix);
   // The world box around the turned and scaled local box: each world axis
@@ -59,7 +45,7 @@ Bounds Renderer::bounds() const {
   return box;
 }
 
-std::vector<Material*> Renderer::sharedMaterials() const {
+std::vector<Material*> SceneRenderer::sharedMaterials() const {
   SharedMaterials& shared = world().shared<SharedMaterials>();
   std::vector<Material*> result;
   result.reserve(materialNames.size());
@@ -67,7 +53,7 @@ std::vector<Material*> Renderer::sharedMaterials() const {
   return result;
 }
 
-std::vector<Material>& Renderer::materials() {
+std::vector<Material>& SceneRenderer::materials() {
   if (!copied_) {
     copied_ = true;
     for (const Material* shared : sharedMaterials()) copies_.push_back(*shared);
@@ -75,7 +61,7 @@ std::vector<Material>& Renderer::materials() {
   return copies_;
 }
 
-std::vector<const Material*> Renderer::drawnMaterials() const {
+std::vector<const Material*> SceneRenderer::drawnMaterials() const {
   std::vector<const Material*> result;
   if (copied_) {
     for (const Material& copy : copies_) result.push_back(&copy);
@@ -110,7 +96,8 @@ void FireEffect::onFrame() {
 }
 
 void registerRenderers(Registry& registry) {
-  registry.kind<Renderer>("Renderer")
+  registry.kind<SceneRenderer>("Renderer")
+      .face<Renderer>()
       .field("materials", &Renderer::materialNames)
       .field("boundsCenter", &Renderer::boundsCenter)
       .field("boundsSize", &Renderer::boundsSize);

@@ -1,13 +1,30 @@
 #pragma once
-// The renderers' effects the game never names: the fire's flicker.
+// The engine's renderer, the implementation of the Renderer face registered
+// as "Renderer", and the renderers' effects the game never names: the fire's
+// flicker.
 
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "game/platform/component.h"
 #include "game/platform/handles.h"
 #include "game/platform/renderer.h"
 
 namespace tervanel {
+
+class SceneRenderer final : public Renderer {
+ public:
+  bool active() const override;
+  Bounds bounds() const override;
+  std::vector<Material*> sharedMaterials() const override;
+  std::vector<Material>& materials() override;
+  const std::vector<Material>* ownMaterials() const override { return copied_ ? &copies_ : nullptr; }
+  std::vector<const Material*> drawnMaterials() const override;
+
+ private:
+  std::vector<Material> copies_;
+  bool copied_ = false;
+};
 
 // A flame on the renderer of its object: each frame the renderer's box grows
 // and shrinks around the size it had at start, by Perlin noise over game

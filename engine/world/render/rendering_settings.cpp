@@ -1,9 +1,10 @@
+#include "engine/world/render/rendering_settings.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
 
 #include "game/platform/log.h"
-#include "game/platform/rendering.h"
 #include "game/platform/world.h"
 
 namespace tervanel {
@@ -19,8 +20,8 @@ std::string shortest(float value) {
 }  // namespace
 
 RenderingSettings& RenderingSettings::of(World& world) {
-  RenderingSettings& settings = world.shared<RenderingSettings>();
-  settings.world_ = &world;
+  RunRenderingSettings& settings = world.shared<RunRenderingSettings>();
+  settings.attach(world);
   return settings;
 }
 
@@ -29,7 +30,7 @@ std::string_view RenderingSettings::levelName(int level) {
   return kLevelNames[static_cast<std::size_t>(level)];
 }
 
-void RenderingSettings::setQualityLevel(int level) {
+void RunRenderingSettings::setQualityLevel(int level) {
   if (level < 0 || level >= kLevelCount) {
     world_->log().error("Rendering: there is no quality level " + std::to_string(level) +
                         " (levels are 0 to " + std::to_string(kLevelCount - 1) + ").");
@@ -39,7 +40,7 @@ void RenderingSettings::setQualityLevel(int level) {
   world_->report("quality " + std::to_string(level));
 }
 
-void RenderingSettings::setResolutionScalingFixedDPIFactor(float factor) {
+void RunRenderingSettings::setResolutionScalingFixedDPIFactor(float factor) {
   if (!std::isfinite(factor) || !(factor > 0.0f)) {
     world_->log().error(
         "Rendering: the fixed-DPI resolution factor must be a positive number, not " +

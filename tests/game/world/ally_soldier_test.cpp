@@ -9,6 +9,7 @@
 
 #include "engine/world/character/character.h"
 #include "engine/world/character/damage_on_contact.h"
+#include "engine/world/physics/colliders.h"
 #include "game/game_fixture.h"
 #include "game/platform/animation.h"
 #include "game/platform/audio.h"
@@ -358,7 +359,7 @@ TEST_F(AllySoldierScheduleTest, TheOpenedStrikeBoxHurtsTheEnemyThroughDamageOnCo
   damage->colliderShape = "Box";
   soldierObject->addComponent(std::move(damage));
   ObjectHandle orc = find("Orc");
-  auto body = std::make_unique<Collider>();
+  auto body = std::make_unique<PhysicsCollider>();
   body->shape = "Capsule";
   body->radius = 0.4f;
   body->center = {0, 0.9f, 0};
@@ -562,7 +563,7 @@ TEST_F(AllySoldierScheduleTest, ArrowsThatTouchTheSoldierAreRemoved) {
     ObjectHandle o = runtime().createObject(name);
     o->setTag(tag);
     o->transform().position = {0.3f, 1.0f, 0};
-    auto c = std::make_unique<Collider>();
+    auto c = std::make_unique<PhysicsCollider>();
     c->shape = "Sphere";
     c->radius = 0.1f;
     c->isTrigger = trigger;

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <ostream>
 
+#include "engine/world/render/renderer.h"
 #include "game/world/ambience_fixture.h"
 
 namespace tervanel {
@@ -148,7 +149,7 @@ TEST_F(TorchGlowTest, AFlameAddedAfterStartIsNotPickedUp) {
     "children":[{"name":"Lamp","position":[0,3,0],"components":[{"kind":"Light","fields":{"intensity":0.4}}]}]}]})");
   frames(1);
   ObjectHandle flame = runtime().createObject("fx_fire", at("Torch"));
-  flame->addComponent<Renderer>();
+  flame->addComponent<SceneRenderer>();
   frames(3);
   EXPECT_EQ(lightAt("Torch/Lamp").intensity, 0.4f);
   expectNear(at("Torch/Lamp")->worldPosition(), {0, 3, 0});

@@ -7,6 +7,7 @@
 
 #include "engine/core/runtime/runtime_fixture.h"
 #include "engine/register_kits.h"
+#include "engine/world/character/items.h"
 #include "game/platform/items.h"
 
 namespace tervanel {
@@ -124,7 +125,7 @@ TEST(ItemDatabase, AFaultyEntryIsLoggedAndLeftOutWithoutThrowing) {
     fixture.content.addData("items", c.text);
     ObjectHandle hero = fixture.runtime().createObject("Hero");
     ComponentHandle handle;
-    EXPECT_NO_THROW(handle = fixture.runtime().addComponent(hero, std::make_unique<ItemManager>()));
+    EXPECT_NO_THROW(handle = fixture.runtime().addComponent(hero, std::make_unique<ItemInventory>()));
     const auto& items = static_cast<const ItemManager&>(*handle.get());
     for (int id : c.known) EXPECT_TRUE(items.knowsItem(id)) << id;
     EXPECT_FALSE(items.knowsItem(21 + 1));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/animation/animation.h"
 #include "engine/world/character/character.h"
 #include "engine/world/character/damage_on_contact.h"
 #include "engine/world/physics/physics_fixture.h"
@@ -55,11 +56,11 @@ class MeleeInputTest : public ::testing::Test, public PhysicsFixture {
     damage->damage = 10.0f;
     damage->targetTag = "Enemy";
     blade->addComponent(std::move(damage));
-    auto animation = std::make_unique<Animation>();
+    auto animation = std::make_unique<ClipPlayer>();
     for (const char* name : {"Slash", "Heavy"}) {
       ObjectHandle clip = object(name, {0, 0, 0});
       animation->clips.push_back(
-          Ref<AnimationClip>(clip->addComponent(std::make_unique<AnimationClip>())));
+          Ref<AnimationClip>(clip->addComponent(std::make_unique<AuthoredClip>())));
     }
     hero->addComponent(std::move(animation));
     if (withFocus) probe = Ref<FocusProbe>(hero->addComponent(std::make_unique<FocusProbe>()));

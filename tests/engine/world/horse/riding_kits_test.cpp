@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/world/animation/animator.h"
 #include "engine/world/character/hero_actions.h"
+#include "engine/world/character/items.h"
 #include "engine/core/runtime/runtime_fixture.h"
 #include "engine/world/horse/horse.h"
 #include "engine/register_kits.h"
@@ -163,7 +165,7 @@ TEST_F(RidingKitsTest, BowPiecesFindTheAnimatorOnTheirOwnObject) {
   listen();
   BowController& bow = add<BowController>("Bow");
   MountedBow& mounted = add<MountedBow>("Saddle");
-  Animator& animator = add<Animator>("Bow");
+  Animator& animator = add<StateMachineAnimator>("Bow");
   EXPECT_EQ(bow.animator().get(), &animator);
   EXPECT_FALSE(mounted.animator());
   animator.setEnabled(false);
@@ -180,7 +182,7 @@ TEST_F(RidingKitsTest, BowPiecesFindTheAnimatorOnTheirOwnObject) {
 TEST_F(RidingKitsTest, ItemManagerKeepsTheAutoEquipFlagOfWhatItEquipped) {
   content.addData("items", R"({"items":[{"id":23,"name":"Sword"}]})");
   listen();
-  ItemManager& items = add<ItemManager>("Hero");
+  ItemManager& items = add<ItemInventory>("Hero");
   items.GrantItem(ItemRequest{23, 1, false, true, 0}, false);
   items.EquipItemInArea(items.FindItemById(23), 0, false, true);
   EXPECT_EQ(items.equipped(0), (EquippedItem{23, false}));

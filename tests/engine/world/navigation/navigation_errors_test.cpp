@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <glm/geometric.hpp>
 
+#include "engine/world/navigation/navigation_agent.h"
 #include "engine/world/navigation/navigation_check.h"
 #include "engine/world/navigation/navigation_fixture.h"
 #include "engine/core/scenes/scene_file.h"
@@ -185,7 +186,7 @@ TEST_F(NavigationSceneTest, AgentCreatedAtRunTimeOffTheMeshLogsOneLine) {
   load("Field", {ground("Ground", {20, 1, 20})});
   ObjectHandle stray = runtime().createObject("Stray");
   stray->transform().position = {50, 0, 0};
-  Ref<NavigationAgent> a = stray->addComponent<NavigationAgent>();
+  Ref<MeshNavigationAgent> a = stray->addComponent<MeshNavigationAgent>();
   for (int i = 0; i < 5; ++i) {
     a->setDestination({0, 0, 0});
     frames(10);

@@ -62,7 +62,7 @@ class PhysicsFixture : public RuntimeFixture {
   };
 
   Ref<Collider> collider(ObjectHandle on, const Shape& shape) {
-    auto made = std::make_unique<Collider>();
+    auto made = std::make_unique<PhysicsCollider>();
     made->shape = shape.shape;
     made->isTrigger = shape.trigger;
     made->size = shape.size;
@@ -90,7 +90,7 @@ class PhysicsFixture : public RuntimeFixture {
 
   Ref<RigidBody> rigidBody(ObjectHandle on, bool gravity, float mass = 1.0f,
                            bool freezeRotation = false) {
-    auto made = std::make_unique<RigidBody>();
+    auto made = std::make_unique<PhysicsRigidBody>();
     made->useGravity = gravity;
     made->mass = mass;
     made->freezeRotation = freezeRotation;
