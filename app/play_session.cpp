@@ -8,7 +8,6 @@
 #include "engine/core/store/save_container.h"
 #include "engine/device/system/application_requests.h"
 #include "engine/window/desktop/interface_overlay.h"
-#include "engine/window/desktop/joystick_painter.h"
 #include "engine/window/desktop/menu_view.h"
 #include "engine/window/desktop/model_drag.h"
 #include "engine/window/desktop/sound_player.h"
@@ -141,7 +140,6 @@ void PlaySession::draw() {
     interface_->draw(runtime, paint, controls_->pointers().positions(),
                      adPlaceholders(session_->ads(), runtime, scale.layoutSize));
     paintMissionMap(runtime, paint, scale);
-    paintJoystick(runtime, paint);
     std::vector<view3d::ViewerInset> insets;
     for (const ViewerModel& model : menuView_->models(runtime, scale.layoutSize)) {
       const float ppu = scale.pixelsPerUnit;
@@ -162,7 +160,6 @@ void PlaySession::draw() {
   interface_->draw(session_->runtime(), paint, controls_->pointers().positions(),
                    adPlaceholders(session_->ads(), session_->runtime(), scale.layoutSize));
   paintMissionMap(session_->runtime(), paint, scale);
-  paintJoystick(session_->runtime(), paint);
 }
 
 bool PlaySession::saveScreenshot(const std::filesystem::path& file, std::string& error) {

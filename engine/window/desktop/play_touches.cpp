@@ -8,6 +8,7 @@
 #include "engine/interface/ui/interface_hit.h"
 #include "engine/interface/ui/joystick.h"
 #include "engine/window/desktop/play_controls.h"
+#include "engine/interface/ui/pointer_input.h"
 #include "game/platform/character.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
@@ -60,6 +61,7 @@ bool PlayTouches::down(std::int64_t pointer, glm::vec2 pixel, glm::vec2 point, g
   // A finger that is already down (a lost lift) starts over.
   up(pointer);
   HeldPointers::Held& finger = pointers_.press(pointer, pixel);
+  const ObjectHandle element = elementAt(runtime_, point, screen);
   const ObjectHandle control = controlAt(runtime_, point, screen);
   if (control) {
     // The tap runs the game's code, which never reaches the pointers.
@@ -71,9 +73,14 @@ bool PlayTouches::down(std::int64_t pointer, glm::vec2 pixel, glm::vec2 point, g
     if (reached && object && object->getComponent<Slider>()) finger.slider = control;
     return reached;
   }
-  if (Joystick* joystick = runtime_.findFirst<Joystick>().get()) {
-    if (joystick->touchBegin(point, screen)) finger.joystick = joystick->ref<Joystick>();
+  Joystick* joystick = runtime_.findFirst<Joystick>().get();
+  if (!joystick) return false;
+  // A panel drawn above the joystick hides it and takes the touch.
+  if (const SceneObject* panel = element.get();
+      panel && drawnOrder(*panel, joystick->sceneObject()) == DrawnOrder::Above) {
+    return false;
   }
+  if (joystick->touchBegin(point, screen)) finger.joystick = joystick->ref<Joystick>();
   return false;
 }
 
