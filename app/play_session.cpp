@@ -8,7 +8,6 @@
 #include "engine/device/application_requests.h"
 #include "engine/store/save_container.h"
 #include "engine/window/interface_overlay.h"
-#include "engine/window/joystick_painter.h"
 #include "engine/window/menu_view.h"
 #include "engine/window/model_drag.h"
 #include "engine/window/sound_player.h"
@@ -109,7 +108,6 @@ void PlaySession::draw() {
   const InterfaceScale scale = InterfaceScale::forWindow(glm::vec2(paint.width(), paint.height()));
   paintViewerModels(paint, menuView_->models(session_->runtime(), scale.layoutSize), scale);
   interface_->draw(session_->runtime(), paint, controls_->pointers().positions());
-  paintJoystick(session_->runtime(), paint);
 }
 
 bool PlaySession::quit() {

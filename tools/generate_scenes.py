@@ -1519,16 +1519,32 @@ def centred_panel(path, size, colour, *children):
     return [(path, at([0.5, 0.5], [0, 0], size), colour)] + [(f"{path}/{child}", *rest) for child, *rest in children]
 
 
-# The panels in the middle of a level are drawn above its controls: on a 4:3
-# screen the bottom right columns reach under them.
-LEVEL_PANEL_ORDER = 1
+# The panels in the middle of a level are drawn above its controls and the
+# joystick, which they hide and whose touches they take: the mission's panels
+# first, and the pause and ending panels above them.
+MISSION_PANEL_ORDER = 1
+LEVEL_PANEL_ORDER = 2
+
+
+# The panels that hide what lies below them and take its touches.
+LEVEL_TOUCH_PANELS = ["Canvas/PauseMenu/PauseMenuPanel", "Canvas/OverMenu", "Canvas/LevelMenu",
+                      "Canvas/GorevMenu", "Canvas/Map", "Canvas/Inventory"]
 
 
 def raise_level_panels(objects):
-    for path in ("Canvas/PauseMenu", "Canvas/OverMenu", "Canvas/LevelMenu"):
+    for path, order in (("Canvas/GorevMenu", MISSION_PANEL_ORDER), ("Canvas/Map", MISSION_PANEL_ORDER),
+                        ("Canvas/Inventory", MISSION_PANEL_ORDER), ("Canvas/PauseMenu", LEVEL_PANEL_ORDER),
+                        ("Canvas/OverMenu", LEVEL_PANEL_ORDER), ("Canvas/LevelMenu", LEVEL_PANEL_ORDER)):
         obj = find(objects, path)
         obj["components"] = [c for c in obj.get("components", []) if c["kind"] != "Canvas"] + [
-            {"kind": "Canvas", "fields": {"sortingOrder": LEVEL_PANEL_ORDER}}]
+            {"kind": "Canvas", "fields": {"sortingOrder": order}}]
+    take_touches(objects, LEVEL_TOUCH_PANELS)
+
+
+def take_touches(objects, paths):
+    for path in paths:
+        image = component(find(objects, path), "Image")
+        image.setdefault("fields", {})["raycastTarget"] = True
 
 
 def level_panels_layout():

@@ -29,6 +29,18 @@ bool interactableControl(const SceneObject& object) {
   return false;
 }
 
+// A shown panel that takes pointer input; an image on a control or inside one
+// is the control's own graphic.
+bool blockingPanel(const SceneObject& object) {
+  if (!object.getComponent<RectTransform>()) return false;
+  const Image* image = object.getComponent<Image>().get();
+  if (!image || !image->enabled() || !image->raycastTarget) return false;
+  for (const SceneObject* at = &object; at; at = at->parent().get()) {
+    if (interactableControl(*at)) return false;
+  }
+  return true;
+}
+
 bool holds(const RectTransform::Rect& rect, glm::vec2 point) {
   return point.x >= rect.min.x && point.x < rect.max.x && point.y >= rect.min.y &&
          point.y < rect.max.y;
@@ -50,10 +62,11 @@ RectTransform::Rect screenRectOf(const SceneObject& object, glm::vec2 screen) {
   return own;
 }
 
-ObjectHandle controlAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen) {
+ObjectHandle elementAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen) {
   const SceneObject* best = nullptr;
   runtime.forEachObject([&](SceneObject& object) {
-    if (!object.activeInHierarchy() || !interactableControl(object)) return true;
+    if (!object.activeInHierarchy()) return true;
+    if (!interactableControl(object) && !blockingPanel(object)) return true;
     if (!holds(screenRectOf(object, screen), point)) return true;
     // Scene order puts children after parents and later siblings after
     // earlier ones; an explicit order (canvases, kept roots) overrides it.
@@ -61,6 +74,17 @@ ObjectHandle controlAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen
     return true;
   });
   return best ? best->handle() : ObjectHandle{};
+}
+
+ObjectHandle controlAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen) {
+  const ObjectHandle found = elementAt(runtime, point, screen);
+  const SceneObject* object = found.get();
+  return object && interactableControl(*object) ? found : ObjectHandle{};
+}
+
+bool reachableControl(const Runtime& runtime, const SceneObject& control, glm::vec2 screen) {
+  const RectTransform::Rect rect = screenRectOf(control, screen);
+  return controlAt(runtime, (rect.min + rect.max) * 0.5f, screen).get() == &control;
 }
 
 bool tapAt(Runtime& runtime, glm::vec2 point, glm::vec2 screen) {

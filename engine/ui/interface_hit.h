@@ -18,12 +18,23 @@ class Runtime;
 // root fills the screen). The object's own scale stretches it about its pivot.
 RectTransform::Rect screenRectOf(const SceneObject& object, glm::vec2 screen);
 
-// The topmost shown, enabled and interactable control (button, toggle,
-// slider or dropdown) with a RectTransform of its own whose rectangle holds
-// `point`; empty when none does. A control without one would fill its
-// parent and take every tap there, so it is left to the keys.
-// Units and origin as in screenRectOf.
+// The topmost element under `point` that takes pointer input: a shown,
+// enabled and interactable control (button, toggle, slider or dropdown) with
+// a RectTransform of its own, or a shown panel that takes pointer input (an
+// enabled Image with raycastTarget, not part of a control) whose rectangle
+// holds the point; empty when none does. A control without a rectangle of its
+// own would fill its parent and take every tap there, so it is left to the
+// keys. Units and origin as in screenRectOf.
+ObjectHandle elementAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen);
+
+// The control a tap at `point` reaches: elementAt when that is a control;
+// empty when it is a panel (which hides what is below it and takes its
+// touches) or nothing.
 ObjectHandle controlAt(const Runtime& runtime, glm::vec2 point, glm::vec2 screen);
+
+// Whether a tap at the centre of the control reaches it: shown, enabled,
+// interactable and not hidden by a panel or control drawn above it.
+bool reachableControl(const Runtime& runtime, const SceneObject& control, glm::vec2 screen);
 
 // A player's tap at `point`: reaches the control there, if any. A slider
 // takes the value under the point across its width, a dropdown moves to its

@@ -127,13 +127,7 @@ void Joystick::placeKnob() {
 void Joystick::setOpacity(float opacity) {
   opacity_ = opacity;
   visible_ = opacity > 0.0f;
-  setDrawnAlphaBelow(sceneObject(), drawnApart_ ? 0.0f : opacity);
-}
-
-void Joystick::drawApart() {
-  if (drawnApart_) return;
-  drawnApart_ = true;
-  setDrawnAlphaBelow(sceneObject(), 0.0f);
+  setDrawnAlphaBelow(sceneObject(), opacity);
 }
 
 void registerJoystick(Registry& registry) {

@@ -5,7 +5,7 @@
 #include "engine/device/headless_input.h"
 #include "engine/input/keyboard_state.h"
 #include "engine/ui/interface_hit.h"
-#include "game/platform/joystick.h"
+#include "engine/ui/pointer_input.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 
@@ -68,6 +68,7 @@ std::string PlayControls::helpLine() {
 }
 
 void PlayControls::handle(const WindowEvent& event, glm::vec2 windowPixels) {
+  screen_ = InterfaceScale::forWindow(windowPixels).layoutSize;
   switch (event.kind) {
     case WindowEvent::Kind::KeyDown:
       keyDown(event.key);
@@ -86,8 +87,6 @@ void PlayControls::handle(const WindowEvent& event, glm::vec2 windowPixels) {
 }
 
 void PlayControls::beforeFrame() {
-  // The window draws the joystick round (joystick_painter.h), not its images.
-  if (Joystick* joystick = runtime_.findFirst<Joystick>().get()) joystick->drawApart();
   touches_.beforeFrame();
   updateAxes();
   updateAttackButton();
@@ -167,7 +166,14 @@ bool PlayControls::tapButton(std::string_view path) {
   SceneObject* object = runtime_.findActiveObject(path).get();
   if (!object) return false;
   Button* button = object->getComponent<Button>().get();
-  return button && button->click();
+  if (!button) return false;
+  // A key is a tap on its button: a panel drawn over the button takes it (a
+  // full-screen one, such as the loading overlay, is said by the click).
+  if (object->getComponent<RectTransform>() && !reachableControl(runtime_, *object, screen_) &&
+      !PointerTargets::of(runtime_).blockerOf(*object)) {
+    return false;
+  }
+  return button->click();
 }
 
 void PlayControls::attack(std::string_view operation) {

@@ -73,6 +73,8 @@ class PlayControls {
   PlayTouches touches_;
   std::set<std::string, std::less<>> held_;
   bool lastTapReached_ = false;
+  // The interface's size in units at the last event: where a key's button is.
+  glm::vec2 screen_{InterfaceScale().layoutSize};
 };
 
 }  // namespace tervanel

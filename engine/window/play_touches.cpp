@@ -5,6 +5,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/interface_hit.h"
+#include "engine/ui/pointer_input.h"
 #include "engine/window/play_controls.h"
 #include "game/platform/character.h"
 #include "game/platform/joystick.h"
@@ -59,6 +60,7 @@ bool PlayTouches::down(std::int64_t pointer, glm::vec2 pixel, glm::vec2 point, g
   // A finger that is already down (a lost lift) starts over.
   up(pointer);
   HeldPointers::Held& finger = pointers_.press(pointer, pixel);
+  const ObjectHandle element = elementAt(runtime_, point, screen);
   const ObjectHandle control = controlAt(runtime_, point, screen);
   if (control) {
     // The tap runs the game's code, which never reaches the pointers.
@@ -69,9 +71,14 @@ bool PlayTouches::down(std::int64_t pointer, glm::vec2 pixel, glm::vec2 point, g
     }
     return reached;
   }
-  if (Joystick* joystick = runtime_.findFirst<Joystick>().get()) {
-    if (joystick->touchBegin(point, screen)) finger.joystick = joystick->ref<Joystick>();
+  Joystick* joystick = runtime_.findFirst<Joystick>().get();
+  if (!joystick) return false;
+  // A panel drawn above the joystick hides it and takes the touch.
+  if (const SceneObject* panel = element.get();
+      panel && drawnOrder(*panel, joystick->sceneObject()) == DrawnOrder::Above) {
+    return false;
   }
+  if (joystick->touchBegin(point, screen)) finger.joystick = joystick->ref<Joystick>();
   return false;
 }
 

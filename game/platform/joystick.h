@@ -59,10 +59,6 @@ class Joystick : public Component {
   glm::vec2 knobOffset() const { return knob_; }
   // The drawn opacity: 1 for a fixed joystick; a dynamic one's fade.
   float opacity() const { return opacity_; }
-  // A window that draws the joystick itself (round, from this state) keeps
-  // its images undrawn from now on.
-  void drawApart();
-  bool drawnApart() const { return drawnApart_; }
 
  protected:
   void onLoad() override;
@@ -83,7 +79,6 @@ class Joystick : public Component {
   glm::vec2 knob_{0.0f};
   glm::vec2 knobRest_{0.0f};  // the knob's authored anchored position
   float opacity_ = 1.0f;
-  bool drawnApart_ = false;
 };
 
 void registerJoystick(Registry& registry);

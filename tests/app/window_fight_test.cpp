@@ -32,6 +32,9 @@ class WindowFightTest : public WindowPlayTest {
   void run(glm::vec2 towards, float seconds) {
     const Joystick* joystick = play->runtime().findFirst<Joystick>().get();
     ASSERT_NE(joystick, nullptr);
+    // The mission menu (it opens 3 s in) hides the joystick: closed first,
+    // in the same frame.
+    if (object("Canvas/GorevMenu")) tap(centreOf("Canvas/GorevMenu/CloseButton"));
     press(stickAt(), kStickFinger);
     frames(1);
     ASSERT_TRUE(joystick->held());

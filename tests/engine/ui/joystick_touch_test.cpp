@@ -126,12 +126,10 @@ TEST_F(JoystickTouchTest, ADynamicJoystickFadesInRealTimeAndItsImagesFollow) {
   joystick.touchEnd();
   runtime().frame(Joystick::kFadeOutSeconds / 4.0f);
   EXPECT_NEAR(joystick.opacity(), 0.75f, 1e-4f);
-  // Drawn apart (the window draws it itself), its images stay undrawn.
-  joystick.drawApart();
-  EXPECT_FLOAT_EQ(imageAlpha("Area/Analog/Knob"), 0.0f);
+  EXPECT_NEAR(imageAlpha("Area/Analog/Knob"), 0.75f, 1e-4f);
   runtime().frame(Joystick::kFadeOutSeconds / 4.0f);
   EXPECT_NEAR(joystick.opacity(), 0.5f, 1e-4f);
-  EXPECT_FLOAT_EQ(imageAlpha("Area/Analog"), 0.0f);
+  EXPECT_NEAR(imageAlpha("Area/Analog"), 0.5f, 1e-4f);
   runtime().frame(Joystick::kFadeOutSeconds);
   EXPECT_FLOAT_EQ(joystick.opacity(), 0.0f);
   EXPECT_FALSE(joystick.visible());
