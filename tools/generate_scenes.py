@@ -445,6 +445,24 @@ def language_screen():
     }
 
 
+# The fixed joystick's place and the dynamic one's area keep to the left third
+# of the screen on any shape. The layer holding them is the left half of the
+# screen, 40 units in and 0.6 of its height, on wide screens; on screens up to
+# 3:2 RectTrans makes it fill the screen and moves the stick from (220, 200) to
+# (100, 0) of its anchor. The area is anchored at the height of the layer where
+# the two cases put the stick at the same height, STICK_CENTRE units up.
+STICK_RADIUS = 100
+STICK_CENTRE = 150
+LAYER_HEIGHT = 0.6 * 720 - 80
+
+
+def movement_area():
+    # On wide screens the stick stands 200 units higher in a layer 40 units up.
+    share = (200 + 40) / (720 - LAYER_HEIGHT)
+    return {"anchorMin": [0, share], "anchorMax": [0, share], "pivot": [0, 0],
+            "anchoredPosition": [50, STICK_CENTRE - 720 * share], "sizeDelta": [270, 300]}
+
+
 def add_level_language(n, canvas):
     """A level's texts in the six languages, and its touch-control layer: the
     joystick "Analog" in its movement area, fitted to narrow screens by RectTrans."""
@@ -472,10 +490,10 @@ def add_level_language(n, canvas):
             {"kind": "RectTrans"},
         ],
         "children": [{"name": "MovementArea", "components": [
-            {"kind": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            {"kind": "RectTransform", "fields": movement_area()},
         ], "children": [{"name": "Analog", "components": [
             {"kind": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
-                                                 "sizeDelta": [240, 240],
+                                                 "sizeDelta": [2 * STICK_RADIUS, 2 * STICK_RADIUS],
                                                  "anchoredPosition": [220, 200]}},
             {"kind": "Image", "fields": {"picture": "joystick_base"}},
             {"kind": "Joystick", "fields": {"movementArea": "Canvas/TouchControls/MovementArea"}},
@@ -831,7 +849,7 @@ def level(n, counts=None, enemy_count=None):
             bar("ExpBar", "experience_bar"),
             # The focused enemy's health, shown while the hero fights it.
             {"name": "EnemyPanel", "active": False, "children": [bar("EnemyHealth", "enemy_health_bar")]},
-            text("LevelName", f"Level {n}"),
+            text("LevelName", f"Level {n}", active=False),
             text("MoneyText", "0"),
             text("PotionText", "0"),
             text("ArrowText", "0"),
@@ -1344,7 +1362,7 @@ def level_select_layout():
     """The grid of the 70 level buttons, ten to a row; a locked level's lock
     is its button's picture."""
     columns, rows = 10, (LEVELS + 9) // 10
-    grid_min, grid_max = [0.06, 0.08], [0.94, 0.9]
+    grid_min, grid_max = [0.03, 0.08], [0.97, 0.9]
 
     def grid_cell(n):
         column, row = (n - 1) % columns, (n - 1) // columns
@@ -1353,27 +1371,33 @@ def level_select_layout():
         high = [grid_min[0] + width * (column + 1) / columns, grid_max[1] - height * row / rows]
         return span(low, high, 8)
 
-    return menu_screen("LevelSelect", *[(f"Level{n}", grid_cell(n), TILE) for n in range(1, LEVELS + 1)])
+    # The number at the left of its tile, clear of the padlock at its right.
+    entries = []
+    for n in range(1, LEVELS + 1):
+        entries += [(f"Level{n}", grid_cell(n), TILE),
+                    (f"Level{n}/Label", span([0.06, 0.2], [0.64, 0.8]), None)]
+    return menu_screen("LevelSelect", *entries)
 
 
 def shop_layout():
-    """The shop: the items in a grid of five columns, each with its name, its
+    """The shop: the items in a grid of four columns, each with its name, its
     price and its lock (a dark veil over a locked item), the gold at the top
-    right and a group's select and buy buttons below it."""
-    columns = 5
+    left above the grid and a group's select and buy buttons at the bottom
+    right, beside it."""
+    columns = 4
     rows = (len(SHOP_ITEMS) + columns - 1) // columns
     entries = [
         # Where the main screen has its gold.
         ("MoneyText", at([0, 1], [40, -20], [240, 56]), GOLD),
-        # Clear of the buttons at the right on a 720-unit-tall 16:9 screen too.
-        ("Items", span([0.03, 0.06], [0.72, 0.92]), None),
+        # Below the gold, and clear of the buttons at the right on any screen.
+        ("Items", rect([0.03, 0.06], [1, 0.86], [0, 0.5], [0, 0], [-300, 0]), None),
     ]
     for i, (flag, _, lock, _, _) in enumerate(SHOP_ITEMS):
         item = f"Items/{flag}"
         entries += [
             (item, cell(i % columns, i // columns, columns, rows, 8), TILE),
-            (f"{item}/Label", span([0, 0.5], [1, 1], 12), None),
-            (f"{item}/Price", span([0, 0], [1, 0.5], 12), None, PRICE_TEXT),
+            (f"{item}/Label", span([0, 0.5], [1, 1], 6), None),
+            (f"{item}/Price", span([0, 0], [1, 0.5], 6), None, PRICE_TEXT),
         ]
         if lock:
             entries.append((f"{item}/{lock}", fill(), LOCKED))
@@ -1425,94 +1449,104 @@ def settings_layout():
 
 
 def language_layout():
-    """Languages: the six language buttons in a row between the two arrows,
-    each language's indicator under its button, the language dropdown and the
-    joystick-mode toggle below."""
-    row_min, row_max = [0.1, 0.52], [0.9, 0.64]
+    """Languages: the six language buttons in a grid of three columns and two
+    rows between the two arrows, each language's indicator in the gap under
+    its button, the language dropdown and the joystick-mode toggle below."""
+    row_min, row_max = [0.1, 0.5], [0.9, 0.72]
+    columns, rows = 3, 2
     entries = [
         ("Title", at([0.5, 1], [0, -60], [240, 64], [0.5, 1]), None),
         ("Welcome", at([0.5, 1], [0, -140], [320, 56], [0.5, 1]), None),
         ("Buttons", span(row_min, row_max), None),
-        ("Left", at([0.05, 0.58], [0, 0], [100, 120], [0.5, 0.5]), BUTTON),
-        ("Right", at([0.95, 0.58], [0, 0], [100, 120], [0.5, 0.5]), BUTTON),
-        ("Indicators", span([row_min[0], 0.475], [row_max[0], 0.49]), None),
+        ("Left", at([0, 0.61], [20, 0], [70, 120], [0, 0.5]), BUTTON),
+        ("Right", at([1, 0.61], [-20, 0], [70, 120], [1, 0.5]), BUTTON),
+        ("Indicators", span(row_min, row_max), None),
         ("LanguageDropdown", at([0.5, 0.5], [0, -140], [520, 80], [0.5, 0.5]), BUTTON),
         ("Toggle", at([0.5, 0.5], [0, -260], [520, 70], [0.5, 0.5]), TILE),
     ]
     for i, (operation, indicator, _) in enumerate(LANGUAGES):
+        column, row = i % columns, i // columns
+        bottom = 1 - (row + 1) / rows
         entries += [
-            (f"Buttons/{operation}Button", cell(i, 0, len(LANGUAGES), 1, 10), BUTTON),
-            (f"Indicators/{indicator}", rect([i / len(LANGUAGES), 0], [(i + 1) / len(LANGUAGES), 1],
-                                             [0.5, 0.5], [0, 0], [-80, 0]), MARK),
+            (f"Buttons/{operation}Button", cell(column, row, columns, rows, 10), BUTTON),
+            (f"Indicators/{indicator}", rect([column / columns, bottom], [(column + 1) / columns, bottom],
+                                             [0.5, 0], [0, 2], [-120, 6]), MARK),
         ]
     return menu_screen("LanguageScreen", *entries)
 
 
 def level_hud_layout():
-    """The level's heads-up display: health and experience bars at the top
-    left (a bar's fill grows from its left edge, its pivot), the level's name
-    and objective under them, gold, potions and arrows at the top right under
-    the buttons there, the focused enemy's health at the top centre."""
-    left = lambda y, size: at([0, 1], [40, y], size, [0, 1])  # noqa: E731
+    """The level's heads-up display at the top left: the health and
+    experience bars (a bar's fill grows from its left edge, its pivot), the
+    gold, potion and arrow counters in a row under them, the level's title
+    and objective below; the focused enemy's health at the top centre, above
+    the middle third of the screen. The buttons along the top right stay
+    clear of all of them from 4:3 to 21:9."""
+    top_left = lambda y, size: at([0, 1], [40, y], size, [0, 1])  # noqa: E731
     bar_at = lambda y, size: at([0, 1], [40, y], size, [0, 0.5])  # noqa: E731
-    chip = lambda x: at([1, 1], [x, -165], [170, 56])  # noqa: E731
+    counter = lambda x: at([0, 1], [x, -116], [150, 44], [0, 1])  # noqa: E731
     return [
         ("Canvas/HUD", fill(), None),
-        ("Canvas/HUD/HealthBar", bar_at(-60, [440, 34]), [0.82, 0.16, 0.16, 1]),
-        ("Canvas/HUD/ExpBar", bar_at(-100, [440, 18]), [0.26, 0.56, 0.95, 1]),
-        ("Canvas/HUD/LevelName", left(-125, [300, 40]), None),
-        ("Canvas/HUD/LevelTitle", left(-170, [300, 40]), None),
-        ("Canvas/HUD/Objective", left(-215, [700, 40]), None),
-        ("Canvas/HUD/MoneyText", chip(-30), GOLD),
-        ("Canvas/HUD/PotionText", chip(-220), [0.6, 0.12, 0.3, 1]),
-        ("Canvas/HUD/ArrowText", chip(-410), [0.35, 0.35, 0.38, 1]),
-        ("Canvas/HUD/EnemyPanel", at([0.5, 1], [0, -420], [560, 44], [0.5, 1]), PANEL),
+        ("Canvas/HUD/HealthBar", bar_at(-45, [400, 30]), [0.82, 0.16, 0.16, 1]),
+        ("Canvas/HUD/ExpBar", bar_at(-80, [400, 14]), [0.26, 0.56, 0.95, 1]),
+        ("Canvas/HUD/MoneyText", counter(40), GOLD),
+        ("Canvas/HUD/PotionText", counter(200), [0.6, 0.12, 0.3, 1]),
+        ("Canvas/HUD/ArrowText", counter(360), [0.35, 0.35, 0.38, 1]),
+        ("Canvas/HUD/LevelTitle", top_left(-172, [270, 36]), None),
+        ("Canvas/HUD/Objective", top_left(-216, [560, 36]), None),
+        ("Canvas/HUD/EnemyPanel", at([0.5, 1], [0, -175], [290, 40], [0.5, 1]), PANEL),
         ("Canvas/HUD/EnemyPanel/EnemyHealth", rect([0, 0], [1, 1], [0, 0.5], [8, 0], [-16, -16]),
          [0.92, 0.45, 0.1, 1]),
     ]
 
 
-def level_controls_layout():
-    """The on-screen buttons at the bottom right in three columns from the
-    right edge (attack biggest, in the corner), the action and mount buttons
-    above them; the sword's and the bow's attack share a place, as only one of
-    the two is shown. On horseback the horse's controls take the same corner:
-    dismount in it, aim beside it, the shot above it. The pause, menu and
-    mission buttons along the top right. The joystick's area at the bottom
-    left places itself."""
-    def corner(column, row, size):
-        return at([1, 0], [[-50, -280, -470][column], [50, 280, 470][row]], [size, size])
+# The touch buttons at the bottom right: (path, centre left of and above the
+# screen's bottom right corner, size). Two columns, the fight's in reach of
+# the thumb, within the right third of a 4:3 screen so that the middle third
+# (where the hero is) stays clear.
+LEVEL_BUTTONS = [
+    ("Canvas/Controls/Buttons/AttackButton", [-105, 105], 150, DANGER),
+    ("Canvas/Controls/SwordUi/SwordAttack", [-245, 75], 110, [0.5, 0.2, 0.16, 1]),
+    ("Canvas/Controls/BowUi/BowShoot", [-245, 75], 110, [0.5, 0.2, 0.16, 1]),
+    ("Canvas/Controls/Buttons/JumpButton", [-105, 255], 110, BUTTON),
+    ("Canvas/Controls/AimButton", [-245, 200], 100, [0.2, 0.42, 0.45, 1]),
+    ("Canvas/Controls/WeaponSwitch", [-245, 320], 100, [0.3, 0.3, 0.34, 1]),
+    ("Canvas/Controls/PotionButton", [-105, 385], 100, [0.6, 0.12, 0.3, 1]),
+    ("Canvas/Controls/MountButton", [-245, 440], 100, [0.45, 0.32, 0.2, 1]),
+    ("Canvas/ActionButton", [-105, 505], 100, GO),
+    # On horseback the horse's controls take the fight's places.
+    ("Canvas/HorseControls/Dismount", [-105, 105], 150, GO),
+    ("Canvas/HorseControls/HorseAim", [-245, 200], 100, [0.2, 0.42, 0.45, 1]),
+    ("Canvas/HorseControls/HorseShoot", [-245, 75], 110, [0.5, 0.2, 0.16, 1]),
+]
 
-    top = lambda x, width=110: at([1, 1], [x, -30], [width, 110])  # noqa: E731
-    return [
+
+def level_controls_layout():
+    """The on-screen buttons at the bottom right (LEVEL_BUTTONS); the pause,
+    menu and mission buttons along the top right; the short messages at the
+    bottom centre, between the joystick and the buttons. The joystick's area
+    at the bottom left places itself."""
+    top = lambda x, width=90: at([1, 1], [x, -20], [width, 90])  # noqa: E731
+    entries = [
         ("Canvas/PauseButton", top(-30), [0.22, 0.27, 0.38, 0.95]),
-        ("Canvas/MenuButton", top(-160, 170), BUTTON),
-        ("Canvas/MissionButton", top(-350), [0.5, 0.38, 0.12, 1]),
-        ("Canvas/MissionLogButton", top(-480), [0.36, 0.3, 0.18, 1]),
+        ("Canvas/MenuButton", top(-140, 140), BUTTON),
+        ("Canvas/MissionButton", top(-300), [0.5, 0.38, 0.12, 1]),
+        ("Canvas/MissionLogButton", top(-410), [0.36, 0.3, 0.18, 1]),
         ("Canvas/Controls", fill(), None),
         ("Canvas/Controls/Buttons", fill(), None),
-        ("Canvas/Controls/Buttons/AttackButton", corner(0, 0, 200), DANGER),
-        ("Canvas/Controls/Buttons/JumpButton", corner(1, 0, 160), BUTTON),
-        ("Canvas/Controls/AimButton", corner(2, 0, 150), [0.2, 0.42, 0.45, 1]),
         ("Canvas/Controls/SwordUi", fill(), None),
-        ("Canvas/Controls/SwordUi/SwordAttack", corner(0, 1, 160), [0.5, 0.2, 0.16, 1]),
         ("Canvas/Controls/BowUi", fill(), None),
-        ("Canvas/Controls/BowUi/BowShoot", corner(0, 1, 160), [0.5, 0.2, 0.16, 1]),
-        ("Canvas/Controls/WeaponSwitch", corner(1, 1, 140), [0.3, 0.3, 0.34, 1]),
-        ("Canvas/Controls/PotionButton", corner(2, 1, 130), [0.6, 0.12, 0.3, 1]),
-        ("Canvas/Controls/OkYetersiz", at([1, 0], [-50, 660], [400, 44]), None),
-        ("Canvas/Controls/PotionHint", at([0.5, 0], [0, 8], [560, 38], [0.5, 0]), None),
-        ("Canvas/Controls/MountButton", corner(1, 2, 140), [0.45, 0.32, 0.2, 1]),
-        ("Canvas/ActionButton", corner(0, 2, 150), GO),
         ("Canvas/HorseControls", fill(), None),
-        ("Canvas/HorseControls/Dismount", corner(0, 0, 200), GO),
-        ("Canvas/HorseControls/HorseAim", corner(1, 0, 160), [0.2, 0.42, 0.45, 1]),
-        ("Canvas/HorseControls/HorseShoot", corner(0, 1, 160), [0.5, 0.2, 0.16, 1]),
+        ("Canvas/Controls/OkYetersiz", at([0.5, 0], [0, 54], [320, 38], [0.5, 0]), None),
+        ("Canvas/Controls/PotionHint", at([0.5, 0], [0, 10], [320, 38], [0.5, 0]), None),
         # Opaque: a fixed joystick shows as authored, a dynamic one fades these in.
         ("Canvas/TouchControls/MovementArea/Analog", None, [0.2, 0.21, 0.24, 1]),
-        ("Canvas/TouchControls/MovementArea/Analog/Knob", at([0.5, 0.5], [0, 0], [100, 100]),
+        ("Canvas/TouchControls/MovementArea/Analog/Knob", at([0.5, 0.5], [0, 0], [90, 90]),
          [0.62, 0.63, 0.68, 1]),
     ]
+    for path, (x, y), size, colour in LEVEL_BUTTONS:
+        entries.append((path, rect([1, 0], [1, 0], [0.5, 0.5], [x, y], [size, size]), colour))
+    return entries
 
 
 def centred_panel(path, size, colour, *children):
@@ -1578,14 +1612,17 @@ def mission_layout():
     right corner."""
     close = ("CloseButton", at([1, 1], [-20, -20], [80, 80]), DANGER)
     return [
-        ("Canvas/Gorev", rect([0, 1], [0.6, 1], [0, 1], [40, -260], [-60, 95]), PANEL),
-        ("Canvas/Gorev/GorevText", fill(24, 8), None),
+        ("Canvas/Gorev", rect([0, 1], [0.6, 1], [0, 1], [40, -262], [-60, 56]), PANEL),
+        ("Canvas/Gorev/GorevText", fill(16, 8), None),
         *centred_panel("Canvas/GorevMenu", [700, 500], PANEL,
                        ("MapButton", at([0.5, 0.5], [-150, -20], [240, 180]), [0.25, 0.4, 0.2, 1]),
                        ("InventoryButton", at([0.5, 0.5], [150, -20], [240, 180]), [0.45, 0.3, 0.15, 1]),
                        close),
-        *centred_panel("Canvas/Map", [1200, 800], [0.2, 0.26, 0.16, 0.95], close),
-        *centred_panel("Canvas/Inventory", [1000, 700], [0.2, 0.15, 0.1, 0.95], close),
+        # The map and the inventory fill the screen but for a margin, whatever its shape.
+        ("Canvas/Map", fill(40, 30), [0.2, 0.26, 0.16, 0.95]),
+        (f"Canvas/Map/{close[0]}", *close[1:]),
+        ("Canvas/Inventory", fill(80, 50), [0.2, 0.15, 0.1, 0.95]),
+        (f"Canvas/Inventory/{close[0]}", *close[1:]),
     ]
 
 if __name__ == "__main__":

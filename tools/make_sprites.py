@@ -386,10 +386,10 @@ def padlock():
     veil."""
     p = Picture()
     p.paint(rounded_rect(0, 0, 1, 1, TILE_RADIUS), 1.0, 0.35)
-    p.paint(ring(0.64, 0.5, 0.1, 0.16), 1.0)
-    p.paint(rect(0.46, 0.52, 0.82, 0.86), 1.0)
-    p.paint(disc(0.64, 0.64, 0.045), 0.35)
-    p.paint(rect(0.62, 0.66, 0.66, 0.76), 0.35)
+    p.paint(ring(0.8, 0.47, 0.07, 0.11), 1.0)
+    p.paint(rect(0.68, 0.5, 0.92, 0.8), 1.0)
+    p.paint(disc(0.8, 0.62, 0.035), 0.35)
+    p.paint(rect(0.785, 0.64, 0.815, 0.72), 0.35)
     return p
 
 

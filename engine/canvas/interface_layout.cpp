@@ -180,6 +180,7 @@ std::vector<InterfaceItem> layOutInterface(const Runtime& runtime, glm::vec2 scr
       InterfaceItem item;
       item.topLeft = glm::vec2(min.x, screen.y - (min.y + extent.y));
       item.size = extent;
+      item.object = object->handle();
       return item;
     };
     const ControlLook look = lookOf(*object, button, toggle, slider, dropdown, held);

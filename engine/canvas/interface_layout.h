@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/platform/handles.h"
+
 namespace tervanel {
 
 class Runtime;
@@ -25,6 +27,7 @@ struct InterfaceItem {
   // fills the rectangle with the colour.
   std::string sprite;
   bool preserveAspect = false;  // the sprite keeps its shape, centred
+  ObjectHandle object;          // the element drawn
 };
 
 // How a control is drawn: a button held down by a pointer darker, one that

@@ -752,6 +752,30 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
   return true;
 }
 
+std::optional<float> naturalTextWidth(InterfaceFonts& fonts, const std::string& text, float height,
+                                      std::string& error) {
+  // Measured at a scale of four pixels a unit, so that rounding to whole
+  // pixels moves the width by less than a unit.
+  constexpr float kScale = 4.0f;
+  const float pixels = std::min(kLargestText, height * kTextShareOfHeight) * kScale;
+  if (text.empty() || pixels < 1.0f) return 0.0f;
+  const TextScript script = scriptOf(text);
+  const bool arabic = std::string_view(script.tag) == "Arab";
+  TTF_Font* font = fonts.impl().first(
+      arabic ? InterfaceFonts::arabicFonts() : InterfaceFonts::textFonts(), error);
+  if (!font) return std::nullopt;
+  int wide = 0, high = 0;
+  if (TTF_SetFontSize(font, static_cast<int>(pixels)) != 0 ||
+      TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
+          0 ||
+      TTF_SetFontScriptName(font, script.tag) != 0 ||
+      TTF_SizeUTF8(font, text.c_str(), &wide, &high) != 0) {
+    error = sdlError("texts cannot be shaped");
+    return std::nullopt;
+  }
+  return static_cast<float>(wide) / kScale;
+}
+
 PngCheck checkPngFile(const std::filesystem::path& file) {
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PngCheck check;
