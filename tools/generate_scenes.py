@@ -670,13 +670,26 @@ def guide(i, position, placer):
         # The guide says to keep up once the hero falls far behind.
         {"kind": "FollowSteahlt", "fields": {
             "FollowingObj": "Hero", "FollowerObj": path, "MinDist": 3, "MaxDist": 20,
-            "ArrivedMaxDistance": [call(f"{path}/KeepUp", "Activator", "Show")],
-            "ArrivedMinDistance": [call(f"{path}/KeepUp", "Activator", "Hide")],
+            "ArrivedMaxDistance": [call(f"{path}/KeepUp", "Activator", "Show"),
+                                   call(f"Canvas/GuideCalls/Guide{i}", "Activator", "Show")],
+            "ArrivedMinDistance": [call(f"{path}/KeepUp", "Activator", "Hide"),
+                                   call(f"Canvas/GuideCalls/Guide{i}", "Activator", "Hide")],
         }},
     ], "children": [
+        # Shown while the guide waits for the hero; what it says is on the
+        # interface (guide_calls).
         {"name": "KeepUp", "active": False, "components": [
-            {"kind": "Activator"}, {"kind": "Text", "fields": {"text": "Keep up!"}}]},
+            {"kind": "Activator"}, {"kind": "Text", "fields": {"text": ""}}]},
     ]}, {"name": f"Guide{i}Route", "children": waypoints}
+
+
+def guide_calls(world):
+    """What each guide says to a hero left behind, on the interface."""
+    guides = [g["name"] for g in child(world, "Guides")["children"] if not g["name"].endswith("Route")]
+    return {"name": "GuideCalls", "children": [
+        {"name": name, "active": False, "components": [
+            {"kind": "Activator"}, {"kind": "Text", "fields": {"text": "Keep up!"}}]}
+        for name in guides]}
 
 
 def torch(i, position):
@@ -938,6 +951,7 @@ def level(n, counts=None, enemy_count=None):
     ]}
     add_missions(n, world, enemies, canvas, managers)
     add_level_language(n, canvas)
+    canvas["children"].append(guide_calls(world))
     objects = world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
     combat_play(objects, n)
     return objects
@@ -1332,11 +1346,16 @@ def add_interface_layout(name, objects):
         for screen in (menu_main_layout(), level_select_layout(), shop_layout(), hero_layout(),
                        settings_layout(), language_layout()):
             place(objects, screen)
+        # The menu reads from the right in Arabic and Urdu; a level's panels
+        # do too (raise_level_panels), its touch controls keep their places.
+        find(objects, "Canvas")["components"].append(
+            {"kind": "Canvas", "fields": {"sortingOrder": 0, "mirrorsRightToLeft": True}})
     elif name.startswith("Level"):
         for screen in (level_hud_layout(), level_controls_layout(), level_panels_layout(),
                        mission_layout()):
             place(objects, screen)
         raise_level_panels(objects)
+        place_guides_calls(objects)
     pad_control_labels(objects)
 
 
@@ -1549,6 +1568,13 @@ def level_controls_layout():
     return entries
 
 
+def place_guides_calls(objects):
+    """A guide's "Keep up!" stands at the bottom centre with the level's other
+    short messages, above them."""
+    for call_object in find(objects, "Canvas/GuideCalls").get("children", []):
+        set_rect(call_object, at([0.5, 0], [0, 98], [320, 40], [0.5, 0]))
+
+
 def centred_panel(path, size, colour, *children):
     return [(path, at([0.5, 0.5], [0, 0], size), colour)] + [(f"{path}/{child}", *rest) for child, *rest in children]
 
@@ -1571,7 +1597,7 @@ def raise_level_panels(objects):
                         ("Canvas/OverMenu", LEVEL_PANEL_ORDER), ("Canvas/LevelMenu", LEVEL_PANEL_ORDER)):
         obj = find(objects, path)
         obj["components"] = [c for c in obj.get("components", []) if c["kind"] != "Canvas"] + [
-            {"kind": "Canvas", "fields": {"sortingOrder": order}}]
+            {"kind": "Canvas", "fields": {"sortingOrder": order, "mirrorsRightToLeft": True}}]
     take_touches(objects, LEVEL_TOUCH_PANELS)
 
 

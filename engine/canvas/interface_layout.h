@@ -28,6 +28,9 @@ struct InterfaceItem {
   std::string sprite;
   bool preserveAspect = false;  // the sprite keeps its shape, centred
   ObjectHandle object;          // the element drawn
+  // Laid out right to left (engine/ui/interface_hit.h): a picture is drawn
+  // mirrored, a text from the rectangle's right edge.
+  bool mirrored = false;
 };
 
 // How a control is drawn: a button held down by a pointer darker, one that

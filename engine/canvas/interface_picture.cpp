@@ -102,6 +102,8 @@ std::string sdlError(const char* what) {
 struct InterfaceFonts::Impl {
   bool ready = false;
   std::map<std::filesystem::path, TTF_Font*> open;
+  // Widths naturalTextWidth measured, by text and size.
+  std::map<std::pair<std::string, int>, float> widths;
 
   // The first font of the list that exists and opens; nullptr with `error`.
   TTF_Font* first(const std::vector<std::filesystem::path>& candidates, std::string& error) {
@@ -294,6 +296,7 @@ struct InterfacePicture::Impl {
     std::uint32_t tint = 0;  // RGBA
     bool sliced = false;     // drawn in nine slices, with these borders on the target
     SliceBorders borders;    // (the corners' size follows the scale)
+    bool flipped = false;    // mirrored left to right
     auto operator<=>(const SpriteKey&) const = default;
   };
   std::map<SpriteKey, MadeSprite> madeSprites;
@@ -339,7 +342,7 @@ struct InterfacePicture::Impl {
   // the tint and its alpha, as textures of this renderer with its blocks
   // sorted; not complete when they cannot be made.
   MadeSprite makeSprite(const InterfaceSprites::Impl::Sprite& sprite, int width, int height,
-                        bool sliced, SliceBorders targetBorders, SDL_Color tint) {
+                        bool sliced, SliceBorders targetBorders, SDL_Color tint, bool flipped) {
     MadeSprite made;
     SDL_Surface* sized =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -369,6 +372,7 @@ struct InterfacePicture::Impl {
         const Uint32 a = (p >> 24) * tint.a / 255;
         row[x] = (a << 24) | (r << 16) | (g << 8) | b;
       }
+      if (flipped) std::reverse(row, row + width);
     }
     // Each block is clear (0), opaque (1) or mixed (2); a row of blocks
     // becomes runs of its opaque and of its mixed ones.
@@ -465,7 +469,7 @@ struct InterfacePicture::Impl {
     const bool sliced = sprite.borders.any() && !item.preserveAspect;
     const SliceBorders borders =
         sliced ? bordersOnTarget(sprite.borders, {rect.w, rect.h}, scale) : SliceBorders{};
-    SpriteKey opaqueKey{item.sprite, rect.w, rect.h, colour | 0xFF, sliced, borders};
+    SpriteKey opaqueKey{item.sprite, rect.w, rect.h, colour | 0xFF, sliced, borders, item.mirrored};
     const auto [last, first] = lastOpacity.try_emplace(opaqueKey, LastOpacity{opacity, true});
     const bool fading = !first && last->second.value != opacity;
     last->second = LastOpacity{opacity, true};
@@ -479,7 +483,7 @@ struct InterfacePicture::Impl {
                          static_cast<std::uint8_t>(tinted >> 8), static_cast<std::uint8_t>(tinted)};
     auto kept = madeSprites.find(key);
     if (kept == madeSprites.end()) {
-      MadeSprite made = makeSprite(sprite, rect.w, rect.h, sliced, borders, tint);
+      MadeSprite made = makeSprite(sprite, rect.w, rect.h, sliced, borders, tint, item.mirrored);
       if (!made.complete()) return fill(item, scale);
       kept = madeSprites.emplace(std::move(key), std::move(made)).first;
     }
@@ -601,7 +605,8 @@ struct InterfacePicture::Impl {
   }
 
   // The text on one line, vertically centred, from the rectangle's left edge
-  // or, right to left, from its right edge; clipped to the rectangle.
+  // or, right to left (its script's or its layout's), from its right edge;
+  // clipped to the rectangle.
   void text(const InterfaceItem& item, float scale, InterfaceFonts& fonts,
             std::set<std::string>& problems) {
     const SDL_Rect rect = pixelRect(item, scale);
@@ -626,7 +631,8 @@ struct InterfacePicture::Impl {
     SDL_SetTextureColorMod(shaped->texture, channel(item.color.r), channel(item.color.g),
                            channel(item.color.b));
     SDL_SetTextureAlphaMod(shaped->texture, channel(item.color.a));
-    const int x = script.rightToLeft ? rect.x + rect.w - shaped->width : rect.x;
+    const bool fromRight = script.rightToLeft || item.mirrored;
+    const int x = fromRight ? rect.x + rect.w - shaped->width : rect.x;
     const SDL_Rect where{x, rect.y + (rect.h - shaped->height) / 2, shaped->width, shaped->height};
     SDL_RenderSetClipRect(renderer, &rect);
     SDL_RenderCopy(renderer, shaped->texture, nullptr, &where);
@@ -759,6 +765,8 @@ std::optional<float> naturalTextWidth(InterfaceFonts& fonts, const std::string& 
   constexpr float kScale = 4.0f;
   const float pixels = std::min(kLargestText, height * kTextShareOfHeight) * kScale;
   if (text.empty() || pixels < 1.0f) return 0.0f;
+  const auto known = fonts.impl().widths.find({text, static_cast<int>(pixels)});
+  if (known != fonts.impl().widths.end()) return known->second;
   const TextScript script = scriptOf(text);
   const bool arabic = std::string_view(script.tag) == "Arab";
   TTF_Font* font = fonts.impl().first(
@@ -773,7 +781,9 @@ std::optional<float> naturalTextWidth(InterfaceFonts& fonts, const std::string& 
     error = sdlError("texts cannot be shaped");
     return std::nullopt;
   }
-  return static_cast<float>(wide) / kScale;
+  const float width = static_cast<float>(wide) / kScale;
+  fonts.impl().widths.emplace(std::pair{text, static_cast<int>(pixels)}, width);
+  return width;
 }
 
 PngCheck checkPngFile(const std::filesystem::path& file) {

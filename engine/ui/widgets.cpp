@@ -208,7 +208,9 @@ void registerWidgets(Registry& registry) {
       .field("interactable", &Dropdown::interactable)
       .field("captionText", &Dropdown::captionText)
       .field("onValueChanged", &Dropdown::onValueChanged);
-  registry.kind<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
+  registry.kind<Canvas>("Canvas")
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("mirrorsRightToLeft", &Canvas::mirrorsRightToLeft);
   registry.kind<RectTransform>("RectTransform")
       .field("anchorMin", &RectTransform::anchorMin)
       .field("anchorMax", &RectTransform::anchorMax)

@@ -21,20 +21,6 @@ namespace {
 
 class WindowPictureTest : public test_support::WindowPlayTest {
  protected:
-  // A menu screen brought onto the window as its navigation button does: the
-  // menu camera sent to the screen's mount, and the view's slide waited out.
-  void bringIntoView(std::string_view screen) {
-    SceneObject* found = object(screen);
-    ASSERT_NE(found, nullptr) << screen;
-    const MenuScreen* menuScreen = found->getComponent<MenuScreen>().get();
-    ASSERT_NE(menuScreen, nullptr) << screen;
-    const SceneObject* mount = menuScreen->mount.get();
-    ASSERT_NE(mount, nullptr) << screen;
-    MenuCamControl* camera = play->runtime().findFirst<MenuCamControl>().get();
-    ASSERT_NE(camera, nullptr);
-    camera->SetMount("CameraMounts/" + mount->name());
-    frames(60);
-  }
   void menuScreenInView(std::string_view screen) {
     openMenu(kFullSize);
     ASSERT_FALSE(HasFatalFailure());

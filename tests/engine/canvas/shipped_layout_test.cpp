@@ -53,6 +53,8 @@ std::vector<State> levelStates() {
     show(runtime, "Canvas/Controls/OkYetersiz");
     show(runtime, "Canvas/ActionButton");
     show(runtime, "Canvas/Gorev");
+    // A guide left behind asks the hero to keep up.
+    show(runtime, "Canvas/GuideCalls/Guide1");
   };
   const auto panel = [](std::string path) {
     return [path](Runtime& runtime) { show(runtime, path); };
