@@ -1341,6 +1341,35 @@ def pad_control_labels(objects):
         pending.extend(obj.get("children", []))
 
 
+# Texts centred in their rectangles, besides every button's label.
+MENU_CENTRED = ["Canvas/Title", "Canvas/Heroes/KorvanText", "Canvas/Heroes/ValdorText",
+                "Canvas/Heroes/ZemrinText", "Canvas/Settings/Title", "Canvas/LanguageScreen/Title",
+                "Canvas/LanguageScreen/Welcome"]
+LEVEL_CENTRED = ["Canvas/PauseMenu/PauseMenuPanel/PausedTitle", "Canvas/PauseMenu/PauseMenuPanel/MenuHint",
+                 "Canvas/OverMenu/Title", "Canvas/LevelMenu/Title", "Canvas/Controls/PotionHint",
+                 "Canvas/Controls/OkYetersiz"]
+
+
+def centre_texts(objects, paths):
+    for path in paths:
+        component(find(objects, path), "Text")["fields"]["centred"] = True
+
+
+def centre_button_labels(objects):
+    """Every button's label but the language list's, whose names start at
+    their leading edge as a list's items do."""
+    pending = [o for o in objects]
+    while pending:
+        obj = pending.pop()
+        if obj["name"] == "LanguageScreen":
+            obj = {"children": [c for c in obj["children"] if c["name"] != "Buttons"], "name": ""}
+        if "Button" in {c["kind"] for c in obj.get("components", [])}:
+            for label in obj.get("children", []):
+                if any(c["kind"] == "Text" for c in label.get("components", [])):
+                    component(label, "Text")["fields"]["centred"] = True
+        pending.extend(obj.get("children", []))
+
+
 def add_interface_layout(name, objects):
     if name == "Menu":
         for screen in (menu_main_layout(), level_select_layout(), shop_layout(), hero_layout(),
@@ -1350,12 +1379,16 @@ def add_interface_layout(name, objects):
         # do too (raise_level_panels), its touch controls keep their places.
         find(objects, "Canvas")["components"].append(
             {"kind": "Canvas", "fields": {"sortingOrder": 0, "mirrorsRightToLeft": True}})
+        centre_texts(objects, MENU_CENTRED)
     elif name.startswith("Level"):
         for screen in (level_hud_layout(), level_controls_layout(), level_panels_layout(),
                        mission_layout()):
             place(objects, screen)
         raise_level_panels(objects)
         place_guides_calls(objects)
+        centre_texts(objects, LEVEL_CENTRED + [f"Canvas/GuideCalls/{c['name']}" for c in
+                                               find(objects, "Canvas/GuideCalls").get("children", [])])
+    centre_button_labels(objects)
     pad_control_labels(objects)
 
 

@@ -261,6 +261,7 @@ std::vector<InterfaceItem> layOutInterface(const Runtime& runtime, glm::vec2 scr
                                   size - glm::vec2(2.0f * margin, 0.0f));
       item.kind = InterfaceItem::Kind::Text;
       item.color = text->color;
+      item.centred = text->centred;
       item.text = text->text;
       key.slot = kTextSlot;
       items.emplace_back(std::move(key), std::move(item));

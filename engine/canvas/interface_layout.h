@@ -31,6 +31,7 @@ struct InterfaceItem {
   // Laid out right to left (engine/ui/interface_hit.h): a picture is drawn
   // mirrored, a text from the rectangle's right edge.
   bool mirrored = false;
+  bool centred = false;  // Text: centred in the rectangle
 };
 
 // How a control is drawn: a button held down by a pointer darker, one that

@@ -604,9 +604,9 @@ struct InterfacePicture::Impl {
     dropUnused(shapedTexts, [](ShapedText& shaped) { SDL_DestroyTexture(shaped.texture); });
   }
 
-  // The text on one line, vertically centred, from the rectangle's left edge
-  // or, right to left (its script's or its layout's), from its right edge;
-  // clipped to the rectangle.
+  // The text on one line, vertically centred, centred across too or from the
+  // rectangle's left edge or, right to left (its script's or its layout's),
+  // from its right edge; clipped to the rectangle.
   void text(const InterfaceItem& item, float scale, InterfaceFonts& fonts,
             std::set<std::string>& problems) {
     const SDL_Rect rect = pixelRect(item, scale);
@@ -632,7 +632,9 @@ struct InterfacePicture::Impl {
                            channel(item.color.b));
     SDL_SetTextureAlphaMod(shaped->texture, channel(item.color.a));
     const bool fromRight = script.rightToLeft || item.mirrored;
-    const int x = fromRight ? rect.x + rect.w - shaped->width : rect.x;
+    const int x = item.centred ? rect.x + (rect.w - shaped->width) / 2
+                  : fromRight  ? rect.x + rect.w - shaped->width
+                               : rect.x;
     const SDL_Rect where{x, rect.y + (rect.h - shaped->height) / 2, shaped->width, shaped->height};
     SDL_RenderSetClipRect(renderer, &rect);
     SDL_RenderCopy(renderer, shaped->texture, nullptr, &where);

@@ -188,7 +188,10 @@ void registerWidgets(Registry& registry) {
       .field("color", &Image::color)
       .field("preserveAspect", &Image::preserveAspect)
       .field("raycastTarget", &Image::raycastTarget);
-  registry.kind<Text>("Text").field("text", &Text::text).field("color", &Text::color);
+  registry.kind<Text>("Text")
+      .field("text", &Text::text)
+      .field("color", &Text::color)
+      .field("centred", &Text::centred);
   registry.kind<Button>("Button")
       .field("interactable", &Button::interactable)
       .field("onClick", &Button::onClick);

@@ -57,6 +57,10 @@ class Text : public Component {
  public:
   std::string text;
   glm::vec4 color{1.0f};
+  // Centred in its rectangle (titles, button labels); else it starts at the
+  // rectangle's left edge, or its right one when written or laid out right
+  // to left.
+  bool centred = false;
 };
 
 class Button : public Component {
