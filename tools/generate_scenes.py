@@ -54,6 +54,14 @@ def text(name, value, active=True):
     return obj
 
 
+def counter(name, icon):
+    """A level's count on its chip, with the icon of what it counts at its end."""
+    obj = text(name, "0")
+    obj["children"] = [{"name": "Icon", "components": [
+        {"kind": "Image", "fields": {"picture": icon, "preserveAspect": True}}]}]
+    return obj
+
+
 def bar(name, picture):
     return {"name": name, "components": [{"kind": "Image", "fields": {"picture": picture}}]}
 
@@ -863,9 +871,9 @@ def level(n, counts=None, enemy_count=None):
             # The focused enemy's health, shown while the hero fights it.
             {"name": "EnemyPanel", "active": False, "children": [bar("EnemyHealth", "enemy_health_bar")]},
             text("LevelName", f"Level {n}", active=False),
-            text("MoneyText", "0"),
-            text("PotionText", "0"),
-            text("ArrowText", "0"),
+            counter("MoneyText", "counter_gold"),
+            counter("PotionText", "counter_potion"),
+            counter("ArrowText", "counter_arrows"),
         ],
     }
     pause_button = button("PauseButton", "playing", "",
@@ -1258,6 +1266,7 @@ LOCKED = [0, 0, 0, 0.62]  # a lock laid over what it locks: dims it
 MARK = [0.95, 0.78, 0.2, 1]
 TRACK = [0.32, 0.33, 0.38, 1]
 PRICE_TEXT = [1, 0.86, 0.4, 1]
+COUNTER_ICON = [1, 1, 1, 0.85]
 
 
 def at(anchor, position, size, pivot=None):
@@ -1537,8 +1546,12 @@ def level_hud_layout():
     top_left = lambda y, size: at([0, 1], [40, y], size, [0, 1])  # noqa: E731
     bar_at = lambda y, size: at([0, 1], [40, y], size, [0, 0.5])  # noqa: E731
     counter = lambda x: at([0, 1], [x, -116], [150, 44], [0, 1])  # noqa: E731
+    icon = at([1, 0.5], [-8, 0], [34, 34], [1, 0.5])
     return [
         ("Canvas/HUD", fill(), None),
+        ("Canvas/HUD/MoneyText/Icon", icon, COUNTER_ICON),
+        ("Canvas/HUD/PotionText/Icon", icon, COUNTER_ICON),
+        ("Canvas/HUD/ArrowText/Icon", icon, COUNTER_ICON),
         ("Canvas/HUD/HealthBar", bar_at(-45, [400, 30]), [0.82, 0.16, 0.16, 1]),
         ("Canvas/HUD/ExpBar", bar_at(-80, [400, 14]), [0.26, 0.56, 0.95, 1]),
         ("Canvas/HUD/MoneyText", counter(40), GOLD),

@@ -426,6 +426,17 @@ def main():
 
     padlock().write("lock")
 
+    # The level's counters' icons, white on clear: a coin, a flask, arrows.
+    coin = Picture().paint(disc(0.5, 0.5, 0.42), 1.0).paint(ring(0.5, 0.5, 0.27, 0.33), 0.6)
+    coin.write("counter_gold")
+    flask = Picture().paint(rect(0.42, 0.1, 0.58, 0.34), 1.0).paint(disc(0.5, 0.6, 0.32), 1.0)
+    flask.paint(disc(0.41, 0.53, 0.07), 0.7).write("counter_potion")
+    quiver = Picture()
+    for x in (0.3, 0.5, 0.7):
+        quiver.paint(stroke(x, 0.85, x, 0.3, 0.05), 1.0)
+        quiver.paint(polygon([(x, 0.1), (x + 0.1, 0.32), (x - 0.1, 0.32)]), 1.0)
+    quiver.write("counter_arrows")
+
     # The shop's items on tiles: nine swords, seven shields, the second bow,
     # the wolf, the potion and the arrows.
     blades = [(0.5, 0.08, 0.26), (0.54, 0.09, 0.3), (0.58, 0.1, 0.32), (0.6, 0.1, 0.36), (0.62, 0.12, 0.4),
