@@ -1,7 +1,7 @@
 # Entry points: `make play` plays the game in a window, `make test` runs every test.
 PRESET ?= dev
 
-.PHONY: play test bootstrap configure build build-game bench check clean fuzz fuzz-smoke
+.PHONY: play test bootstrap configure build build-game bench check clean fuzz fuzz-smoke package
 
 bootstrap:
 	@./tools/bootstrap.sh
@@ -24,6 +24,10 @@ play:
 
 test: build
 	ctest --preset $(PRESET)
+
+# A Debian package of the game in build/$(PRESET)/ (docs/install.md).
+package: build-game
+	cd build/$(PRESET) && cpack -G DEB
 
 check: build-game
 	./build/$(PRESET)/tervanel check

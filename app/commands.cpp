@@ -5,13 +5,13 @@
 #include <system_error>
 
 #include "app/content_check.h"
+#include "app/register_all.h"
 #include "app/scenario_runner.h"
 #include "app/script.h"
 #include "app/text_file.h"
 #include "app/timeline.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
 #include "game/platform/registry.h"
-#include "game/register_components.h"
 
 namespace tervanel {
 
@@ -55,7 +55,7 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
     return kBadInput;
   }
 
-  Timeline timeline(options.quiet ? nullptr : &out);
+  Timeline timeline(options.quiet ? nullptr : &out, TimelineMemory::CountsOnly);
   ScenarioRunner runner(
       registry, content, timeline,
       RunSettings{options.saveFolder, options.seed, std::move(stopRequested), {}});

@@ -6,13 +6,15 @@
 
 #include "app/script.h"
 #include "app/text_file.h"
-#include "engine/canvas/interface_picture.h"
-#include "engine/canvas/nine_slice.h"
-#include "engine/listing/store_listing_file.h"
-#include "engine/localization/localization_table.h"
-#include "engine/navigation/navigation_check.h"
-#include "engine/scenes/content.h"
-#include "engine/scenes/scene_file.h"
+#include "app/media_check.h"
+#include "engine/interface/canvas/interface_picture.h"
+#include "engine/interface/canvas/nine_slice.h"
+#include "engine/device/listing/store_listing_file.h"
+#include "engine/interface/localization/localization_service.h"
+#include "engine/interface/localization/localization_table.h"
+#include "engine/world/navigation/navigation_check.h"
+#include "engine/core/scenes/content.h"
+#include "engine/core/scenes/scene_file.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {
@@ -175,7 +177,7 @@ void checkSpriteBorders(const std::filesystem::path& root, ContentReport& report
   if (!text) return;
   for (const auto& [name, borders] : readSliceBorders(file.string(), *text, report.faults)) {
     const std::string at = file.string() + ": /" + name + ": ";
-    const PngCheck sprite = checkPngFile(folder / (name + ".png"));
+    const PngCheck sprite = checkSpriteFile(folder / (name + ".png"));
     std::string fault;
     if (!sprite.ok) {
       report.faults.push_back(at + "expected a sprite of the folder: " + sprite.error);
@@ -231,6 +233,8 @@ ContentReport checkContent(const Registry& registry, const std::filesystem::path
       {root}, [&](const std::filesystem::path&) { checkStoreListing(root, report); }, report);
   checkEachFile(
       {root}, [&](const std::filesystem::path&) { checkSpriteBorders(root, report); }, report);
+  checkEachFile(
+      {root}, [&](const std::filesystem::path&) { checkSpritesAndSounds(root, report); }, report);
   return report;
 }
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "app/timeline.h"
-#include "engine/canvas/capture_settings.h"
-#include "engine/device/application_requests.h"
-#include "engine/navigation/navigation_system.h"
-#include "engine/physics/physics_system.h"
+#include "engine/interface/canvas/capture_settings.h"
+#include "engine/device/system/application_requests.h"
+#include "engine/world/navigation/navigation_system.h"
+#include "engine/world/physics/physics_system.h"
 
 namespace tervanel {
 

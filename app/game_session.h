@@ -12,12 +12,12 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/runtime.h"
-#include "engine/device/device.h"
-#include "engine/device/headless_input.h"
-#include "engine/services/headless_ads.h"
-#include "engine/services/headless_analytics.h"
-#include "engine/store/save_container.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/device/system/device.h"
+#include "engine/device/system/headless_input.h"
+#include "engine/device/services/headless_ads.h"
+#include "engine/device/services/headless_analytics.h"
+#include "engine/core/store/save_container.h"
 #include "game/platform/log.h"
 
 namespace tervanel {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/build_info.h"
 #include "app/commands.h"
+#include "app/content_folder.h"
 #include "app/nearest_names.h"
 #include "app/play_session.h"
 #include "app/script.h"
@@ -18,9 +20,10 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-constexpr const char* kContentHelp =
-    "Content folder (default: $TERVANEL_CONTENT_DIR, else the content/ folder of the source "
-    "tree this tervanel was built from)";
+// Names the folder a run without --content will use.
+std::string contentHelp(const std::string& folder) {
+  return "Content folder (default: $TERVANEL_CONTENT_DIR, else " + folder + ")";
+}
 
 std::string runFooter() {
   return "Script lines, one step each ('#' starts a comment, \"...\" quotes a text):\n\n" +
@@ -38,7 +41,8 @@ std::string runFooter() {
          "  2          bad usage, or an unreadable or faulty script\n"
          "  3          progress not saved: writes could not be made durable\n"
          "             (whatever else happened)\n"
-         "  130 / 143  stopped by SIGINT / SIGTERM (what was pending is saved first)\n"
+         "  129 / 130 / 143  stopped by SIGHUP / SIGINT / SIGTERM (what was pending\n"
+         "             is saved first)\n"
          "\nThe save folder: the script's savedir (a relative DIR is taken as\n"
          "relative to the script's folder), else --save-dir (relative to the current\n"
          "folder), else $TERVANEL_SAVE_DIR, else $XDG_DATA_HOME/tervanel\n"
@@ -122,11 +126,18 @@ int main(int argc, char** argv) {
   CLI::App app{"Tervanel: the game in a window, scripted headless runs, and content checks.",
                "tervanel"};
   app.require_subcommand(1);
+  app.set_version_flag("--version",
+                       std::string("tervanel ") + tervanel::buildVersion() + " (commit " +
+                           tervanel::buildCommit() + ")",
+                       "Print the version and the commit it was built from");
+  const std::string defaultContent =
+      tervanel::defaultContentFolder(tervanel::executableFolder(), TERVANEL_CONTENT_DIR);
+  const std::string kContentHelp = contentHelp(defaultContent);
 
   tervanel::RunOptions run;
   std::string script;
   std::string saveFolder;
-  std::string content = TERVANEL_CONTENT_DIR;
+  std::string content = defaultContent;
   CLI::App* runCommand =
       app.add_subcommand("run", "Run a scenario script headless and check its expectations.");
   runCommand->add_option("SCRIPT", script, "The scenario script")->required();
@@ -143,7 +154,7 @@ int main(int argc, char** argv) {
 
   tervanel::PlayOptions play;
   std::string playSaveFolder;
-  std::string playContent = TERVANEL_CONTENT_DIR;
+  std::string playContent = defaultContent;
   CLI::App* playCommand = app.add_subcommand(
       "play", "Play the game in a window (without a display: the headless demo).");
   playCommand->add_option("--save-dir", playSaveFolder,
@@ -162,7 +173,7 @@ int main(int argc, char** argv) {
                       "\n\nClosing the window ends the game in order: what is pending is saved.\n"
                       "Exit codes as for 'tervanel run'.");
 
-  std::string checkContent = TERVANEL_CONTENT_DIR;
+  std::string checkContent = defaultContent;
   CLI::App* checkCommand =
       app.add_subcommand("check", "Validate every scene, template and scenario of the content.");
   checkCommand->add_option("--content", checkContent, kContentHelp)
@@ -172,6 +183,8 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::cerr << "tervanel: " << e.what() << "\n";

@@ -3,17 +3,17 @@
 #include <ostream>
 
 #include "app/commands.h"
+#include "app/register_all.h"
 #include "app/scenario_runner.h"
-#include "engine/character/hero_walk.h"
-#include "engine/device/application_requests.h"
-#include "engine/store/save_container.h"
-#include "engine/window/interface_overlay.h"
-#include "engine/window/menu_view.h"
-#include "engine/window/model_drag.h"
-#include "engine/window/sound_player.h"
-#include "engine/window/viewer_models.h"
-#include "engine/worldview/world_painter.h"
-#include "game/register_components.h"
+#include "engine/world/character/hero_walk.h"
+#include "engine/device/system/application_requests.h"
+#include "engine/core/store/save_container.h"
+#include "engine/window/desktop/interface_overlay.h"
+#include "engine/window/desktop/menu_view.h"
+#include "engine/window/desktop/model_drag.h"
+#include "engine/window/desktop/sound_player.h"
+#include "engine/window/desktop/viewer_models.h"
+#include "engine/window/worldview/world_painter.h"
 
 namespace tervanel {
 
@@ -24,7 +24,7 @@ constexpr int kGameCannotStart = 1;
 }  // namespace
 
 PlaySession::PlaySession(const PlayOptions& options, std::ostream* echo)
-    : options_(options), timeline_(echo) {
+    : options_(options), timeline_(echo, TimelineMemory::CountsOnly) {
   registerAllComponents(registry_);
   content_ = std::make_unique<ContentLibrary>(options_.content);
 }

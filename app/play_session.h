@@ -14,10 +14,10 @@
 
 #include "app/game_session.h"
 #include "app/timeline.h"
-#include "engine/scenes/content.h"
-#include "engine/window/game_window.h"
-#include "engine/window/play_controls.h"
-#include "engine/worldview/blood_splashes.h"
+#include "engine/core/scenes/content.h"
+#include "engine/window/desktop/game_window.h"
+#include "engine/window/desktop/play_controls.h"
+#include "engine/window/worldview/blood_splashes.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {
@@ -74,6 +74,7 @@ class PlaySession {
   GameSession& game() { return *session_; }
   // Which menu screen the window shows (docs/window.md, "The menu").
   const MenuView& menuView() const { return *menuView_; }
+  // Counts only: a long play session's memory does not grow with its length.
   Timeline& timeline() { return timeline_; }
   bool over() const { return over_; }
 

@@ -1,6 +1,6 @@
 #include "app/project_layers.h"
 
-#include "engine/scenes/content_json.h"
+#include "engine/core/scenes/content_json.h"
 
 namespace tervanel {
 

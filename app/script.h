@@ -22,6 +22,10 @@ struct Script {
   std::vector<ScriptLine> lines;
 };
 
+// The most steps a script holds (each takes some hundred bytes while the run
+// lasts): long play is written as `frame N` and `advance S`, not as lines.
+inline constexpr std::size_t kMostScriptSteps = 1'000'000;
+
 // Parses a whole script. Every fault is appended to `errors` as
 // "FILE:LINE: what is wrong; expected: FORM"; nullopt when there was any.
 std::optional<Script> parseScript(std::string_view origin, std::string_view text,

@@ -38,6 +38,12 @@ std::optional<Script> parseScript(std::string_view origin, std::string_view text
       continue;
     }
     if (firstStart == 0 && step->startsGame()) firstStart = number;
+    if (script.lines.size() == kMostScriptSteps) {
+      fault("more than " + std::to_string(kMostScriptSteps) +
+            " steps, the most a script holds; split it into several scripts, or use frame N and "
+            "advance S for long stretches of play");
+      return std::nullopt;
+    }
     script.lines.push_back(ScriptLine{number, std::move(tokens.code), std::move(*step)});
   }
   if (failed) return std::nullopt;

@@ -46,11 +46,20 @@ void Timeline::note(std::string_view source, std::string_view text) {
 }
 
 void Timeline::noteAt(double time, std::string_view source, std::string_view text) {
-  entries_.push_back(TimelineEntry{time, std::string(source), std::string(text)});
+  auto bySource = counts_.find(source);
+  if (bySource == counts_.end()) bySource = counts_.emplace(std::string(source), TextCounts{}).first;
+  auto byText = bySource->second.find(text);
+  if (byText == bySource->second.end()) {
+    bySource->second.emplace(std::string(text), 1);
+  } else {
+    ++byText->second;
+  }
+  TimelineEntry entry{time, std::string(source), std::string(text)};
   if (echo_) {
     // Flushed line by line so that a watcher sees each event as it happens.
-    *echo_ << entries_.back().line() << std::endl;
+    *echo_ << entry.line() << std::endl;
   }
+  if (keepEntries_) entries_.push_back(std::move(entry));
 }
 
 void Timeline::noteLine(std::string_view line) {
@@ -70,9 +79,15 @@ std::vector<std::string> Timeline::lines() const {
 }
 
 std::size_t Timeline::count(std::string_view source, std::string_view text) const {
-  return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(),
-                    [&](const TimelineEntry& e) { return e.source == source && e.text == text; }));
+  const TextCounts& texts = countsOf(source);
+  const auto found = texts.find(text);
+  return found == texts.end() ? 0 : found->second;
+}
+
+const Timeline::TextCounts& Timeline::countsOf(std::string_view source) const {
+  static const TextCounts kNone;
+  const auto found = counts_.find(source);
+  return found == counts_.end() ? kNone : found->second;
 }
 
 }  // namespace tervanel

@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
-#include "engine/scenes/content.h"
-#include "engine/store/memory_stores.h"
+#include "app/register_all.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/core/scenes/content.h"
+#include "engine/device/services/stand_ins.h"
+#include "engine/core/store/memory_stores.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scene_object.h"
-#include "game/register_components.h"
 
 namespace tervanel::bench {
 
@@ -39,6 +40,8 @@ class Stepless : public Component {};
 // lookup; the counting ones show that the calls really fired.
 class Ticker : public Component {
  public:
+  static inline const OperationName<Ticker> kPing{"Ping"};
+
   void Open() {}
   void Close() {}
   void Tick() { ++ticks; }
@@ -58,7 +61,7 @@ inline const Registry& benchRegistry() {
         .operation("Open", &Ticker::Open)
         .operation("Close", &Ticker::Close)
         .operation("Tick", &Ticker::Tick)
-        .operation("Ping", &Ticker::Ping);
+        .operation(Ticker::kPing, &Ticker::Ping);
     return r;
   }();
   return registry;
@@ -69,7 +72,8 @@ struct BenchWorld {
   explicit BenchWorld(const ContentLibrary& library) : content(library) {
     runtime = std::make_unique<Runtime>(
         benchRegistry(), content,
-        RuntimeServices{&stores.plain(), &stores.secure(), nullptr, nullptr});
+        standIns.fill(RuntimeServices{&stores.plain(), &stores.secure()}));
+    standIns.attach(*runtime);
   }
 
   // Adds `count` objects with one component of type T each; a zero-length
@@ -89,6 +93,7 @@ struct BenchWorld {
 
   const ContentLibrary& content;
   MemoryStores stores;
+  StandIns standIns;
   std::unique_ptr<Runtime> runtime;
 };
 

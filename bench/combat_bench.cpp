@@ -14,8 +14,8 @@
 
 #include "bench/bench_world.h"
 #include "bench/level_timing.h"
-#include "engine/character/enemy_controller.h"
-#include "engine/device/headless_input.h"
+#include "engine/world/character/enemy_controller.h"
+#include "engine/device/system/headless_input.h"
 #include "game/platform/character.h"
 
 namespace tervanel::bench {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/bench_world.h"
-#include "game/frontend/dil.h"
+#include "game/frontend/language_settings.h"
 #include "game/platform/localization.h"
 #include "game/platform/scenes.h"
 #include "game/platform/widgets.h"
@@ -22,7 +22,7 @@ void BM_LanguageChangeMenu(benchmark::State& state) {
   Runtime& runtime = *world.runtime;
   runtime.scenes().loadScene("Menu");
   runtime.frame(1.0f / 60.0f);  // Dil and the dropdown start
-  const ComponentHandle dil = runtime.findFirst<Dil>();
+  const ComponentHandle dil = runtime.findFirst<LanguageSettings>();
   const Text* title =
       runtime.findActiveObject("Canvas/LanguageScreen/Title")->getComponent<Text>().get();
   if (!dil || !title) {

@@ -16,8 +16,8 @@
 #include <string>
 
 #include "bench/bench_world.h"
-#include "engine/navigation/navigation_system.h"
-#include "engine/scenes/scene_file.h"
+#include "engine/world/navigation/navigation_system.h"
+#include "engine/core/scenes/scene_file.h"
 
 namespace tervanel::bench {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "bench/bench_world.h"
-#include "engine/core/runtime.h"
-#include "engine/navigation/navigation_system.h"
-#include "engine/physics/physics_system.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/world/navigation/navigation_system.h"
+#include "engine/world/physics/physics_system.h"
 
 namespace tervanel::bench {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/window_bench_scene.h"
-#include "engine/window/menu_view.h"
-#include "engine/window/play_controls.h"
-#include "engine/window/viewer_models.h"
+#include "engine/window/desktop/menu_view.h"
+#include "engine/window/desktop/play_controls.h"
+#include "engine/window/desktop/viewer_models.h"
 
 namespace tervanel::bench {
 namespace {

@@ -12,10 +12,10 @@
 #include <random>
 
 #include "bench/bench_world.h"
-#include "engine/navigation/nav_mesh.h"
-#include "engine/navigation/nav_transform.h"
-#include "engine/navigation/navigation_system.h"
-#include "engine/scenes/scene_file.h"
+#include "engine/world/navigation/nav_mesh.h"
+#include "engine/world/navigation/nav_transform.h"
+#include "engine/world/navigation/navigation_system.h"
+#include "engine/core/scenes/scene_file.h"
 #include "game/platform/log.h"
 #include "game/platform/navigation.h"
 

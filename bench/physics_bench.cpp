@@ -12,7 +12,8 @@
 #include <random>
 
 #include "bench/bench_world.h"
-#include "engine/physics/physics_system.h"
+#include "engine/world/character/character.h"
+#include "engine/world/physics/physics_system.h"
 #include "game/platform/character.h"
 #include "game/platform/physics.h"
 
@@ -124,7 +125,7 @@ class PhysicsLevel {
         const glm::vec3 home = centre + glm::vec3(offset(random_), 0, offset(random_));
         const std::string id = name + std::to_string(g * size + i);
         ObjectHandle o = character(id, tag, home, 1.0f + 0.1f * static_cast<float>(i % 30), speed);
-        if (withHealth) o->addComponent(std::make_unique<HealthComponent>());
+        if (withHealth) o->addComponent(std::make_unique<CreatureHealth>());
         if (sensors_ && name == "Deer") {
           for (const char* side : {"Sag", "Sol"}) {
             ObjectHandle sensor = runtime_.createObject(side, o);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "engine/scenes/scene_file.h"
+#include "engine/core/scenes/scene_file.h"
 
 namespace tervanel {
 namespace {
@@ -52,7 +52,7 @@ ojson color(int i) {
 }
 
 // A scene as the shipped levels and menu are built: an interface canvas with
-// a HUD (CanBari and its bars, found by path) and panels with rows of level
+// a HUD (LevelBars and its bars, found by path) and panels with rows of level
 // buttons (each wired to its panel's LoadScene, which lists the buttons'
 // images by path), and a world of groups of sprites and enemies whose
 // deaths call the HUD. Half the objects are interface, half world, `objects`

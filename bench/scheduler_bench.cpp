@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "bench/bench_world.h"
-#include "engine/core/scheduler.h"
+#include "engine/core/runtime/scheduler.h"
 
 namespace tervanel {
 namespace {
@@ -362,8 +362,10 @@ struct TickerWorld {
 
 // Component::schedule("Ping", delay) on 1000 components drawn from all of
 // them: operation name lookup plus the Scheduler's work. Cancelled again
-// with the timer paused.
-void BM_RuntimeSchedule(benchmark::State& state) {
+// with the timer paused. The name is given as text or as the operation's
+// constant, Ticker::kPing.
+template <class Name>
+void runtimeSchedule(benchmark::State& state, const Name& operation) {
   const std::int64_t n = state.range(0);
   TickerWorld w(n, tickerCount(n), 6);
   std::vector<bench::Ticker*> batch;
@@ -372,10 +374,10 @@ void BM_RuntimeSchedule(benchmark::State& state) {
     state.PauseTiming();
     w.draw(batch, perIteration);
     state.ResumeTiming();
-    for (bench::Ticker* t : batch) t->schedule("Ping", w.delay());
+    for (bench::Ticker* t : batch) t->schedule(operation, w.delay());
     benchmark::DoNotOptimize(w.world.runtime->pendingSchedules());  // finishes the deferred work
     state.PauseTiming();
-    for (bench::Ticker* t : batch) t->cancelSchedules("Ping");
+    for (bench::Ticker* t : batch) t->cancelSchedules(operation);
     benchmark::DoNotOptimize(w.world.runtime->pendingSchedules());
     state.ResumeTiming();
   }
@@ -384,6 +386,14 @@ void BM_RuntimeSchedule(benchmark::State& state) {
   }
   state.counters["pending"] = static_cast<double>(n);
   state.counters["per_call"] = timePerItem(static_cast<double>(perIteration));
+}
+
+void BM_RuntimeSchedule(benchmark::State& state) {
+  runtimeSchedule(state, "Ping");
+}
+
+void BM_RuntimeScheduleByConstant(benchmark::State& state) {
+  runtimeSchedule(state, bench::Ticker::kPing);
 }
 
 // Component::isScheduled("Tick") on components drawn from all of them, which
@@ -490,6 +500,7 @@ void BM_RuntimeEmptyFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RuntimeSchedule)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_RuntimeScheduleByConstant)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_RuntimeIsScheduled)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_RuntimeFire)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_RuntimeCancel)

@@ -17,9 +17,9 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/store/save_container.h"
+#include "engine/core/store/save_container.h"
 #include "game/platform/log.h"
-#include "tests/engine/store/switch_vfs.h"
+#include "tests/engine/core/store/switch_vfs.h"
 
 namespace tervanel {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "bench/bench_world.h"
-#include "engine/canvas/capture_settings.h"
-#include "engine/canvas/interface_layout.h"
-#include "engine/canvas/interface_picture.h"
-#include "engine/device/device.h"
-#include "game/frontend/ss.h"
+#include "engine/interface/canvas/capture_settings.h"
+#include "engine/interface/canvas/interface_layout.h"
+#include "engine/interface/canvas/interface_picture.h"
+#include "engine/device/system/device.h"
+#include "game/frontend/screenshot_key.h"
 #include "game/platform/log.h"
 #include "game/platform/screen_capture.h"
 
@@ -90,7 +90,7 @@ void frameOf(benchmark::State& state) {
 }
 
 void BM_FrameIdleSS(benchmark::State& state) {
-  frameOf<SS>(state);
+  frameOf<ScreenshotKey>(state);
 }
 void BM_FrameIdleComponent(benchmark::State& state) {
   frameOf<bench::Idle>(state);

@@ -13,9 +13,9 @@
 
 #include "bench/bench_world.h"
 #include "bench/level_timing.h"
-#include "engine/navigation/navigation_system.h"
-#include "engine/physics/physics_system.h"
-#include "engine/window/paint_target.h"
+#include "engine/world/navigation/navigation_system.h"
+#include "engine/world/physics/physics_system.h"
+#include "engine/window/desktop/paint_target.h"
 
 namespace tervanel::bench {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "bench/window_bench_scene.h"
-#include "engine/window/interface_overlay.h"
-#include "engine/worldview/blood_splashes.h"
-#include "engine/worldview/world_painter.h"
+#include "engine/window/desktop/interface_overlay.h"
+#include "engine/window/worldview/blood_splashes.h"
+#include "engine/window/worldview/world_painter.h"
 
 namespace tervanel::bench {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "game/register_components.h"
+#include "app/register_all.h"
 
 namespace tervanel::fuzz {
 
@@ -43,7 +43,7 @@ const ContentLibrary& shippedLibraryInMemory() {
 Sandbox::Sandbox(const ContentLibrary& content) {
   runtime_ = std::make_unique<Runtime>(
       gameRegistry(), content,
-      RuntimeServices{&stores_.plain(), &stores_.secure(), &device_, &ads_, nullptr, nullptr});
+      standIns_.fill(RuntimeServices{&stores_.plain(), &stores_.secure(), &device_, &ads_}));
   ads_.attach(*runtime_);
 }
 

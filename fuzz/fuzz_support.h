@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/runtime.h"
-#include "engine/scenes/content.h"
-#include "engine/services/headless_ads.h"
-#include "engine/store/memory_stores.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/core/scenes/content.h"
+#include "engine/device/services/headless_ads.h"
+#include "engine/device/services/stand_ins.h"
+#include "engine/core/store/memory_stores.h"
 #include "game/platform/device.h"
 #include "game/platform/registry.h"
 
@@ -51,6 +52,7 @@ class Sandbox {
   MemoryStores stores_;
   OfflineDevice device_;
   HeadlessAds ads_;
+  StandIns standIns_;  // analytics and input
   std::unique_ptr<Runtime> runtime_;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scenes/scene_file.h"
+#include "engine/core/scenes/scene_file.h"
 #include "fuzz/fuzz_support.h"
 #include "game/platform/items.h"
 

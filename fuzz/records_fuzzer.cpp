@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/store_records.h"
+#include "engine/core/store/store_records.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,8 @@
 #   fuzz/run.sh --smoke [TARGET...]  each target briefly ($FUZZ_SECONDS, 8), in
 #                                    one process; the first crash fails
 #
-# Targets: scenes scripts records save items layers (all when none given).
+# Targets: scenes scripts records save items layers localization borders png
+# wav (all when none given).
 # Run folder $FUZZ_RUNS (build/fuzz-runs): corpus/TARGET grows from run to
 # run, artifacts/TARGET holds crashes, logs/TARGET.log the output.
 set -euo pipefail
@@ -21,7 +22,7 @@ if [ "${1:-}" = "--smoke" ]; then
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(scenes scripts records save items layers)
+  targets=(scenes scripts records save items layers localization borders png wav)
 fi
 
 bin=${FUZZ_BUILD:-build/fuzz}/fuzz
@@ -50,6 +51,10 @@ seed_folder records "$generated"/records/*
 seed_folder save "$generated"/save/*
 seed_folder items content/items.json
 seed_folder layers content/layers.json
+seed_folder localization content/localization.json
+seed_folder borders content/sprites/borders.json
+seed_folder png content/sprites/lock.png content/sprites/panel.png content/sprites/splash.png
+seed_folder wav content/sounds/*.wav
 
 # Per target: the longest input, the slowest run (seconds) and the dictionary.
 options_for() {
@@ -58,9 +63,12 @@ options_for() {
     scripts) echo "-max_len=8192 -timeout=10 -dict=$generated/scripts.dict" ;;
     records) echo "-max_len=4096 -timeout=5" ;;
     save) echo "-max_len=32768 -timeout=10 -dict=fuzz/dictionaries/save.dict" ;;
-    items | layers) echo "-max_len=4096 -timeout=5 -dict=fuzz/dictionaries/json.dict" ;;
+    items | layers | borders) echo "-max_len=4096 -timeout=5 -dict=fuzz/dictionaries/json.dict" ;;
+    localization) echo "-max_len=65536 -timeout=10 -dict=fuzz/dictionaries/json.dict" ;;
+    png) echo "-max_len=65536 -timeout=10 -rss_limit_mb=1024" ;;
+    wav) echo "-max_len=4096 -timeout=5" ;;
     *)
-      echo "fuzz: no target $1 (scenes scripts records save items layers)" >&2
+      echo "fuzz: no target $1 (scenes scripts records save items layers localization borders png wav)" >&2
       return 1
       ;;
   esac

@@ -18,8 +18,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/store/save_container.h"
-#include "engine/store/store_records.h"
+#include "engine/core/store/save_container.h"
+#include "engine/core/store/store_records.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/no_sync_vfs.h"
 #include "game/platform/log.h"

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "app/script.h"
-#include "engine/scenes/content.h"
-#include "engine/scenes/scene_file.h"
-#include "engine/store/integrity_key.h"
-#include "engine/store/save_container.h"
+#include "engine/core/scenes/content.h"
+#include "engine/core/scenes/scene_file.h"
+#include "engine/core/store/integrity_key.h"
+#include "engine/core/store/save_container.h"
 #include "fuzz/fuzz_support.h"
 #include "game/platform/log.h"
 

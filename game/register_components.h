@@ -4,7 +4,10 @@ namespace tervanel {
 
 class Registry;
 
-// Registers the engine's widgets and every component kind of the game.
-void registerAllComponents(Registry& registry);
+// Registers every component kind of the game. The engine's kinds, which the
+// game's components find by their faces, are registered beside these by the
+// program that wires the two (app/register_all.h), which then checks the
+// whole registration.
+void registerGameComponents(Registry& registry);
 
 }  // namespace tervanel

@@ -9,7 +9,7 @@ packages=(
   librecast-dev
   libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-noto-core
-  xvfb
+  xvfb desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

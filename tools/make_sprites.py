@@ -113,7 +113,9 @@ class Picture:
         self.px = [[(1.0, 1.0, 1.0, 0.0)] * width for _ in range(height)]
 
     def paint(self, shape, shade=1.0, alpha=1.0):
-        """Lays a shape over what is there, in a grey `shade` at `alpha`."""
+        """Lays a shape over what is there, in a grey `shade` (or an RGB
+        colour, for the application icon) at `alpha`."""
+        colour = shade if isinstance(shade, tuple) else (shade, shade, shade)
         inside, (x0, y0, x1, y1) = shape
         left, right = max(0, int(x0 * self.w) - 1), min(self.w, int(x1 * self.w) + 2)
         top, bottom = max(0, int(y0 * self.h) - 1), min(self.h, int(y1 * self.h) + 2)
@@ -132,11 +134,12 @@ class Picture:
                 r, g, b, da = self.px[j][i]
                 out = a + da * (1 - a)
                 mix = (lambda s, d: (s * a + d * da * (1 - a)) / out) if out > 0 else (lambda s, d: 0.0)
-                self.px[j][i] = (mix(shade, r), mix(shade, g), mix(shade, b), out)
+                self.px[j][i] = (mix(colour[0], r), mix(colour[1], g), mix(colour[2], b), out)
         return self
 
-    def write(self, name):
-        OUT.mkdir(parents=True, exist_ok=True)
+    def write(self, name, folder=None):
+        folder = folder or OUT
+        folder.mkdir(parents=True, exist_ok=True)
         raw = bytearray()
         for row in self.px:
             raw.append(0)  # no filter
@@ -149,7 +152,7 @@ class Picture:
 
         header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
         png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-        (OUT / f"{name}.png").write_bytes(png + chunk(b"IEND", b""))
+        (folder / f"{name}.png").write_bytes(png + chunk(b"IEND", b""))
 
 
 def tile():
@@ -393,7 +396,30 @@ def padlock():
     return p
 
 
+# --- the application icon, in colour, for the desktop's menus -----------------
+
+ICON_OUT = Path("packaging/linux/icons")
+
+
+def app_icon(size):
+    """A red heater shield with a gold lozenge over a crossed sword and bow on a
+    dusk-blue tile."""
+    p = Picture(size, size)
+    p.paint(rounded_rect(0.02, 0.02, 0.98, 0.98, 0.2), (0.09, 0.16, 0.3))
+    p.paint(disc(0.5, 0.42, 0.4), (0.16, 0.28, 0.46))
+    steel, gold, wood = (0.86, 0.88, 0.92), (0.95, 0.74, 0.24), (0.55, 0.36, 0.2)
+    p.paint(stroke(0.2, 0.2, 0.76, 0.76, 0.06), steel)
+    p.paint(stroke(0.67, 0.8, 0.81, 0.66, 0.05), gold)
+    p.paint(arc(0.46, 0.54, 0.34, 0.38, math.radians(200), math.radians(340)), wood)
+    p.paint(polygon([(0.3, 0.3), (0.7, 0.3), (0.7, 0.56), (0.5, 0.84), (0.3, 0.56)]), gold)
+    p.paint(polygon([(0.33, 0.33), (0.67, 0.33), (0.67, 0.55), (0.5, 0.79), (0.33, 0.55)]), (0.74, 0.13, 0.12))
+    p.paint(polygon([(0.5, 0.4), (0.6, 0.5), (0.5, 0.66), (0.4, 0.5)]), gold)
+    return p
+
+
 def main():
+    for size in (64, 128, 256):
+        app_icon(size).write(f"tervanel-{size}", ICON_OUT)
     borders = {}
     for name in ["level_button", "menu_button", "next_button", "restart_button", "resume_button",
                  "retry_button", "play_button", "buy_button", "select_button", "utility_button",

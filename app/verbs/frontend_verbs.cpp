@@ -13,7 +13,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
-#include "game/platform/joystick.h"
+#include "engine/interface/ui/joystick.h"
 #include "game/platform/localization.h"
 #include "game/platform/widgets.h"
 

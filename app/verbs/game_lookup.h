@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/line_tokens.h"
-#include "engine/core/runtime.h"
+#include "engine/core/runtime/runtime.h"
 #include "game/platform/scene_object.h"
 
 namespace tervanel {

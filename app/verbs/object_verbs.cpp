@@ -15,7 +15,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"
 

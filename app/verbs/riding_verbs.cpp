@@ -13,9 +13,10 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
+#include "engine/world/character/hero_actions.h"
+#include "engine/world/horse/horse.h"
 #include "game/platform/animator.h"
 #include "game/platform/hero_actions.h"
-#include "game/platform/horse.h"
 #include "game/platform/riding.h"
 
 namespace tervanel {
@@ -115,7 +116,7 @@ std::optional<Step> expectFlag(VerbLine& line) {
   const std::optional<bool> value = line.truth(line.arg(1));
   if (!value) return std::nullopt;
   return Step::expect([mount = *mount, value = *value](ScenarioRun&, GameSession& game) -> Verdict {
-    const SilahFlags& flags = game.runtime().shared<SilahFlags>();
+    const WeaponFlags& flags = game.runtime().shared<WeaponFlags>();
     const bool actual = mount ? flags.Mount : flags.Swimmming;
     return {actual == value, truthText(value), truthText(actual)};
   });

@@ -4,7 +4,7 @@
 #include "app/temp_folder.h"
 #include "app/timeline.h"
 #include "app/verbs/verb_table.h"
-#include "engine/store/save_container.h"
+#include "engine/core/store/save_container.h"
 
 namespace tervanel {
 

@@ -162,12 +162,9 @@ std::optional<Step> load(VerbLine& line) {
   const std::optional<std::string> scene = line.sceneName(line.arg(0));
   if (!scene) return std::nullopt;
   return Step::inGame([scene = *scene](ScenarioRun& run, GameSession& game) -> StepOutcome {
-    const std::size_t before = run.timeline().entries().size();
+    const std::size_t before = run.timeline().count("scene", scene);
     game.runtime().scenes().loadScene(scene);
-    const auto& entries = run.timeline().entries();
-    for (std::size_t i = before; i < entries.size(); ++i) {
-      if (entries[i].source == "scene" && entries[i].text == scene) return {};
-    }
+    if (run.timeline().count("scene", scene) > before) return {};
     return StepOutcome::aborted("the scene could not be loaded (see the error lines)");
   });
 }

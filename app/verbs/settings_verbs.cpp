@@ -13,7 +13,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
-#include "engine/ui/pointer_drag.h"
+#include "engine/interface/ui/pointer_drag.h"
 #include "game/platform/audio.h"
 #include "game/platform/rendering.h"
 #include "game/platform/widgets.h"

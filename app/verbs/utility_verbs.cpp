@@ -11,9 +11,9 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
-#include "engine/android/recording_bridge.h"
-#include "engine/canvas/interface_picture.h"
-#include "engine/input/keyboard_state.h"
+#include "engine/device/android/recording_bridge.h"
+#include "engine/interface/canvas/interface_picture.h"
+#include "engine/device/input/keyboard_state.h"
 
 namespace tervanel {
 

@@ -3,7 +3,7 @@
 #include "app/nearest_names.h"
 #include "app/timeline.h"
 #include "app/verbs/scenario_run.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {

@@ -16,6 +16,7 @@
 #include "app/verbs/game_lookup.h"
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
+#include "engine/world/character/melee_input.h"
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/light.h"

@@ -23,16 +23,16 @@ constexpr float kStartVolume = 0.25f;
 
 void Volume::onStart() {
   const bool off = world().settings().get(kOffKey) == 1;
-  VolumeControl(off ? 0.0f : 1.0f);
-  if (Slider* slider = sd.get()) slider->setValue(off ? 0.0f : 1.0f);
-  if (AudioSource* source = As.get()) {
+  SetVolume(off ? 0.0f : 1.0f);
+  if (Slider* slider = volumeSlider.get()) slider->setValue(off ? 0.0f : 1.0f);
+  if (AudioSource* source = volumeSource.get()) {
     source->setVolume(off ? 0.0f : kStartVolume);
     source->setEnabled(!off);
   }
 }
 
-void Volume::VolumeControl(float volumeControl) {
-  AudioSource* source = As.get();
+void Volume::SetVolume(float volumeControl) {
+  AudioSource* source = volumeSource.get();
   if (source) {
     source->setVolume(volumeControl);
   } else {
@@ -48,9 +48,9 @@ void Volume::VolumeControl(float volumeControl) {
 
 void registerVolume(Registry& registry) {
   registry.kind<Volume>("Volume")
-      .field("sd", &Volume::sd)
-      .field("As", &Volume::As)
-      .operation("VolumeControl", &Volume::VolumeControl);
+      .field("sd", &Volume::volumeSlider)
+      .field("As", &Volume::volumeSource)
+      .operation("VolumeControl", &Volume::SetVolume);
 }
 
 }  // namespace tervanel

@@ -16,11 +16,11 @@ class Slider;
 
 class Volume : public Component {
  public:
-  Ref<Slider> sd;       // authored, may be empty: the volume slider (0 to 1)
-  Ref<AudioSource> As;  // authored: the source whose volume the slider sets
+  Ref<Slider> volumeSlider;       // authored, may be empty: the volume slider (0 to 1)
+  Ref<AudioSource> volumeSource;  // authored: the source whose volume the slider sets
 
   // The slider's change event calls it with the slider's value.
-  void VolumeControl(float volumeControl);
+  void SetVolume(float volumeControl);
 
  protected:
   void onStart() override;

@@ -33,33 +33,38 @@ struct TextSet {
 const std::array<TextSet, 6> kTextSets{{
     {MissionLanguage::Turkish,
      "",
-     {&Mission::Gorev1, &Mission::Gorev2, &Mission::Gorev3, &Mission::Gorev4, &Mission::Gorev5,
-      &Mission::Gorev6, &Mission::Gorev7, &Mission::Gorev8, &Mission::Gorev9, &Mission::Gorev10}},
+     {&Mission::turkishText1, &Mission::turkishText2, &Mission::turkishText3,
+      &Mission::turkishText4, &Mission::turkishText5, &Mission::turkishText6,
+      &Mission::turkishText7, &Mission::turkishText8, &Mission::turkishText9,
+      &Mission::turkishText10}},
     {MissionLanguage::English,
      "Eng",
-     {&Mission::Gorev1Eng, &Mission::Gorev2Eng, &Mission::Gorev3Eng, &Mission::Gorev4Eng,
-      &Mission::Gorev5Eng, &Mission::Gorev6Eng, &Mission::Gorev7Eng, &Mission::Gorev8Eng,
-      &Mission::Gorev9Eng, &Mission::Gorev10Eng}},
+     {&Mission::englishText1, &Mission::englishText2, &Mission::englishText3,
+      &Mission::englishText4, &Mission::englishText5, &Mission::englishText6,
+      &Mission::englishText7, &Mission::englishText8, &Mission::englishText9,
+      &Mission::englishText10}},
     {MissionLanguage::Urdu,
      "Urdu",
-     {&Mission::Gorev1Urdu, &Mission::Gorev2Urdu, &Mission::Gorev3Urdu, &Mission::Gorev4Urdu,
-      &Mission::Gorev5Urdu, &Mission::Gorev6Urdu, &Mission::Gorev7Urdu, &Mission::Gorev8Urdu,
-      &Mission::Gorev9Urdu, &Mission::Gorev10Urdu}},
+     {&Mission::urduText1, &Mission::urduText2, &Mission::urduText3, &Mission::urduText4,
+      &Mission::urduText5, &Mission::urduText6, &Mission::urduText7, &Mission::urduText8,
+      &Mission::urduText9, &Mission::urduText10}},
     {MissionLanguage::Russian,
      "Rus",
-     {&Mission::Gorev1Rus, &Mission::Gorev2Rus, &Mission::Gorev3Rus, &Mission::Gorev4Rus,
-      &Mission::Gorev5Rus, &Mission::Gorev6Rus, &Mission::Gorev7Rus, &Mission::Gorev8Rus,
-      &Mission::Gorev9Rus, &Mission::Gorev10Rus}},
+     {&Mission::russianText1, &Mission::russianText2, &Mission::russianText3,
+      &Mission::russianText4, &Mission::russianText5, &Mission::russianText6,
+      &Mission::russianText7, &Mission::russianText8, &Mission::russianText9,
+      &Mission::russianText10}},
     {MissionLanguage::Spanish,
      "Esp",
-     {&Mission::Gorev1Esp, &Mission::Gorev2Esp, &Mission::Gorev3Esp, &Mission::Gorev4Esp,
-      &Mission::Gorev5Esp, &Mission::Gorev6Esp, &Mission::Gorev7Esp, &Mission::Gorev8Esp,
-      &Mission::Gorev9Esp, &Mission::Gorev10Esp}},
+     {&Mission::spanishText1, &Mission::spanishText2, &Mission::spanishText3,
+      &Mission::spanishText4, &Mission::spanishText5, &Mission::spanishText6,
+      &Mission::spanishText7, &Mission::spanishText8, &Mission::spanishText9,
+      &Mission::spanishText10}},
     {MissionLanguage::Arabic,
      "Arb",
-     {&Mission::Gorev1Arb, &Mission::Gorev2Arb, &Mission::Gorev3Arb, &Mission::Gorev4Arb,
-      &Mission::Gorev5Arb, &Mission::Gorev6Arb, &Mission::Gorev7Arb, &Mission::Gorev8Arb,
-      &Mission::Gorev9Arb, &Mission::Gorev10Arb}},
+     {&Mission::arabicText1, &Mission::arabicText2, &Mission::arabicText3, &Mission::arabicText4,
+      &Mission::arabicText5, &Mission::arabicText6, &Mission::arabicText7, &Mission::arabicText8,
+      &Mission::arabicText9, &Mission::arabicText10}},
 }};
 
 const MissionTexts& textsOf(MissionLanguage language) {
@@ -73,34 +78,34 @@ const MissionTexts& textsOf(MissionLanguage language) {
 
 void Mission::onStart() {
   keepOrRemoveWolf();
-  schedule("AcKapat", kFirstOpenAfter);
+  schedule(kToggle, kFirstOpenAfter);
   showText(missionText(1));
-  grvint = 1;
-  acik = false;
-  schedule("Kapat", kFirstCloseAfter);
+  missionNumber_ = 1;
+  panelOpen_ = false;
+  schedule(kClose, kFirstCloseAfter);
 }
 
 void Mission::keepOrRemoveWolf() {
   if (!keys::isSet(world().settings().get(kWolfKey))) {
     // Not taken along: out of sight at once, gone a little later.
-    if (SceneObject* wolf = Bozkurt.get()) {
+    if (SceneObject* wolf = wolfObject.get()) {
       wolf->setActive(false);
-      world().removeObject(Bozkurt, kRemoveWolfAfter);
+      world().removeObject(wolfObject, kRemoveWolfAfter);
     } else {
       notes_.debug(world(), "Mission on \"" + sceneObject().path() +
                                 "\": no Bozkurt object; the wolf step is skipped.");
     }
-  } else if (BozkurtAcik) {
+  } else if (wolfAllowed) {
     showWolf();
   }
 }
 
-void Mission::BozkurtActive() {
+void Mission::ShowWolf() {
   if (keys::isSet(world().settings().get(kWolfKey))) showWolf();
 }
 
 void Mission::showWolf() {
-  if (SceneObject* wolf = Bozkurt.get()) {
+  if (SceneObject* wolf = wolfObject.get()) {
     wolf->setActive(true);
   } else {
     notes_.debug(world(), "Mission on \"" + sceneObject().path() +
@@ -108,39 +113,39 @@ void Mission::showWolf() {
   }
 }
 
-void Mission::GelecekGorev() {
-  cancelSchedules("Kapat");
-  if (grvint >= 1 && grvint < kMissionCount) {
-    showText(missionText(grvint + 1));
-  } else if (grvint == kMissionCount) {
+void Mission::NextMission() {
+  cancelSchedules(kClose);
+  if (missionNumber_ >= 1 && missionNumber_ < kMissionCount) {
+    showText(missionText(missionNumber_ + 1));
+  } else if (missionNumber_ == kMissionCount) {
     showText("");
   }
   // Advances go on past the last mission; the count stops short of overflowing.
-  if (grvint < std::numeric_limits<int>::max()) ++grvint;
+  if (missionNumber_ < std::numeric_limits<int>::max()) ++missionNumber_;
   showPanel(true);
-  schedule("Kapat", kCloseAfterAdvance);
+  schedule(kClose, kCloseAfterAdvance);
 }
 
-void Mission::AcKapat() {
-  showPanel(!acik);
+void Mission::Toggle() {
+  showPanel(!panelOpen_);
 }
 
-void Mission::Kapat() {
+void Mission::Close() {
   showPanel(false);
 }
 
 void Mission::showPanel(bool shown) {
-  if (SceneObject* panel = Gorev.get()) {
+  if (SceneObject* panel = missionPanel.get()) {
     panel->setActive(shown);
   } else {
     notes_.error(world(), "Mission on \"" + sceneObject().path() +
                               "\": no Gorev panel; the mission panel is not shown or hidden.");
   }
-  acik = shown;
+  panelOpen_ = shown;
 }
 
 void Mission::showText(const std::string& text) {
-  if (Text* label = GorevText.get()) {
+  if (Text* label = missionLabel.get()) {
     label->text = text;
   } else {
     notes_.error(world(), "Mission on \"" + sceneObject().path() +
@@ -154,21 +159,21 @@ const std::string& Mission::missionText(int n) const {
 
 void registerMission(Registry& registry) {
   auto kind = registry.kind<Mission>("Mission")
-                  .field("BozkurtAcik", &Mission::BozkurtAcik)
-                  .field("Bozkurt", &Mission::Bozkurt)
-                  .field("Gorev", &Mission::Gorev)
-                  .field("GorevText", &Mission::GorevText)
-                  .field("grvint", &Mission::grvint)
-                  .field("acik", &Mission::acik);
+                  .field("BozkurtAcik", &Mission::wolfAllowed)
+                  .field("Bozkurt", &Mission::wolfObject)
+                  .field("Gorev", &Mission::missionPanel)
+                  .field("GorevText", &Mission::missionLabel)
+                  .field("grvint", &Mission::missionNumber_)
+                  .field("acik", &Mission::panelOpen_);
   for (const TextSet& set : kTextSets) {
     for (int n = 1; n <= Mission::kMissionCount; ++n) {
       kind.field("Gorev" + std::to_string(n) + std::string(set.suffix), set.texts[n - 1]);
     }
   }
-  kind.operation("BozkurtActive", &Mission::BozkurtActive)
-      .operation("GelecekGorev", &Mission::GelecekGorev)
-      .operation("AcKapat", &Mission::AcKapat)
-      .operation("Kapat", &Mission::Kapat);
+  kind.operation("BozkurtActive", &Mission::ShowWolf)
+      .operation("GelecekGorev", &Mission::NextMission)
+      .operation(Mission::kToggle, &Mission::Toggle)
+      .operation(Mission::kClose, &Mission::Close);
 }
 
 }  // namespace tervanel

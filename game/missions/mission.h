@@ -18,47 +18,50 @@ class Text;
 
 class Mission : public Component {
  public:
+  // Operations it schedules on itself.
+  static inline const OperationName<Mission> kToggle{"AcKapat"};
+  static inline const OperationName<Mission> kClose{"Kapat"};
   static constexpr int kMissionCount = 10;
 
-  bool BozkurtAcik = false;  // this level lets the wolf companion appear
-  ObjectHandle Bozkurt;      // the wolf companion; levels without it leave it empty
-  ObjectHandle Gorev;        // the mission panel
-  Ref<Text> GorevText;       // the panel's label
+  bool wolfAllowed = false;   // this level lets the wolf companion appear
+  ObjectHandle wolfObject;    // the wolf companion; levels without it leave it empty
+  ObjectHandle missionPanel;  // the mission panel
+  Ref<Text> missionLabel;     // the panel's label
 
  private:
-  int grvint = 0;     // the mission on display: 1 after start, one more at every advance
-  bool acik = false;  // the component last showed the panel (true) or hid it
+  int missionNumber_ = 0;   // the mission on display: 1 after start, one more at every advance
+  bool panelOpen_ = false;  // the component last showed the panel (true) or hid it
 
  public:
   // Turkish texts of missions 1 to 10.
-  std::string Gorev1, Gorev2, Gorev3, Gorev4, Gorev5;
-  std::string Gorev6, Gorev7, Gorev8, Gorev9, Gorev10;
+  std::string turkishText1, turkishText2, turkishText3, turkishText4, turkishText5;
+  std::string turkishText6, turkishText7, turkishText8, turkishText9, turkishText10;
   // English texts of missions 1 to 10.
-  std::string Gorev1Eng, Gorev2Eng, Gorev3Eng, Gorev4Eng, Gorev5Eng;
-  std::string Gorev6Eng, Gorev7Eng, Gorev8Eng, Gorev9Eng, Gorev10Eng;
+  std::string englishText1, englishText2, englishText3, englishText4, englishText5;
+  std::string englishText6, englishText7, englishText8, englishText9, englishText10;
   // Urdu texts of missions 1 to 10.
-  std::string Gorev1Urdu, Gorev2Urdu, Gorev3Urdu, Gorev4Urdu, Gorev5Urdu;
-  std::string Gorev6Urdu, Gorev7Urdu, Gorev8Urdu, Gorev9Urdu, Gorev10Urdu;
+  std::string urduText1, urduText2, urduText3, urduText4, urduText5;
+  std::string urduText6, urduText7, urduText8, urduText9, urduText10;
   // Russian texts of missions 1 to 10.
-  std::string Gorev1Rus, Gorev2Rus, Gorev3Rus, Gorev4Rus, Gorev5Rus;
-  std::string Gorev6Rus, Gorev7Rus, Gorev8Rus, Gorev9Rus, Gorev10Rus;
+  std::string russianText1, russianText2, russianText3, russianText4, russianText5;
+  std::string russianText6, russianText7, russianText8, russianText9, russianText10;
   // Spanish texts of missions 1 to 10.
-  std::string Gorev1Esp, Gorev2Esp, Gorev3Esp, Gorev4Esp, Gorev5Esp;
-  std::string Gorev6Esp, Gorev7Esp, Gorev8Esp, Gorev9Esp, Gorev10Esp;
+  std::string spanishText1, spanishText2, spanishText3, spanishText4, spanishText5;
+  std::string spanishText6, spanishText7, spanishText8, spanishText9, spanishText10;
   // Arabic texts of missions 1 to 10.
-  std::string Gorev1Arb, Gorev2Arb, Gorev3Arb, Gorev4Arb, Gorev5Arb;
-  std::string Gorev6Arb, Gorev7Arb, Gorev8Arb, Gorev9Arb, Gorev10Arb;
+  std::string arabicText1, arabicText2, arabicText3, arabicText4, arabicText5;
+  std::string arabicText6, arabicText7, arabicText8, arabicText9, arabicText10;
 
   // Shows the wolf companion if the player owns it.
-  void BozkurtActive();
+  void ShowWolf();
   // Advances to the next mission and opens the panel; it closes 10 s later.
-  void GelecekGorev();
+  void NextMission();
   // Shows the panel when it was last hidden, hides it when it was last shown.
-  void AcKapat();
-  void Kapat();
+  void Toggle();
+  void Close();
 
-  int missionNumber() const { return grvint; }
-  bool panelOpen() const { return acik; }
+  int missionNumber() const { return missionNumber_; }
+  bool panelOpen() const { return panelOpen_; }
 
  protected:
   void onStart() override;

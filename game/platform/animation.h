@@ -81,6 +81,4 @@ class Animation : public Component {
   std::deque<Track> tracks_;
 };
 
-void registerAnimation(Registry& registry);
-
 }  // namespace tervanel

@@ -16,8 +16,6 @@
 
 namespace tervanel {
 
-class Registry;
-
 class AudioSource : public Component {
  public:
   std::string clip;  // authored; empty plays nothing
@@ -32,31 +30,17 @@ class AudioSource : public Component {
 
   // Sets the volume, held to 0 … 1, reported when it changes; a value that is
   // not a number is refused with an error line.
-  void setVolume(float volume);
+  virtual void setVolume(float volume) = 0;
 
-  void Play();
+  virtual void Play() = 0;
   // Plays `oneShot` once at volume x volumeScale, without stopping the clip;
   // quick one-shots overlap.
-  void PlayOneShot(const std::string& oneShot, float volumeScale);
+  virtual void PlayOneShot(const std::string& oneShot, float volumeScale) = 0;
   void PlayOneShot(const std::string& oneShot) { PlayOneShot(oneShot, 1.0f); }
-  void Stop();
+  virtual void Stop() = 0;
   // Whether the clip is playing: from Play until Stop or a disable (clips
   // carry no length here, so a clip that does not loop never ends by itself).
-  bool isPlaying() const { return playing_; }
-
- protected:
-  void onLoad() override;
-  void onEnable() override;
-  void onDisable() override;
-
- private:
-  bool audible(const std::string& what, const char* verb);
-  void report(const char* verb, const std::string& what, float atVolume);
-
-  bool playing_ = false;
-  bool switchedOff_ = false;  // the source itself was disabled while live, or authored so
+  virtual bool isPlaying() const = 0;
 };
-
-void registerAudio(Registry& registry);
 
 }  // namespace tervanel

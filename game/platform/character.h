@@ -1,9 +1,8 @@
 #pragma once
 // The character kit as the game uses it: the hero's controller, the hero's
-// input with its heads-up display, the hero's melee input, the health
-// component of enemies and animals, and the patrol controller of
-// computer-driven characters. The engine provides headless stand-ins of these
-// kinds.
+// input with its heads-up display, the health component of enemies and
+// animals, and the patrol controller of computer-driven characters. The engine provides headless
+// stand-ins of these kinds.
 
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@ namespace tervanel {
 
 class Collider;
 class NavigationAgent;
-class Registry;
 
 // The hero's controller. Health is a real number in 0 … maximum.
 class HeroController : public Component {
@@ -24,21 +22,15 @@ class HeroController : public Component {
   int maxHealth = 100;            // authored; writable at run time
   SceneEvent onHealthChanged;     // scenes bind it to the health bar
 
-  float CurrentHealth() const { return health_; }
+  virtual float CurrentHealth() const = 0;
   int MaxHealth() const { return maxHealth; }
   void SetMaxHealth(int value) { maxHealth = value; }
   // Sets the current health to `value`, limited to 0 … maximum.
-  void ChangeHealth(float value);
-  bool IsDead() const { return health_ <= 0.0f; }
+  virtual void ChangeHealth(float value) = 0;
+  bool IsDead() const { return CurrentHealth() <= 0.0f; }
 
-  void Damage(float amount) { ChangeHealth(health_ - amount); }
-  void Heal(float amount) { ChangeHealth(health_ + amount); }
-
- protected:
-  void onLoad() override;
-
- private:
-  float health_ = 100.0f;
+  void Damage(float amount) { ChangeHealth(CurrentHealth() - amount); }
+  void Heal(float amount) { ChangeHealth(CurrentHealth() + amount); }
 };
 
 // Shows a short text for a few seconds of game time.
@@ -46,16 +38,9 @@ class HudDisplay : public Component {
  public:
   float showSeconds = 2.0f;  // authored
 
-  void ShowText(const std::string& text);
+  virtual void ShowText(const std::string& text) = 0;
   // The text on screen, or empty once it has timed out.
-  const std::string& shownText() const { return text_; }
-
- protected:
-  void onFrame() override;
-
- private:
-  std::string text_;
-  float remaining_ = 0.0f;
+  virtual const std::string& shownText() const = 0;
 };
 
 // The hero's input component; it owns the heads-up display.
@@ -72,20 +57,13 @@ class HealthComponent : public Component {
   SceneEvent onHit;
   SceneEvent onDeath;
 
-  float CurrentHealth() const { return health_; }
+  virtual float CurrentHealth() const = 0;
   int MaxHealth() const { return maxHealth; }
-  bool IsDead() const { return health_ <= 0.0f; }
+  bool IsDead() const { return CurrentHealth() <= 0.0f; }
   // Lowers health by `amount` (limited at 0), raises onHit, and onDeath once
   // when health reaches 0.
-  void Damage(float amount);
-  void Kill() { Damage(health_); }
-
- protected:
-  void onLoad() override;
-
- private:
-  float health_ = 100.0f;
-  bool deathRaised_ = false;
+  virtual void Damage(float amount) = 0;
+  void Kill() { Damage(CurrentHealth()); }
 };
 
 // A computer-driven character walking an authored patrol route with the
@@ -124,58 +102,5 @@ class NpcController : public Component {
   float appliedSpeed_ = 0.0f;
   bool reportedNoAgent_ = false;
 };
-
-void registerCharacterKit(Registry& registry);
-void registerNpcController(Registry& registry);
-
-// The hero's melee-attack input. Each attack, weak or strong, first has the
-// game's enemy focus on the same object turn the hero (the component of kind
-// "DusmanaBak", found at start, whose operation "DusmanaBaksin" it calls by
-// name), then plays the attack's clip on the object's Animation when a clip
-// is named, and winds up: after its wind-up the swing strikes, once. The
-// strike hurts, through its HealthComponent, every shown enemy (tagged
-// "Enemy") within `reach` of the hero and within the arc of `arcDegrees`
-// centred on the hero's facing at that moment; a strong swing hits harder
-// and winds up longer. An attack during another's wind-up replaces it. The
-// strike also opens the strike collider, if one is set, for strikeSeconds
-// (closed at start). A dead hero does not swing. Reported on the timeline as
-// "melee Hero weak attack" and "melee Hero weak strike: 2 hit".
-class MeleeInput : public Component {
- public:
-  std::string weakAttackClip;        // authored; empty plays no clip
-  std::string strongAttackClip;      // authored; empty plays no clip
-  float weakDamage = 10.0f;          // authored
-  float strongDamage = 25.0f;        // authored
-  float weakWindupSeconds = 0.25f;   // authored: game time from the attack to its strike
-  float strongWindupSeconds = 0.5f;  // authored
-  float reach = 2.0f;                // authored, m from the hero's feet to the enemy's
-  float arcDegrees = 120.0f;         // authored: the whole width of the arc in front
-  Ref<Collider> strikeCollider;      // authored, may be empty
-  float strikeSeconds = 0.3f;        // authored, above 0
-
-  void WeakAttack() { attack(false); }
-  void StrongAttack() { attack(true); }
-  // The pending swing strikes now (scheduled by an attack).
-  void Strike();
-  // Closes the strike collider (scheduled by a strike).
-  void EndStrike();
-
-  // The enemy focus the attacks call, or empty when the object has none.
-  ComponentHandle focus() const { return focus_; }
-  bool swinging() const { return isScheduled("Strike"); }
-
- protected:
-  void onStart() override;
-
- private:
-  void attack(bool strong);
-  bool inArc(const SceneObject& enemy) const;
-  void openStrikeCollider();
-
-  ComponentHandle focus_;
-  bool strongSwing_ = false;
-};
-
-void registerMeleeInput(Registry& registry);
 
 }  // namespace tervanel

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "game/platform/handles.h"
+#include "game/platform/operation_name.h"
 #include "game/platform/sequence.h"
 
 namespace tervanel {
@@ -65,6 +66,28 @@ class Component {
   // Cancels every schedule of that operation made by this component.
   void cancelSchedules(std::string_view operation);
   bool isScheduled(std::string_view operation) const;
+  // The same through an operation's constant, which must be of this
+  // component's kind (see operation_name.h).
+  template <class C>
+  void schedule(const OperationName<C>& operation, float delay) {
+    assert(dynamic_cast<const C*>(this) && "an operation of another kind");
+    schedule(operation.name(), delay);
+  }
+  template <class C>
+  void scheduleRepeating(const OperationName<C>& operation, float delay, float period) {
+    assert(dynamic_cast<const C*>(this) && "an operation of another kind");
+    scheduleRepeating(operation.name(), delay, period);
+  }
+  template <class C>
+  void cancelSchedules(const OperationName<C>& operation) {
+    assert(dynamic_cast<const C*>(this) && "an operation of another kind");
+    cancelSchedules(operation.name());
+  }
+  template <class C>
+  bool isScheduled(const OperationName<C>& operation) const {
+    assert(dynamic_cast<const C*>(this) && "an operation of another kind");
+    return isScheduled(operation.name());
+  }
   void startSequence(Sequence sequence);
 
  protected:
@@ -81,6 +104,7 @@ class Component {
  private:
   friend class Runtime;
   friend class PhysicsSystem;  // reports contacts
+  friend class SceneObject;    // finds components by their kind's face
 
   // The flags first, beside the virtual table pointer: the frame loops read
   // both, and so touch one cache line per component.

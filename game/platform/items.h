@@ -60,6 +60,4 @@ class ItemManager : public Component {
   std::map<int, EquippedItem> equipped_;  // by area
 };
 
-void registerItemManager(Registry& registry);
-
 }  // namespace tervanel

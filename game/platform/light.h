@@ -8,17 +8,13 @@
 
 namespace tervanel {
 
-class Registry;
-
 class Light : public Component {
  public:
   float intensity = 1.0f;  // authored; components change it at run time
   glm::vec4 color{1.0f};
   float range = 10.0f;
 
-  bool active() const;
+  virtual bool active() const = 0;
 };
-
-void registerLights(Registry& registry);
 
 }  // namespace tervanel

@@ -1,7 +1,6 @@
 #pragma once
 // The localization kit: the current language, the languages the game offers
-// and the localized texts by text id, all from content/localization.json,
-// and LocalizedText, a label that follows the current language by itself.
+// and the localized texts by text id, all from content/localization.json.
 // Languages are system-language numbers (game/platform/device.h).
 
 #include <functional>
@@ -67,25 +66,5 @@ class LocalizationService {
   SystemLanguage current_ = SystemLanguage::Unknown;
   std::vector<Entry> listeners_;
 };
-
-// Shows the localized text `textId` on the Text of its own object in the
-// current language, and again at every change of language while it is
-// enabled. A text without a value in the new language keeps what it shows.
-class LocalizedText : public Component {
- public:
-  std::string textId;  // authored
-
-  // Shows the text's value in this language now.
-  void show(SystemLanguage language);
-
- protected:
-  void onEnable() override;
-  void onDisable() override;
-
- private:
-  bool reportedFault_ = false;  // one error line per component, not one per change
-};
-
-void registerLocalization(Registry& registry);
 
 }  // namespace tervanel

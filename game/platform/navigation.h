@@ -68,6 +68,5 @@ class NavigationAgent : public Component {
 };
 
 // The navigation kinds: NavigationAgent, NavigationGround, NavigationObstacle.
-void registerNavigation(Registry& registry);
 
 }  // namespace tervanel

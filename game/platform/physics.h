@@ -1,7 +1,6 @@
 #pragma once
 // Physics as the game uses it: colliders (box, capsule, sphere), each a
-// trigger volume or a solid; rigid bodies with a velocity; and a component
-// that deals damage to what its collider touches.
+// trigger volume or a solid; and rigid bodies with a velocity.
 //
 // The world is stepped once per fixed physics step (0.02 s of game time),
 // after the components' physics steps. Before each step every collider that
@@ -102,32 +101,5 @@ class RigidBody : public Component {
   std::uint32_t body_ = 0;  // the body it drives, 0 while it drives none
   glm::vec3 velocity_{0.0f};
 };
-
-// While a contact is being reported: the receiving object's collider and the
-// other object's one. Both empty outside a report.
-struct ContactColliders {
-  Ref<Collider> own;
-  Ref<Collider> other;
-};
-ContactColliders reportedContact(World& world);
-
-// Deals `damage` to the HealthComponent of what this object's colliders touch
-// (the touched object's own, else its nearest ancestor's), once per contact.
-class DamageOnContact : public Component {
- public:
-  float damage = 10.0f;       // authored
-  std::string targetTag;      // authored: only objects with this tag; empty: any
-  std::string colliderShape;  // authored: only this object's colliders of this shape; empty: any
-
- protected:
-  void onLoad() override;
-  void onTriggerEnter(ObjectHandle other) override;
-  void onCollisionEnter(ObjectHandle other) override;
-
- private:
-  void hit(ObjectHandle other);
-};
-
-void registerPhysicsKit(Registry& registry);
 
 }  // namespace tervanel

@@ -9,7 +9,17 @@
 //         .field("UseLevelSystem", &LoadScene::UseLevelSystem)
 //         .operation("ChangeToScene", &LoadScene::ChangeToScene);
 //   }
+//
+// A kind the engine implements is registered by its concrete class and
+// names the face the game knows it by, so that the game's lookups by type
+// (getComponent<Button>, findFirst<Button>, Ref<Button> fields) find it. Its
+// fields and operations may be named through the face's members:
+//
+//   registry.kind<ButtonWidget>("Button")
+//       .face<Button>()
+//       .field("interactable", &Button::interactable);
 
+#include <cassert>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -26,6 +36,7 @@
 
 #include "game/platform/component.h"
 #include "game/platform/handles.h"
+#include "game/platform/operation_name.h"
 #include "game/platform/scene_event.h"
 #include "game/platform/values.h"
 
@@ -103,7 +114,8 @@ struct StaticOperationInfo {
 
 struct KindInfo {
   std::string name;
-  std::type_index type = typeid(void);
+  std::type_index type = typeid(void);  // the class created
+  std::type_index face = typeid(void);  // the class the game knows it by, if another
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
@@ -112,6 +124,10 @@ struct KindInfo {
   const FieldInfo* findField(std::string_view fieldName) const;
   const OperationInfo* findOperation(std::string_view operationName) const;
   const StaticOperationInfo* findStaticOperation(std::string_view operationName) const;
+  // Whether a lookup by `lookedUp` means this kind: its class or its face.
+  bool is(std::type_index lookedUp) const {
+    return type == lookedUp || (face != typeid(void) && face == lookedUp);
+  }
 };
 
 namespace detail {
@@ -215,10 +231,23 @@ FieldValue readField(const M& member) {
 template <class C>
 class KindBuilder {
  public:
-  explicit KindBuilder(KindInfo& info) : info_(info) {}
+  explicit KindBuilder(KindInfo& info, std::vector<std::string>* problems = nullptr)
+      : info_(info), problems_(problems) {}
 
-  template <class M>
-  KindBuilder& field(std::string name, M C::*member) {
+  // The class the game looks the kind up by: a base of C, abstract as a rule.
+  template <class F>
+  KindBuilder& face() {
+    static_assert(std::is_base_of_v<Component, F> && std::is_base_of_v<F, C> &&
+                  !std::is_same_v<F, C>);
+    assert(info_.face == typeid(void) && "a kind has one face");
+    info_.face = typeid(F);
+    return *this;
+  }
+
+  // A member of C or of one of its bases (its face).
+  template <class M, class B>
+  requires std::is_base_of_v<B, C> KindBuilder& field(std::string name, M B::*member) {
+    if (!fresh("field", info_.findField(name), name)) return *this;
     FieldInfo field;
     field.name = std::move(name);
     field.type = detail::FieldTraits<M>::type;
@@ -236,10 +265,12 @@ class KindBuilder {
   // A field read and set through the component's accessors: a value derived
   // from others, such as a rectangle's edge offsets. Scene files set it in
   // the order written, among the other fields.
-  template <class M>
-  KindBuilder& property(std::string name, M (C::*get)() const, void (C::*set)(M)) {
+  template <class M, class B>
+  requires std::is_base_of_v<B, C> KindBuilder& property(std::string name, M (B::*get)() const,
+                                                         void (B::*set)(M)) {
     static_assert(detail::FieldTraits<M>::type != FieldType::ComponentRef &&
                   detail::FieldTraits<M>::type != FieldType::ComponentRefList);
+    if (!fresh("field", info_.findField(name), name)) return *this;
     FieldInfo field;
     field.name = std::move(name);
     field.type = detail::FieldTraits<M>::type;
@@ -268,6 +299,7 @@ class KindBuilder {
   }
   // A class-wide operation, such as one a platform kit calls by name.
   KindBuilder& staticOperation(std::string name, void (*op)(World&)) {
+    if (!fresh("static operation", info_.findStaticOperation(name), name)) return *this;
     info_.staticOperations.push_back(StaticOperationInfo{std::move(name), op});
     return *this;
   }
@@ -276,14 +308,30 @@ class KindBuilder {
       (static_cast<C&>(c).*op)(std::get<std::string>(a));
     });
   }
+  // An operation the kind also calls through its constant (operation_name.h).
+  template <class Op>
+  KindBuilder& operation(const OperationName<C>& name, Op op) {
+    return operation(std::string(name.name()), op);
+  }
 
  private:
   KindBuilder& add(std::string name, ArgType type,
                    std::function<void(Component&, const OpArg&)> call) {
+    if (!fresh("operation", info_.findOperation(name), name)) return *this;
     info_.operations.push_back(OperationInfo{std::move(name), type, std::move(call)});
     return *this;
   }
+  // A name registered twice is a fault of the registration: the first stays.
+  bool fresh(const char* what, const void* existing, const std::string& name) {
+    if (!existing) return true;
+    if (problems_) {
+      problems_->push_back("kind \"" + info_.name + "\" registers the " + what + " \"" + name +
+                           "\" twice");
+    }
+    return false;
+  }
   KindInfo& info_;
+  std::vector<std::string>* problems_;
 };
 
 class Registry {
@@ -291,18 +339,43 @@ class Registry {
   template <class C>
   KindBuilder<C> kind(std::string name) {
     static_assert(std::is_base_of_v<Component, C>);
+    if (find(name)) {
+      // Refused: the builder fills a kind that nothing finds.
+      problems_.push_back("the kind \"" + name + "\" is registered twice");
+      refused_.push_back(std::make_unique<KindInfo>());
+      refused_.back()->name = std::move(name);
+      return KindBuilder<C>(*refused_.back(), &problems_);
+    }
     KindInfo& info = add(std::move(name), typeid(C));
     info.create = [] { return std::unique_ptr<Component>(new C()); };
-    return KindBuilder<C>(info);
+    return KindBuilder<C>(info, &problems_);
+  }
+
+  // The faults of the registration: names registered twice, and operation
+  // constants whose kind is registered here without that operation. Every
+  // start checks that there are none.
+  std::vector<std::string> verify() const {
+    std::vector<std::string> faults = problems_;
+    for (const DeclaredOperation& declared : declaredOperations()) {
+      const KindInfo* kind = find(declared.kind());
+      if (kind && !kind->findOperation(declared.name)) {
+        faults.push_back("kind \"" + kind->name + "\" calls its operation \"" +
+                         std::string(declared.name) + "\", which it does not register");
+      }
+    }
+    return faults;
   }
 
   const KindInfo* find(std::string_view name) const;
+  // The kind of that class or face.
   const KindInfo* find(std::type_index type) const;
   const std::vector<std::unique_ptr<KindInfo>>& kinds() const { return kinds_; }
 
  private:
   KindInfo& add(std::string name, const std::type_info& type);
   std::vector<std::unique_ptr<KindInfo>> kinds_;
+  std::vector<std::string> problems_;
+  std::vector<std::unique_ptr<KindInfo>> refused_;
 };
 
 }  // namespace tervanel

@@ -9,11 +9,9 @@ namespace tervanel {
 class Registry;
 
 // Class-wide: they survive scene changes until the next level's loadout starts.
-struct SilahFlags {
+struct WeaponFlags {
   bool Mount = false;      // the hero is riding
   bool Swimmming = false;  // the hero or the mount is in water
 };
-
-void registerRidingKits(Registry& registry);
 
 }  // namespace tervanel

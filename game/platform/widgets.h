@@ -1,6 +1,7 @@
 #pragma once
-// Interface widgets: state that components read and set. A bar is an image
-// whose object's horizontal scale is the shown fraction.
+// Interface widgets as the game knows them: the authored state it reads and
+// sets, and the calls it makes. The engine implements them (engine/interface/ui/widgets.h).
+// A bar is an image whose object's horizontal scale is the shown fraction.
 //
 // Widgets are drawn canvas by canvas: an element belongs to its nearest
 // Canvas (a root object without one is a canvas of order 0). A canvas of a
@@ -20,8 +21,6 @@
 
 namespace tervanel {
 
-class Registry;
-
 class Image : public Component {
  public:
   std::string picture;          // the sprite drawn, by name; empty: a flat fill of the colour
@@ -33,24 +32,12 @@ class Image : public Component {
 
   // The drawn opacity, a factor on top of the colour's alpha, with its own
   // timed fade in game time.
-  float drawnAlpha() const { return drawnAlpha_; }
-  void setDrawnAlpha(float alpha);
-  void fadeDrawnAlpha(float target, float duration);
-  bool fading() const { return fadeDuration_ > 0.0f; }
+  virtual float drawnAlpha() const = 0;
+  virtual void setDrawnAlpha(float alpha) = 0;
+  virtual void fadeDrawnAlpha(float target, float duration) = 0;
+  virtual bool fading() const = 0;
   // What the player sees: colour alpha x drawn opacity.
-  float visibleAlpha() const { return color.a * drawnAlpha_; }
-
- protected:
-  void onEnable() override;
-  void onFrame() override;
-  void onDisable() override;
-
- private:
-  float drawnAlpha_ = 1.0f;
-  float fadeFrom_ = 1.0f;
-  float fadeTarget_ = 1.0f;
-  float fadeDuration_ = 0.0f;
-  float fadeElapsed_ = 0.0f;
+  float visibleAlpha() const { return color.a * drawnAlpha(); }
 };
 
 class Text : public Component {
@@ -73,7 +60,7 @@ class Button : public Component {
   // above it. A tap such a target swallows is reported on the timeline
   // ("tap Canvas/GoldBox swallowed by LoadingScreen/Canvas/Panel"). Returns
   // whether onClick was raised.
-  bool click();
+  virtual bool click() = 0;
 };
 
 // The value controls (Toggle, Slider, Dropdown) raise onValueChanged
@@ -90,10 +77,10 @@ class Toggle : public Component {
   bool interactable = true;
   SceneEvent onValueChanged;  // raised with 1 or 0
 
-  void setIsOn(bool on);
+  virtual void setIsOn(bool on) = 0;
   void setIsOnWithoutNotify(bool on) { isOn = on; }
   // A player's tap: switches the toggle. Returns whether the tap reached it.
-  bool click();
+  virtual bool click() = 0;
 };
 
 class Slider : public Component {
@@ -106,13 +93,10 @@ class Slider : public Component {
 
   // The value is held to the range; a value that is not a number is refused
   // with an error line.
-  void setValue(float value);
-  void setValueWithoutNotify(float value);
+  virtual void setValue(float value) = 0;
+  virtual void setValueWithoutNotify(float value) = 0;
   // A player's drag of the handle to `value`. Returns whether it reached the slider.
-  bool drag(float value);
-
- private:
-  bool accept(float& value);
+  virtual bool drag(float value) = 0;
 };
 
 class Dropdown : public Component {
@@ -124,23 +108,18 @@ class Dropdown : public Component {
   SceneEvent onValueChanged;  // raised with the new index
 
   // The value is held to the options (0 with none).
-  void setValue(int value);
-  void setValueWithoutNotify(int value);
+  virtual void setValue(int value) = 0;
+  virtual void setValueWithoutNotify(int value) = 0;
   // Appends options; the value stays, the caption follows.
-  void addOptions(const std::vector<std::string>& more);
-  void clearOptions();
+  virtual void addOptions(const std::vector<std::string>& more) = 0;
+  virtual void clearOptions() = 0;
   // A player's choice of the option at `index`. An index that is no option
   // is refused with an error line. Returns whether the choice reached the
   // dropdown.
-  bool choose(int index);
-  // Writes the chosen option's text to captionText, if it is set.
-  void refreshShownValue();
-
- protected:
-  void onLoad() override { refreshShownValue(); }
-
- private:
-  int held(int value) const;
+  virtual bool choose(int index) = 0;
+  // Writes the chosen option's text to captionText, if it is set; and so
+  // when the dropdown is loaded.
+  virtual void refreshShownValue() = 0;
 };
 
 // A group of interface elements drawn together, in the order of sortingOrder.
@@ -181,19 +160,10 @@ class RectTransform : public Component {
 
   glm::vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
   glm::vec2 offsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
-  void setOffsetMin(glm::vec2 offset);
-  void setOffsetMax(glm::vec2 offset);
+  virtual void setOffsetMin(glm::vec2 offset) = 0;
+  virtual void setOffsetMax(glm::vec2 offset) = 0;
   // The rectangle in the coordinates of its parent's rectangle `parent`.
-  Rect rectIn(const Rect& parent) const;
+  virtual Rect rectIn(const Rect& parent) const = 0;
 };
-
-// Lets authored bindings show and hide the object it sits on.
-class Activator : public Component {
- public:
-  void Show();
-  void Hide();
-};
-
-void registerWidgets(Registry& registry);
 
 }  // namespace tervanel

@@ -2,7 +2,6 @@
 // The running game as its components see it: time, objects, searches, scenes,
 // stores, device services, logs and class-wide values.
 
-#include <coroutine>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -26,6 +25,8 @@ class AnalyticsService;
 class VirtualInput;
 class SceneManager;
 class Registry;
+class WorldHooks;
+struct WorldHooksAccess;
 
 class World {
  public:
@@ -103,26 +104,18 @@ class World {
     return *static_cast<T*>(sharedValue(typeid(T), [] { return std::shared_ptr<void>(new T()); }));
   }
 
-  // Used by handles, components and sequences; not by game code directly.
-  virtual SceneObject* resolveObject(std::uint32_t index, std::uint32_t generation) const = 0;
-  virtual Component* resolveComponent(std::uint32_t index, std::uint32_t generation) const = 0;
-  // A component's calls of its own operations, by name: the component
-  // itself is at hand, so its handle need not be resolved.
-  virtual void scheduleOperation(const Component& owner, std::string_view operation, float delay,
-                                 float period) = 0;
-  virtual void cancelSchedules(const Component& owner, std::string_view operation) = 0;
-  virtual bool isScheduled(const Component& owner, std::string_view operation) const = 0;
-  virtual void startSequence(ComponentHandle owner, std::coroutine_handle<> sequence) = 0;
-  virtual void resumeAfter(ComponentHandle owner, std::coroutine_handle<> sequence,
-                           float seconds) = 0;
-  virtual void resumeAtEndOfFrame(ComponentHandle owner, std::coroutine_handle<> sequence) = 0;
-  virtual void setObjectActive(ObjectHandle object, bool active) = 0;
-  virtual void setComponentEnabled(ComponentHandle component, bool enabled) = 0;
-  virtual void setObjectParent(ObjectHandle object, ObjectHandle parent) = 0;
-  virtual void keepAcrossScenes(ObjectHandle object) = 0;
-
  protected:
-  virtual void* sharedValue(const std::type_info& type, std::shared_ptr<void> (*make)()) = 0;
+  // Made only by the runtime, which answers the engine's own steps behind
+  // handles, components and sequences.
+  explicit World(WorldHooks& hooks) : hooks_(&hooks) {}
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+ private:
+  friend struct WorldHooksAccess;
+  void* sharedValue(const std::type_info& type, std::shared_ptr<void> (*make)());
+
+  WorldHooks* hooks_;
 };
 
 }  // namespace tervanel

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/equipment/silah_flags.h"
+#include "game/equipment/weapon_flags.h"
 #include "game/platform/items.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
@@ -33,7 +33,7 @@ void show(const ObjectHandle& handle, bool visible) {
 }  // namespace
 
 void ArrowManager::onStart() {
-  Aim = false;
+  aiming = false;
   if (!loaded_) load();
   refreshDisplays();
 }
@@ -47,26 +47,26 @@ void ArrowManager::onDisable() {
 }
 
 void ArrowManager::load() {
-  currentOk = counts::loadOrCreate(world().protectedSettings(), kArrowKey, kGameArrows);
+  arrows = counts::loadOrCreate(world().protectedSettings(), kArrowKey, kGameArrows);
   loaded_ = true;
 }
 
 bool ArrowManager::swimming() {
-  return world().shared<SilahFlags>().Swimmming;
+  return world().shared<WeaponFlags>().Swimmming;
 }
 
-void ArrowManager::OyunaOkEkle() {
+void ArrowManager::GrantArrows() {
   // The displays keep their old number until the next refreshing operation.
-  currentOk = kGameArrows;
+  arrows = kGameArrows;
   loaded_ = true;
   world().protectedSettings().set(kArrowKey, kGameArrows);
   id = kArrowItemId;
   amount = kArrowItemAmount;
-  SilahEkle();
+  GrantBow();
 }
 
-void ArrowManager::SilahEkle() {
-  SceneObject* player = Player.get();
+void ArrowManager::GrantBow() {
+  SceneObject* player = hero.get();
   if (!player) return;
   ItemManager* items = player->getComponent<ItemManager>().get();
   if (!items) {
@@ -86,8 +86,8 @@ void ArrowManager::ReduceArrow(int goToReduce) {
 
 void ArrowManager::change(std::int64_t delta) {
   if (!loaded_) load();
-  currentOk = counts::add(currentOk, delta);
-  world().protectedSettings().set(kArrowKey, currentOk);
+  arrows = counts::add(arrows, delta);
+  world().protectedSettings().set(kArrowKey, arrows);
   refreshDisplays();
   // A failed save is logged by the store and retried at the next save.
   world().protectedSettings().save();
@@ -95,36 +95,36 @@ void ArrowManager::change(std::int64_t delta) {
 
 void ArrowManager::HorseAddArrow(int goToAdd) {
   if (!loaded_) load();
-  if (Aim) {
-    currentOk = counts::add(currentOk, goToAdd);
-    world().protectedSettings().set(kArrowKey, currentOk);
+  if (aiming) {
+    arrows = counts::add(arrows, goToAdd);
+    world().protectedSettings().set(kArrowKey, arrows);
   }
   refreshDisplays();
-  if (currentOk > 0) return;
-  if (Aim) {
-    Aim = false;
-    show(Buttons, true);
+  if (arrows > 0) return;
+  if (aiming) {
+    aiming = false;
+    show(otherButtons, true);
     // Out of arrows the trigger is only ever let go, never pressed.
     releaseAimTrigger();
   }
-  show(OkYetersiz, true);
+  show(outOfArrowsNotice, true);
 }
 
-void ArrowManager::AimChanger() {
+void ArrowManager::ToggleAim() {
   if (!loaded_) load();
   if (swimming()) return;
   // Without arrows aim mode cannot start, but aim mode that is on can end.
-  if (currentOk < 1 && !Aim) return;
-  Aim = !Aim;
-  show(Buttons, !Aim);
+  if (arrows < 1 && !aiming) return;
+  aiming = !aiming;
+  show(otherButtons, !aiming);
 }
 
-void ArrowManager::AimBut() {
+void ArrowManager::AimButtonPressed() {
   lockAimButton(kTapLockSeconds);
   ProtectedSettingsStore& store = world().protectedSettings();
   // Without arrows the tap can still let go of a held trigger, never press it.
   if (!swimming() && (store.get(kArrowKey) > 0 || isInUse)) toggleAimTrigger();
-  if (store.get(kArrowKey) <= 0) show(OkYetersiz, true);
+  if (store.get(kArrowKey) <= 0) show(outOfArrowsNotice, true);
 }
 
 void ArrowManager::toggleAimTrigger() {
@@ -142,51 +142,51 @@ void ArrowManager::releaseAimTrigger() {
   world().input().SetButtonUp(kAimTrigger);
 }
 
-void ArrowManager::BtnUse() {
-  if (Button* button = AimButton.get()) button->interactable = true;
+void ArrowManager::EnableButton() {
+  if (Button* button = aimButton.get()) button->interactable = true;
 }
 
-void ArrowManager::BtnDontUse2Second() {
+void ArrowManager::DisableButtonFor2Seconds() {
   lockAimButton(kLongLockSeconds);
 }
 
 void ArrowManager::lockAimButton(float seconds) {
-  Button* button = AimButton.get();
+  Button* button = aimButton.get();
   if (!button) return;
   button->interactable = false;
   // Overlapping locks end with the latest one: a short lock never cuts a
   // longer one short.
   const double until = world().gameTime() + seconds;
-  if (isScheduled("BtnUse") && until <= unlockAt_) return;
-  cancelSchedules("BtnUse");
-  schedule("BtnUse", seconds);
+  if (isScheduled(kEnableButton) && until <= unlockAt_) return;
+  cancelSchedules(kEnableButton);
+  schedule(kEnableButton, seconds);
   unlockAt_ = until;
 }
 
 void ArrowManager::refreshDisplays() {
-  counts::show(currentOk, {ArrowText, ArrowText2});
+  counts::show(arrows, {arrowText, arrowText2});
 }
 
 void registerArrowManager(Registry& registry) {
   registry.kind<ArrowManager>("ArrowManager")
-      .field("Player", &ArrowManager::Player)
-      .field("ArrowText", &ArrowManager::ArrowText)
-      .field("ArrowText2", &ArrowManager::ArrowText2)
+      .field("Player", &ArrowManager::hero)
+      .field("ArrowText", &ArrowManager::arrowText)
+      .field("ArrowText2", &ArrowManager::arrowText2)
       .field("id", &ArrowManager::id)
       .field("amount", &ArrowManager::amount)
       .field("autoEquip", &ArrowManager::autoEquip)
-      .field("Buttons", &ArrowManager::Buttons)
-      .field("AimButton", &ArrowManager::AimButton)
-      .field("OkYetersiz", &ArrowManager::OkYetersiz)
+      .field("Buttons", &ArrowManager::otherButtons)
+      .field("AimButton", &ArrowManager::aimButton)
+      .field("OkYetersiz", &ArrowManager::outOfArrowsNotice)
       .operation("AddArrow", &ArrowManager::AddArrow)
       .operation("ReduceArrow", &ArrowManager::ReduceArrow)
       .operation("HorseAddArrow", &ArrowManager::HorseAddArrow)
-      .operation("OyunaOkEkle", &ArrowManager::OyunaOkEkle)
-      .operation("SilahEkle", &ArrowManager::SilahEkle)
-      .operation("AimChanger", &ArrowManager::AimChanger)
-      .operation("AimBut", &ArrowManager::AimBut)
-      .operation("BtnUse", &ArrowManager::BtnUse)
-      .operation("BtnDontUse2Second", &ArrowManager::BtnDontUse2Second);
+      .operation("OyunaOkEkle", &ArrowManager::GrantArrows)
+      .operation("SilahEkle", &ArrowManager::GrantBow)
+      .operation("AimChanger", &ArrowManager::ToggleAim)
+      .operation("AimBut", &ArrowManager::AimButtonPressed)
+      .operation(ArrowManager::kEnableButton, &ArrowManager::EnableButton)
+      .operation("BtnDontUse2Second", &ArrowManager::DisableButtonFor2Seconds);
 }
 
 }  // namespace tervanel

@@ -17,29 +17,31 @@ class Registry;
 
 class ArrowManager : public Component {
  public:
-  ObjectHandle Player;   // carries the hero's ItemManager
-  Ref<Text> ArrowText;   // may be empty
-  Ref<Text> ArrowText2;  // may be empty
-  ProtectedInt currentOk;
-  bool Aim = false;
+  // Operations it schedules on itself.
+  static inline const OperationName<ArrowManager> kEnableButton{"BtnUse"};
+  ObjectHandle hero;     // carries the hero's ItemManager
+  Ref<Text> arrowText;   // may be empty
+  Ref<Text> arrowText2;  // may be empty
+  ProtectedInt arrows;
+  bool aiming = false;
   int id = 0;
   int amount = 0;
   bool autoEquip = false;
-  ObjectHandle Buttons;  // the other action buttons, hidden while aiming
-  Ref<Button> AimButton;
-  ObjectHandle OkYetersiz;  // may be empty; the out-of-arrows notice
+  ObjectHandle otherButtons;  // the other action buttons, hidden while aiming
+  Ref<Button> aimButton;
+  ObjectHandle outOfArrowsNotice;  // may be empty; the out-of-arrows notice
 
   void AddArrow(int goToAdd);
   void ReduceArrow(int goToReduce);
   // A shot from horseback, reported with a negative amount; no save.
   void HorseAddArrow(int goToAdd);
   // Gives the hero the bow's arrows and resets the stored count to 50.
-  void OyunaOkEkle();
-  void SilahEkle();
-  void AimChanger();
-  void AimBut();
-  void BtnUse();
-  void BtnDontUse2Second();
+  void GrantArrows();
+  void GrantBow();
+  void ToggleAim();
+  void AimButtonPressed();
+  void EnableButton();
+  void DisableButtonFor2Seconds();
 
  protected:
   void onStart() override;

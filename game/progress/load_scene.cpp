@@ -14,16 +14,16 @@ namespace tervanel {
 
 void LoadScene::onStart() {
   world().setTimeScale(1.0f);
-  if (!UseLevelSystem) return;
+  if (!useLevelSystem) return;
   for (int n = 2; n <= keys::kLastLevel; ++n) {
     const std::size_t element = static_cast<std::size_t>(n - 1);
-    if (element >= Leveller.size()) {
-      world().log().error("LoadScene.Leveller holds " + std::to_string(Leveller.size()) + " of " +
-                          std::to_string(keys::kLastLevel) + " level buttons.");
+    if (element >= levelButtons.size()) {
+      world().log().error("LoadScene.Leveller holds " + std::to_string(levelButtons.size()) +
+                          " of " + std::to_string(keys::kLastLevel) + " level buttons.");
       return;
     }
     if (keys::isSet(world().settings().get(keys::level(n)))) continue;
-    if (Image* button = Leveller[element].get()) button->picture = kilittexture;
+    if (Image* button = levelButtons[element].get()) button->picture = lockPicture;
   }
 }
 
@@ -48,9 +48,9 @@ void LoadScene::ChangeToScene(const std::string& sceneName) {
 
 void registerLoadScene(Registry& registry) {
   registry.kind<LoadScene>("LoadScene")
-      .field("UseLevelSystem", &LoadScene::UseLevelSystem)
-      .field("kilittexture", &LoadScene::kilittexture)
-      .field("Leveller", &LoadScene::Leveller)
+      .field("UseLevelSystem", &LoadScene::useLevelSystem)
+      .field("kilittexture", &LoadScene::lockPicture)
+      .field("Leveller", &LoadScene::levelButtons)
       .operation("ChangeToScene", &LoadScene::ChangeToScene);
 }
 

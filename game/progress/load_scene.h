@@ -15,9 +15,9 @@ class Registry;
 
 class LoadScene : public Component {
  public:
-  bool UseLevelSystem = false;
-  std::string kilittexture;
-  std::vector<Ref<Image>> Leveller;  // element N - 1 is the button of level N
+  bool useLevelSystem = false;
+  std::string lockPicture;
+  std::vector<Ref<Image>> levelButtons;  // element N - 1 is the button of level N
 
   // "Restart", "Menu", "Level1" … "Level70"; locked levels are refused.
   void ChangeToScene(const std::string& sceneName);

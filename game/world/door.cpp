@@ -11,8 +11,8 @@ namespace tervanel {
 void Door::open(ObjectHandle other) {
   // Only the tag counts here: an object merely named "Player" opens nothing.
   if (!other || other->tag() != "Player") return;
-  if (SceneObject* door = Dor.get()) {
-    if (Ref<Animation> player = door->getComponent<Animation>()) player->Play(Doro);
+  if (SceneObject* door = doorObject.get()) {
+    if (Ref<Animation> player = door->getComponent<Animation>()) player->Play(openingClip);
   }
   world().log().debug("Degdi");
   // Gone with its colliders, so the door opens only once.
@@ -20,7 +20,7 @@ void Door::open(ObjectHandle other) {
 }
 
 void registerDoor(Registry& registry) {
-  registry.kind<Door>("Door").field("Doro", &Door::Doro).field("Dor", &Door::Dor);
+  registry.kind<Door>("Door").field("Doro", &Door::openingClip).field("Dor", &Door::doorObject);
 }
 
 }  // namespace tervanel

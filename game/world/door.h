@@ -13,8 +13,8 @@ class Registry;
 
 class Door : public Component {
  public:
-  std::string Doro;  // the opening clip's name, held by the Animation of `Dor`
-  ObjectHandle Dor;  // the door; may be left empty
+  std::string openingClip;  // the opening clip's name, held by the Animation of `Dor`
+  ObjectHandle doorObject;  // the door; may be left empty
 
  protected:
   void onTriggerEnter(ObjectHandle other) override { open(other); }

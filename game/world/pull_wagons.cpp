@@ -20,7 +20,7 @@ constexpr glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
 }  // namespace
 
 void PullWagons::onStart() {
-  rb = sceneObject().getComponent<RigidBody>();
+  rigidBody = sceneObject().getComponent<RigidBody>();
   if (!rotationPivot) rotationPivot = object();
 }
 
@@ -33,15 +33,15 @@ void PullWagons::onPhysicsStep() {
 }
 
 void PullWagons::pull(float input) {
-  RigidBody* body = rb.get();
+  RigidBody* body = rigidBody.get();
   if (!body) return;
   const glm::vec3 f = sceneObject().worldRotation() * kForward;
-  const float speed = Pullforce * input;
+  const float speed = pullSpeed * input;
   body->setVelocity({f.x * speed, body->velocity().y, f.z * speed});
 }
 
 void PullWagons::turn(float input) {
-  const float degrees = input * RotationA;
+  const float degrees = input * turnStep;
   // No turn leaves the transform untouched, so a resting body is not moved by rounding.
   if (degrees == 0.0f) return;
   // A pivot removed since start is an empty reference: no turn.
@@ -56,8 +56,8 @@ void PullWagons::turn(float input) {
 void registerPullWagons(Registry& registry) {
   registry.kind<PullWagons>("PullWagons")
       .field("rotationPivot", &PullWagons::rotationPivot)
-      .field("Pullforce", &PullWagons::Pullforce)
-      .field("RotationA", &PullWagons::RotationA);
+      .field("Pullforce", &PullWagons::pullSpeed)
+      .field("RotationA", &PullWagons::turnStep);
 }
 
 }  // namespace tervanel

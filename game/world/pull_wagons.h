@@ -14,8 +14,8 @@ class RigidBody;
 class PullWagons : public Component {
  public:
   ObjectHandle rotationPivot;  // the point it turns around; its own object when left empty
-  float Pullforce = 5.0f;      // forward speed at full input, metres per second
-  float RotationA = 10.0f;     // turn per physics step at full input, degrees
+  float pullSpeed = 5.0f;      // forward speed at full input, metres per second
+  float turnStep = 10.0f;      // turn per physics step at full input, degrees
 
  protected:
   void onStart() override;
@@ -25,7 +25,7 @@ class PullWagons : public Component {
   void pull(float input);
   void turn(float input);
 
-  Ref<RigidBody> rb;  // on its own object; without one the wagon only turns
+  Ref<RigidBody> rigidBody;  // on its own object; without one the wagon only turns
 };
 
 void registerPullWagons(Registry& registry);

@@ -6,9 +6,9 @@ namespace tervanel {
 
 void registerRunOnStart(Registry& registry) {
   registry.kind<RunOnStart>("RunOnStart")
-      .field("time", &RunOnStart::time)
-      .field("OnStart", &RunOnStart::OnStart)
-      .operation("Baslat", &RunOnStart::Baslat);
+      .field("time", &RunOnStart::delay)
+      .field("OnStart", &RunOnStart::onDelay)
+      .operation(RunOnStart::kRaise, &RunOnStart::Raise);
 }
 
 }  // namespace tervanel

@@ -1,5 +1,5 @@
 #pragma once
-// Raises an authored event a set time after the scene starts.
+// Raises an authored event a set delay after the scene starts.
 
 #include "game/platform/component.h"
 #include "game/platform/scene_event.h"
@@ -10,13 +10,15 @@ class Registry;
 
 class RunOnStart : public Component {
  public:
-  float time = 0.0f;
-  SceneEvent OnStart;
+  // Operations it schedules on itself.
+  static inline const OperationName<RunOnStart> kRaise{"Baslat"};
+  float delay = 0.0f;
+  SceneEvent onDelay;
 
-  void Baslat() { OnStart.raise(); }
+  void Raise() { onDelay.raise(); }
 
  protected:
-  void onStart() override { schedule("Baslat", time); }
+  void onStart() override { schedule(kRaise, delay); }
 };
 
 void registerRunOnStart(Registry& registry);

@@ -25,8 +25,11 @@
 #include "app/scenario_runner.h"
 #include "app/script.h"
 #include "app/timeline.h"
-#include "engine/scenes/content.h"
-#include "game/equipment/silah.h"
+#include "engine/world/character/hero_actions.h"
+#include "engine/world/horse/horse.h"
+#include "engine/register_kits.h"
+#include "engine/core/scenes/content.h"
+#include "game/equipment/weapon_loadout.h"
 #include "game/platform/ads.h"
 #include "game/platform/analytics.h"
 #include "game/platform/character.h"
@@ -59,6 +62,40 @@ inline void writeFile(const std::filesystem::path& file, std::string_view text) 
 inline std::string readFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A PNG signature and header claiming a picture of width x height, with a
+// token of data: what a decompression bomb looks like from outside.
+inline std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
+  auto word = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  png += word(13) + "IHDR" + word(width) + word(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  png += word(0);  // the header's checksum, left wrong: it is never decoded
+  png += word(2) + "IDAT" + std::string("\x78\x9c", 2) + word(0);
+  png += word(0) + "IEND" + word(0xAE426082);
+  return png;
+}
+
+// A WAV file with a format chunk of these numbers and a data chunk claiming
+// `claimed` bytes that holds `held`.
+inline std::string wavWith(int channels, int rate, int bits, std::uint32_t claimed,
+                           std::uint32_t held) {
+  auto little = [](std::uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  const auto c = static_cast<std::uint32_t>(channels);
+  const auto b = static_cast<std::uint32_t>(bits);
+  std::string fmt = little(1, 2) + little(c, 2) + little(static_cast<std::uint32_t>(rate), 4) +
+                    little(static_cast<std::uint32_t>(rate) * c * b / 8, 4) + little(c * b / 8, 2) +
+                    little(b, 2);
+  std::string body = "WAVEfmt " + little(16, 4) + fmt + "data" + little(claimed, 4) +
+                     std::string(held, '\0');
+  return "RIFF" + little(static_cast<std::uint32_t>(body.size()), 4) + body;
 }
 
 // A component to drive from scripts: counts clicks, keeps a class-wide count,
@@ -192,7 +229,7 @@ inline void registerTestKinds(Registry& registry) {
   registerCharacterKit(registry);
   registerItemManager(registry);
   registerRidingKits(registry);
-  registerSilah(registry);
+  registerWeaponLoadout(registry);
   registerProbe(registry);
 }
 

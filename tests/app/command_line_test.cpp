@@ -7,11 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app_test_support.h"
-#include "engine/store/save_container.h"
+#include "engine/core/store/save_container.h"
 #include "game/platform/log.h"
 
 namespace tervanel {
@@ -74,6 +75,7 @@ TEST_F(CommandLineTest, BadUsageExitsTwoWithUsageAndHelpExitsZero) {
       {{"run", "--help"}, 0, "  3          progress not saved"},
       {{"run", "--help"}, 0, "relative to the script's folder"},
       {{"check", "--help"}, 0, "--content"},
+      {{"--version"}, 0, "tervanel 1.0.0 (commit "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -118,11 +120,14 @@ TEST_F(CommandLineTest, UnknownWordsAndOptionsAreNamedWithTheNearestOnes) {
   }
 }
 
-TEST_F(CommandLineTest, HelpNamesNoMachinePath) {
-  for (const char* command : {"run", "check"}) {
+// A build folder's binary has nothing installed beside it, so it uses the
+// source tree's content, and says so.
+TEST_F(CommandLineTest, HelpNamesTheContentFolderItWillUse) {
+  for (const char* command : {"run", "play", "check"}) {
     SCOPED_TRACE(command);
     EXPECT_EQ(tervanel({command, "--help"}), 0);
-    EXPECT_EQ(out().find(TERVANEL_CONTENT_DIR), std::string::npos) << out();
+    EXPECT_NE(out().find(std::string("else ") + TERVANEL_CONTENT_DIR + ")"), std::string::npos)
+        << out();
     EXPECT_NE(out().find("TERVANEL_CONTENT_DIR"), std::string::npos) << out();
   }
 }
@@ -197,7 +202,8 @@ TEST_F(CommandLineTest, ASecondGameOnTheSameSaveFolderIsRefused) {
 
 // Runs far longer than any test waits: the signal comes between frames of one
 // long step, whichever step it is.
-TEST_F(CommandLineTest, SigtermDuringARunCommitsPendingWritesAndExits143) {
+// SIGHUP (a closed terminal) ends the run as SIGTERM does.
+TEST_F(CommandLineTest, SigtermOrSighupDuringARunCommitsPendingWritesAndExits128PlusTheSignal) {
   auto repeated = [](const std::string& line) {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += line;
@@ -207,26 +213,80 @@ TEST_F(CommandLineTest, SigtermDuringARunCommitsPendingWritesAndExits143) {
       "set plain K 5\n" + repeated("frame 10000000\n"),
       "set plain K 5\nframetime 0.001\n" + repeated("advance 86400\n"),
   };
+  struct Stop {
+    int signal;
+    std::string name;
+  };
+  for (const Stop& stop : {Stop{SIGTERM, "SIGTERM"}, Stop{SIGHUP, "SIGHUP"}})
   for (const std::string& script : scripts) {
-    SCOPED_TRACE(script.substr(0, 40));
+    SCOPED_TRACE(stop.name + ": " + script.substr(0, 40));
     TempDir folder;
     writeFile(work / "long.txt", script);
     Child child({"run", (work / "long.txt").string(), "--content", content.path().string(),
                  "--save-dir", folder.path().string()},
                 work.path());
     ASSERT_TRUE(child.waitForOutput("store plain K = 5\n")) << child.err();
-    child.signal(SIGTERM);
-    EXPECT_EQ(child.wait(), 128 + SIGTERM);
+    child.signal(stop.signal);
+    EXPECT_EQ(child.wait(), 128 + stop.signal);
     EXPECT_NE(child.out().find("] session end\n"), std::string::npos) << child.out();
-    EXPECT_TRUE(child.out().ends_with("scenario: 0 passed, 0 failed; stopped by SIGTERM\n"))
+    EXPECT_TRUE(child.out().ends_with("scenario: 0 passed, 0 failed; stopped by " + stop.name + "\n"))
         << child.out();
-    EXPECT_NE(child.err().find("stopped by SIGTERM"), std::string::npos) << child.err();
+    EXPECT_NE(child.err().find("stopped by " + stop.name), std::string::npos) << child.err();
     Log log;
     std::string error;
     auto container = SaveContainer::open(SaveOptions{folder.path(), {}}, log, error);
     ASSERT_TRUE(container) << error;
     EXPECT_EQ(container->plain().get("K"), 5);
   }
+}
+
+// Closing the terminal of a window session: the first run's writes are
+// saved and the game ends in order with 129.
+TEST_F(CommandLineTest, SighupDuringAWindowSessionSavesTheFirstRunsWrites) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TempDir folder;
+  Child child({"play", "--save-dir", folder.path().string()}, work.path());
+  // The menu's first frame writes the first run's keys, the protected last.
+  ASSERT_TRUE(child.waitForOutput("store protected CurrentArrow = 50\n")) << child.err();
+  child.signal(SIGHUP);
+  EXPECT_EQ(child.wait(), 128 + SIGHUP);
+  EXPECT_NE(child.out().find("] session end\n"), std::string::npos) << child.out();
+
+  Log log;
+  std::string error;
+  auto container = SaveContainer::open(SaveOptions{folder.path(), {}}, log, error);
+  ASSERT_TRUE(container) << error;
+  int checked = 0;
+  std::istringstream lines(child.out());
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find("] store plain ");
+    if (at == std::string::npos) continue;
+    std::istringstream words(line.substr(at + 14));
+    std::string key, equals;
+    int value = 0;
+    words >> key >> equals >> value;
+    EXPECT_EQ(container->plain().get(key), value) << key;
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+}
+
+// A display that is named but does not answer is no display: the game says
+// so and plays the headless demo instead of an invisible window.
+TEST_F(CommandLineTest, ADisplayThatDoesNotAnswerPlaysTheHeadlessDemo) {
+  int free = 90;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
+  const std::string display = ":" + std::to_string(free);
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(tervanel({"play", "--save-dir", saves.path().string()}), 0) << err();
+  EXPECT_NE(err().find("no display: the display named by DISPLAY=" + display + " does not answer"),
+            std::string::npos)
+      << err();
+  EXPECT_NE(out().find("scenario: "), std::string::npos) << out();
 }
 
 // The last line says why a run ended badly, with --quiet too.

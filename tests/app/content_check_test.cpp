@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "engine/register_kits.h"
 #include "game/platform/navigation.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"
@@ -108,6 +109,16 @@ TEST_F(ContentCheckTest, EachFaultNamesTheFileAndWhereInIt) {
        "navigation mesh"},
       {"sprites/borders.json", R"({"panel": {"left": 4, "right": 4}})",
        " /panel: expected a sprite of the folder: no file"},
+      // Pictures and sounds: a 69-byte PNG claiming 65535 x 65535 pixels is
+      // refused from its header, never decoded; WAV headers are read whole.
+      {"sprites/bomb.png", app_test::pngClaiming(65535, 65535),
+       " its header claims 65535x65535 pixels, more than the largest sprite (4096x4096); not "
+       "decoded"},
+      {"sprites/text.png", "hello", " not a PNG file"},
+      {"sounds/silent.wav", app_test::wavWith(0, 22050, 16, 4, 4),
+       " chunk \"fmt \" at byte 12: 0 channels, expected 1 to 8"},
+      {"sounds/short.wav", app_test::wavWith(1, 22050, 16, 1000000, 4),
+       " chunk \"data\" at byte 36 claims 1000000 bytes; the file has 4 after its header"},
   };
   for (const Case& c : cases) writeFile(root / c.file, c.text);
   const ContentReport report = checkContent(registry, root.path());

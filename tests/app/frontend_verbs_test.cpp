@@ -10,7 +10,7 @@
 #include "app/script.h"
 #include "app/timeline.h"
 #include "app/verbs/verb.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
 #include "game/platform/registry.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/one_scene_scripts.h"

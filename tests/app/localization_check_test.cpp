@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "app/content_check.h"
+#include "app/register_all.h"
 #include "app_test_support.h"
+#include "engine/interface/localization/localization_service.h"
 #include "game/platform/localization.h"
 #include "game/platform/registry.h"
 #include "game/platform/widgets.h"
-#include "game/register_components.h"
 
 namespace tervanel {
 namespace {

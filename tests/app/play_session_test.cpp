@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <glm/common.hpp>
 
-#include "engine/worldview/world_painter.h"
+#include "engine/window/worldview/world_painter.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {

@@ -10,8 +10,10 @@
 #include "app/script.h"
 #include "app/timeline.h"
 #include "app_test_support.h"
-#include "engine/scenes/content.h"
-#include "engine/store/save_container.h"
+#include "engine/world/character/hero_actions.h"
+#include "engine/world/horse/horse.h"
+#include "engine/core/scenes/content.h"
+#include "engine/core/store/save_container.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "support/fault_vfs.h"
@@ -710,6 +712,7 @@ TEST(RunResultTest, SummaryAndExitCodeSayHowTheRunEnded) {
        1},
       {result(0, 0, "", 15, 0), "scenario: 0 passed, 0 failed; stopped by SIGTERM", 143},
       {result(0, 0, "", 2, 0), "scenario: 0 passed, 0 failed; stopped by SIGINT", 130},
+      {result(0, 0, "", 1, 0), "scenario: 0 passed, 0 failed; stopped by SIGHUP", 129},
       {result(0, 0, "", 15, 1),
        "scenario: 0 passed, 0 failed; stopped by SIGTERM; progress not saved: 1 write lost", 3},
       {result(0, 2, "t.txt:9: mount: no HorseMount in the loaded scenes", 0, 4),

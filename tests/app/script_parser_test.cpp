@@ -9,7 +9,7 @@
 #include "app/text_file.h"
 #include "app/verbs/verb_table.h"
 #include "app_test_support.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {
@@ -224,6 +224,22 @@ TEST_F(ScriptParserTest, EveryFaultOfTheScriptIsReported) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].rfind("t.txt:1: ", 0), 0u);
   EXPECT_EQ(errors[1].rfind("t.txt:5: ", 0), 0u);
+}
+
+// The most steps a script holds parse; one more is refused at its line,
+// however many comments and blank lines stand between.
+TEST_F(ScriptParserTest, AScriptOfMoreStepsThanTheLimitIsRefusedAtItsLine) {
+  std::string text = "# a long one\n\n";
+  for (std::size_t i = 0; i < kMostScriptSteps; ++i) text += "frame\n";
+  EXPECT_TRUE(faults(text).empty());
+  text += "frame\n";
+  const auto errors = faults(text);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("t.txt:" + std::to_string(kMostScriptSteps + 3) +
+                                ": more than 1000000 steps, the most a script holds",
+                            0),
+            0u)
+      << errors[0];
 }
 
 // Every form parses with its arguments; the steps keep their line, their

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/register_all.h"
 #include "app/scenario_runner.h"
 #include "app/script.h"
 #include "app/timeline.h"
-#include "engine/scenes/content.h"
+#include "engine/core/scenes/content.h"
 #include "game/platform/registry.h"
-#include "game/register_components.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/one_scene_scripts.h"
 

@@ -9,9 +9,9 @@
 #include <glm/geometric.hpp>
 
 #include "app/play_session.h"
-#include "engine/device/headless_input.h"
+#include "engine/device/system/headless_input.h"
+#include "engine/interface/ui/joystick.h"
 #include "game/platform/character.h"
-#include "game/platform/joystick.h"
 #include "game/platform/stores.h"
 #include "tests/app/window_play_fixture.h"
 

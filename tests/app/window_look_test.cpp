@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/play_session.h"
-#include "engine/device/headless_input.h"
+#include "engine/device/system/headless_input.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {
@@ -38,11 +38,11 @@ class WindowLookTest : public WindowPlayTest {
   }
   using WindowPlayTest::imageColour;
   std::size_t spriteErrors() {
-    const auto& entries = play->timeline().entries();
-    return static_cast<std::size_t>(
-        std::count_if(entries.begin(), entries.end(), [](const auto& e) {
-          return e.source == "error" && e.text.find("sprite") != std::string::npos;
-        }));
+    std::size_t count = 0;
+    for (const auto& [text, times] : play->timeline().countsOf("error")) {
+      if (text.find("sprite") != std::string::npos) count += times;
+    }
+    return count;
   }
   // Over a grid on a round control's disc: how many points show its icon
   // (its colour darkened to the icon's shade) and how many its face.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/window/menu_view.h"
-#include "engine/window/viewer_models.h"
+#include "engine/window/desktop/menu_view.h"
+#include "engine/window/desktop/viewer_models.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {

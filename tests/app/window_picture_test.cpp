@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "game/frontend/menu_cam_control.h"
+#include "engine/interface/ui/menu_screen.h"
+#include "game/frontend/menu_camera_glide.h"
 #include "game/platform/character.h"
-#include "game/platform/menu_screen.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {

@@ -18,10 +18,10 @@
 #include <string_view>
 
 #include "app/play_session.h"
-#include "engine/ui/interface_hit.h"
-#include "game/frontend/menu_cam_control.h"
+#include "engine/interface/ui/interface_hit.h"
+#include "engine/interface/ui/menu_screen.h"
+#include "game/frontend/menu_camera_glide.h"
 #include "game/platform/localization.h"
-#include "game/platform/menu_screen.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
 #include "game/platform/widgets.h"
@@ -112,7 +112,7 @@ class WindowPlayTest : public ::testing::Test {
     ASSERT_NE(menuScreen, nullptr) << screen;
     const SceneObject* mount = menuScreen->mount.get();
     ASSERT_NE(mount, nullptr) << screen;
-    MenuCamControl* camera = play->runtime().findFirst<MenuCamControl>().get();
+    MenuCameraGlide* camera = play->runtime().findFirst<MenuCameraGlide>().get();
     ASSERT_NE(camera, nullptr);
     camera->SetMount("CameraMounts/" + mount->name());
     frames(60);

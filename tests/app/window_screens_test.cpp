@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/platform/joystick.h"
-#include "game/progress/can_bari.h"
+#include "engine/interface/ui/joystick.h"
+#include "game/progress/level_bars.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {
@@ -35,7 +35,7 @@ class WindowScreensTest : public WindowPlayTest {
     EXPECT_NE(found, nullptr);
     return *found;
   }
-  CanBari& bars() { return *play->runtime().findFirst<CanBari>(); }
+  LevelBars& bars() { return *play->runtime().findFirst<LevelBars>(); }
 
   // The pixel at `where` drawn with the joystick shown and with it hidden.
   std::pair<Color, Color> withAndWithoutStick(glm::vec2 where) {
@@ -101,7 +101,7 @@ TEST_F(WindowScreensTest, APanelHidesTheFixedJoystickBelowItAndTakesItsTouches) 
   EXPECT_TRUE(takesStick(middle)) << "uncovered, the joystick takes it";
 
   // The level-complete panel: "Next" where it meets the base is the panel's.
-  bars().LevelMenuAc();
+  bars().OpenLevelMenu();
   frames(1);
   ASSERT_NE(object("Canvas/LevelMenu"), nullptr);
   const glm::vec2 onNext = sharedCentre("Canvas/LevelMenu/NextLevelButton", kStick);
@@ -142,7 +142,7 @@ TEST_F(WindowScreensTest, InArabicTheMenuAndTheLevelsPanelsAreMirroredAndItsCont
     if (HasFatalFailure()) return seen;
     seen.attack = rectOf("Canvas/Controls/Buttons/AttackButton");
     seen.stick = rectOf(kStick);
-    bars().OverMenuAc();
+    bars().OpenGameOver();
     frames(1);
     seen.restart = rectOf("Canvas/OverMenu/RestartButton");
     seen.menu = rectOf("Canvas/OverMenu/MenuButton");
@@ -216,14 +216,14 @@ TEST_F(WindowScreensTest, TheTourInEnglishAndInArabic) {
         keyDown("escape");
         keyUp("escape");
         frames(1);
-        bars().OverMenuAc();
+        bars().OpenGameOver();
         frames(1);
         EXPECT_NE(object("Canvas/OverMenu"), nullptr);
         keepAs("lost");
         closeWindow();
         startLevel("Level1", false, size);
         ASSERT_FALSE(HasFatalFailure());
-        bars().LevelMenuAc();
+        bars().OpenLevelMenu();
         frames(1);
         EXPECT_NE(object("Canvas/LevelMenu"), nullptr);
         keepAs("won");

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "app/play_session.h"
-#include "engine/device/headless_input.h"
-#include "game/platform/joystick.h"
+#include "engine/device/system/headless_input.h"
+#include "engine/interface/ui/joystick.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {

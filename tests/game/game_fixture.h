@@ -4,13 +4,14 @@
 
 #include <memory>
 
-#include "engine/scenes/content.h"
-#include "engine/services/headless_ads.h"
-#include "engine/store/memory_stores.h"
-#include "engine/core/runtime.h"
+#include "app/register_all.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/core/scenes/content.h"
+#include "engine/device/services/headless_ads.h"
+#include "engine/device/services/stand_ins.h"
+#include "engine/core/store/memory_stores.h"
 #include "game/platform/device.h"
 #include "game/platform/registry.h"
-#include "game/register_components.h"
 
 namespace tervanel::testing {
 
@@ -27,7 +28,7 @@ class GameFixture {
   Runtime& runtime() {
     if (!runtime_) {
       runtime_ = std::make_unique<Runtime>(
-          registry, content, RuntimeServices{&stores.plain(), &stores.secure(), &device, &ads});
+          registry, content, standIns.fill(RuntimeServices{&stores.plain(), &stores.secure(), &device, &ads}));
       ads.attach(*runtime_);
     }
     return *runtime_;
@@ -42,6 +43,7 @@ class GameFixture {
   MemoryStores stores;
   SwitchableDevice device;
   HeadlessAds ads;
+  StandIns standIns;  // analytics and input
 
  private:
   std::unique_ptr<Runtime> runtime_;

@@ -10,15 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/runtime.h"
-#include "engine/scenes/content.h"
-#include "engine/store/memory_stores.h"
+#include "app/register_all.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/core/scenes/content.h"
+#include "engine/device/services/stand_ins.h"
+#include "engine/core/store/memory_stores.h"
 #include "game/platform/device.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/scenes.h"
 #include "game/platform/stores.h"
-#include "game/register_components.h"
 
 namespace tervanel::testing {
 
@@ -73,7 +74,8 @@ class FrontendFixture {
   Runtime& runtime() {
     if (!runtime_) {
       runtime_ = std::make_unique<Runtime>(registry, content,
-                                           RuntimeServices{&plain, &stores.secure(), &device});
+                                           standIns.fill(RuntimeServices{&plain, &stores.secure(), &device}));
+      standIns.attach(*runtime_);
       runtime_->setReportListener([this](const std::string& line) { reports.push_back(line); });
     }
     return *runtime_;
@@ -103,6 +105,7 @@ class FrontendFixture {
   std::vector<std::string> reports;
 
  private:
+  StandIns standIns;
   std::unique_ptr<Runtime> runtime_;
 };
 

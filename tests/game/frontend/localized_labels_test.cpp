@@ -1,4 +1,4 @@
-// TalkTextLocal and LocalizationDropdown: the game's own six-language labels,
+// LocalizedLabel and LocalizationDropdown: the game's own six-language labels,
 // which read the store's flags, and the dropdown of the kit's languages, which
 // sets the kit's language alone.
 
@@ -10,7 +10,7 @@
 
 #include "game/frontend/frontend_fixture.h"
 #include "game/frontend/localization_dropdown.h"
-#include "game/frontend/talk_text_local.h"
+#include "game/frontend/localized_label.h"
 #include "game/platform/localization.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
@@ -39,9 +39,9 @@ void PrintTo(const LabelCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class TalkTextLocalTest : public ::testing::TestWithParam<LabelCase>, public FrontendFixture {};
+class LocalizedLabelTest : public ::testing::TestWithParam<LabelCase>, public FrontendFixture {};
 
-TEST_P(TalkTextLocalTest, ShowsTheTextOfTheFirstSetFlag) {
+TEST_P(LocalizedLabelTest, ShowsTheTextOfTheFirstSetFlag) {
   for (const auto& [key, value] : GetParam().flags) plain.values[key] = value;
   open(kLabelScene);
   const Text& title = *runtime().findObjectAnywhere("Title")->getComponent<Text>();
@@ -53,7 +53,7 @@ TEST_P(TalkTextLocalTest, ShowsTheTextOfTheFirstSetFlag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Flags, TalkTextLocalTest,
+    Flags, LocalizedLabelTest,
     ::testing::Values(LabelCase{"no_flag_is_turkish", {}, "Duraklatildi"},
                       LabelCase{"english", {{"English", 1}}, "Paused"},
                       LabelCase{"russian", {{"Rusca", 1}}, "Пауза"},
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "first_in_read_order", {{"Urduca", 1}, {"Spanish", 1}}, "En pausa"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TalkTextLocalLifeTest, TheTextIsFixedAtStart) {
+TEST(LocalizedLabelLifeTest, TheTextIsFixedAtStart) {
   FrontendFixture game;
   game.open(kLabelScene);
   game.plain.values["English"] = 1;

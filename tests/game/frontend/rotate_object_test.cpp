@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "engine/ui/pointer_drag.h"
+#include "engine/interface/ui/pointer_drag.h"
 #include "game/frontend/settings_fixture.h"
 #include "game/platform/scene_object.h"
 

@@ -13,14 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/runtime.h"
-#include "engine/device/device.h"
-#include "engine/scenes/content.h"
-#include "engine/store/memory_stores.h"
+#include "app/register_all.h"
+#include "engine/core/runtime/runtime.h"
+#include "engine/device/system/device.h"
+#include "engine/core/scenes/content.h"
+#include "engine/device/services/stand_ins.h"
+#include "engine/core/store/memory_stores.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/stores.h"
-#include "game/register_components.h"
 
 namespace tervanel::testing {
 
@@ -61,7 +62,8 @@ class SettingsFixture {
     events.clear();
     runtime_.reset();
     runtime_ = std::make_unique<Runtime>(registry, content,
-                                         RuntimeServices{&plain, &secure.secure(), &device});
+                                         standIns.fill(RuntimeServices{&plain, &secure.secure(), &device}));
+    standIns.attach(*runtime_);
     runtime_->setReportListener([this](const std::string& line) { events.push_back(line); });
     runtime_->log().setListener([this](const LogLine& line) {
       events.push_back((line.level == LogLevel::Debug ? "debug " : "error ") + line.text);
@@ -101,6 +103,7 @@ class SettingsFixture {
   std::vector<std::string> events;  // reports and log lines, in order
 
  private:
+  StandIns standIns;
   std::unique_ptr<Runtime> runtime_;
 };
 

@@ -1,4 +1,4 @@
-// RectTrans and the on-screen joystick: the control layer adapted to screens
+// TabletLayoutFit and the on-screen joystick: the control layer adapted to screens
 // up to 1.51 wide, and the joystick's mode taken from the store when it is
 // created.
 
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/interface/ui/joystick.h"
 #include "game/frontend/frontend_fixture.h"
-#include "game/frontend/rect_trans.h"
-#include "game/platform/joystick.h"
+#include "game/frontend/tablet_layout_fit.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 
@@ -76,7 +76,7 @@ TEST_F(TouchLayoutTest, ScreensUpTo151WideGetTheAdaptedLayout) {
     } else {
       expectAuthored();
     }
-    EXPECT_TRUE(runtime().findFirst<RectTrans>()->Analog);
+    EXPECT_TRUE(runtime().findFirst<TabletLayoutFit>()->analogStick);
   }
 }
 
@@ -87,7 +87,7 @@ TEST_F(TouchLayoutTest, WithoutAnAnalogStickOnlyTheLayerIsAdapted) {
       {"kind": "RectTrans"}]},
     {"name": "Analog", "active": false, "components": [{"kind": "RectTransform"}]}]})",
        "Level1");
-  EXPECT_FALSE(runtime().findFirst<RectTrans>()->Analog);
+  EXPECT_FALSE(runtime().findFirst<TabletLayoutFit>()->analogStick);
   EXPECT_EQ(rect("Controls").anchorMax, glm::vec2(1.0f, 1.0f));
   EXPECT_EQ(rect("Controls").sizeDelta, glm::vec2(0.0f, 0.0f));
   EXPECT_EQ(rect("Analog").anchoredPosition, glm::vec2(0.0f, 0.0f));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/android/recording_bridge.h"
-#include "engine/device/application_requests.h"
+#include "engine/device/android/recording_bridge.h"
+#include "engine/device/system/application_requests.h"
 #include "game/frontend/exit.h"
 #include "game/frontend/launch_url.h"
 #include "game/frontend/share_and_rate.h"

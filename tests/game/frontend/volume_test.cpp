@@ -15,7 +15,7 @@ namespace {
 using ::tervanel::testing::SettingsFixture;
 
 // The settings screen as the menu has it: the slider's change event passes
-// its value to VolumeControl.
+// its value to SetVolume.
 constexpr std::string_view kScreen = R"({"objects": [
   {"name": "Music", "components": [{"kind": "AudioSource", "fields": {"clip": "menu_music"}}]},
   {"name": "Settings", "components": [
@@ -49,7 +49,7 @@ TEST_F(VolumeTest, EachVolumeSetsTheSourceAndStoresOnlyWhetherItIsOff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.volume);
     events.clear();
-    on<Volume>("Settings").VolumeControl(c.volume);
+    on<Volume>("Settings").SetVolume(c.volume);
     EXPECT_EQ(music().volume, c.volume);
     EXPECT_EQ(music().enabled(), c.enabled);
     EXPECT_EQ(plain.get("VolumeZero"), c.zero);
@@ -101,7 +101,7 @@ TEST_F(VolumeTest, WithoutASourceOrSliderItStillStoresAndSaysSoOncePerChange) {
   start("Bare");
   EXPECT_EQ(errors(), 1u);
   EXPECT_EQ(count("debug Volume is 0"), 1u);
-  on<Volume>("Settings").VolumeControl(0.5f);
+  on<Volume>("Settings").SetVolume(0.5f);
   EXPECT_EQ(errors(), 2u);
   EXPECT_EQ(plain.get("VolumeZero"), 0);
 }

@@ -37,7 +37,7 @@ std::string missionTexts() {
 struct SceneOptions {
   bool wolfAllowed = true;
   bool wolfShown = false;  // as the scene has it
-  bool references = true;  // Bozkurt, Gorev and GorevText set
+  bool references = true;  // wolfObject, Gorev and missionLabel set
 };
 
 std::string missionScene(const SceneOptions& o = {}) {
@@ -107,7 +107,7 @@ TEST_F(MissionTest, TenAdvancesShowEveryMissionThenTheEmptyTextAndLaterOnesStill
   runTo(20.0);
   for (int advance = 1; advance <= 12; ++advance) {
     SCOPED_TRACE("advance " + std::to_string(advance));
-    mission().GelecekGorev();
+    mission().NextMission();
     EXPECT_EQ(label(), advance < 10 ? "tr" + std::to_string(advance + 1) : "");
     EXPECT_EQ(mission().missionNumber(), advance + 1);
     EXPECT_TRUE(panelShown());
@@ -125,9 +125,9 @@ TEST_F(MissionTest, TenAdvancesShowEveryMissionThenTheEmptyTextAndLaterOnesStill
 TEST_F(MissionTest, ASecondAdvanceCancelsTheFirstOnesClose) {
   load();
   runTo(20.0);
-  mission().GelecekGorev();
+  mission().NextMission();
   runTo(24.0);
-  mission().GelecekGorev();
+  mission().NextMission();
   runThrough(33.99);  // past the first advance's close at 30
   EXPECT_TRUE(panelShown());
   runThrough(34.0);
@@ -139,7 +139,7 @@ TEST_F(MissionTest, ASecondAdvanceCancelsTheFirstOnesClose) {
 TEST_F(MissionTest, AnAdvanceInTheFirstThreeSecondsIsHiddenByTheStartsToggle) {
   load();
   runTo(1.0);
-  mission().GelecekGorev();
+  mission().NextMission();
   EXPECT_TRUE(panelShown());
   EXPECT_TRUE(mission().panelOpen());
   EXPECT_EQ(label(), "tr2");
@@ -149,12 +149,12 @@ TEST_F(MissionTest, AnAdvanceInTheFirstThreeSecondsIsHiddenByTheStartsToggle) {
   EXPECT_FALSE(panelShown());
   EXPECT_FALSE(mission().panelOpen());
   runTo(10.5);
-  mission().AcKapat();  // a control opens it again
+  mission().Toggle();  // a control opens it again
   runThrough(10.99);
   EXPECT_TRUE(panelShown());
   runThrough(11.0);  // the advance's close, 10 s after it
   EXPECT_FALSE(panelShown());
-  mission().AcKapat();
+  mission().Toggle();
   runThrough(13.0);
   EXPECT_TRUE(panelShown());
 }
@@ -163,12 +163,12 @@ TEST_F(MissionTest, ALanguageChangeTakesEffectAtTheNextAdvance) {
   load();
   setFlag("English", 1);
   EXPECT_EQ(label(), "tr1");
-  mission().GelecekGorev();
+  mission().NextMission();
   EXPECT_EQ(label(), "en2");
   setFlag("English", 0);
   setFlag("Rusca", 1);
   EXPECT_EQ(label(), "en2");
-  mission().GelecekGorev();
+  mission().NextMission();
   EXPECT_EQ(label(), "ru3");
 }
 
@@ -246,30 +246,30 @@ INSTANTIATE_TEST_SUITE_P(
                       WolfCase{"owned_not_allowed_stays_shown", 1, false, true, true, false}),
     [](const ::testing::TestParamInfo<WolfCase>& info) { return info.param.name; });
 
-TEST_F(MissionTest, BozkurtActiveShowsAnOwnedWolfEvenWhereTheLevelLeftItHidden) {
+TEST_F(MissionTest, ShowWolfShowsAnOwnedWolfEvenWhereTheLevelLeftItHidden) {
   setFlag("Bozkurt", 1);
   load({.wolfAllowed = false});
-  mission().BozkurtActive();
+  mission().ShowWolf();
   EXPECT_TRUE(wolf()->activeSelf());
 }
 
-TEST_F(MissionTest, BozkurtActiveDoesNothingForAWolfNotOwned) {
+TEST_F(MissionTest, ShowWolfDoesNothingForAWolfNotOwned) {
   setFlag("Bozkurt", 1);
   load({.wolfAllowed = false});
   setFlag("Bozkurt", 2);
-  mission().BozkurtActive();
+  mission().ShowWolf();
   EXPECT_FALSE(wolf()->activeSelf());
 }
 
 // A wolf removed at start is not there to show when the player's flag
 // changes later: the step is skipped with one line.
-TEST_F(MissionTest, BozkurtActiveAfterTheWolfWasRemovedFindsNone) {
+TEST_F(MissionTest, ShowWolfAfterTheWolfWasRemovedFindsNone) {
   load();
   runThrough(2.0);
   ASSERT_FALSE(wolf());
   setFlag("Bozkurt", 1);
-  mission().BozkurtActive();
-  mission().BozkurtActive();
+  mission().ShowWolf();
+  mission().ShowWolf();
   EXPECT_EQ(logged(LogLevel::Debug,
                    "Mission on \"Managers\": no Bozkurt object; the wolf step is skipped."),
             1u);
@@ -279,10 +279,10 @@ TEST_F(MissionTest, EmptyReferencesAreSkippedWithOneLineEachAndTheLogGoesOn) {
   load({.references = false});
   runThrough(3.0);
   EXPECT_TRUE(mission().panelOpen());
-  mission().GelecekGorev();
-  mission().GelecekGorev();
-  mission().Kapat();
-  mission().BozkurtActive();
+  mission().NextMission();
+  mission().NextMission();
+  mission().Close();
+  mission().ShowWolf();
   EXPECT_EQ(mission().missionNumber(), 3);
   EXPECT_FALSE(mission().panelOpen());
   EXPECT_FALSE(panelShown());

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/equipment/silah_flags.h"
+#include "game/equipment/weapon_flags.h"
 #include "game/game_fixture.h"
 #include "game/platform/items.h"
 #include "game/platform/scene_object.h"
@@ -49,12 +49,12 @@ class ArrowManagerTest : public ::testing::Test, public GameFixture {
   bool buttonsShown() { return object("Hud/Buttons").activeSelf(); }
   bool noticeShown() { return object("Hud/NoArrows").activeSelf(); }
   bool aimButtonOpen() { return object("Hud/AimButton").getComponent<Button>()->interactable; }
-  void swim(bool on) { runtime().shared<SilahFlags>().Swimmming = on; }
+  void swim(bool on) { runtime().shared<WeaponFlags>().Swimmming = on; }
   // Aim mode and the held trigger, as the aim button's two bindings set them.
   void startAiming() {
-    arrows().AimChanger();
-    arrows().AimBut();
-    ASSERT_TRUE(arrows().Aim);
+    arrows().ToggleAim();
+    arrows().AimButtonPressed();
+    ASSERT_TRUE(arrows().aiming);
     ASSERT_TRUE(aimHeld());
   }
 
@@ -63,25 +63,25 @@ class ArrowManagerTest : public ::testing::Test, public GameFixture {
 
 TEST_F(ArrowManagerTest, FreshInstallOwnsFiftyWrittenWithoutSaving) {
   open(std::nullopt);
-  EXPECT_EQ(arrows().currentOk, 50);
+  EXPECT_EQ(arrows().arrows, 50);
   EXPECT_EQ(shown("Hud/Count"), "50");
   EXPECT_EQ(shown("Hud/Count2"), "50");
   EXPECT_TRUE(stores.secure().hasKey("CurrentArrow"));
   EXPECT_EQ(stores.secure().get("CurrentArrow"), 50);
   EXPECT_EQ(stores.saves(), 0);
-  EXPECT_FALSE(arrows().Aim);
+  EXPECT_FALSE(arrows().aiming);
 }
 
 TEST_F(ArrowManagerTest, TwoTapsPressThenReleaseAndEachLocksTheButtonHalfASecond) {
   open(10);
-  arrows().AimBut();
+  arrows().AimButtonPressed();
   EXPECT_TRUE(aimHeld());
   EXPECT_FALSE(aimButtonOpen());
   after(0.4);
   EXPECT_FALSE(aimButtonOpen());
   after(0.2);
   EXPECT_TRUE(aimButtonOpen());
-  arrows().AimBut();
+  arrows().AimButtonPressed();
   EXPECT_FALSE(aimHeld());
   EXPECT_FALSE(aimButtonOpen());
   after(0.6);
@@ -92,7 +92,7 @@ TEST_F(ArrowManagerTest, TwoTapsPressThenReleaseAndEachLocksTheButtonHalfASecond
 
 TEST_F(ArrowManagerTest, LockCountsGameTimeAndWaitsWhilePaused) {
   open(10);
-  arrows().BtnDontUse2Second();
+  arrows().DisableButtonFor2Seconds();
   after(1.0);
   runtime().setTimeScale(0.0f);
   after(5.0);
@@ -123,9 +123,9 @@ TEST_P(OverlappingLockTest, ButtonStaysLockedUntilTheLatestLockEnds) {
   open(10);
   auto lock = [&](bool longLock) {
     if (longLock)
-      arrows().BtnDontUse2Second();
+      arrows().DisableButtonFor2Seconds();
     else
-      arrows().AimBut();
+      arrows().AimButtonPressed();
   };
   lock(c.longLockFirst);
   after(c.gap);
@@ -145,11 +145,11 @@ INSTANTIATE_TEST_SUITE_P(Locks, OverlappingLockTest,
 
 TEST_F(ArrowManagerTest, WithoutAnAimButtonTheTapStillToggles) {
   open(10, R"({"objects":[{"name":"Arrows","components":[{"kind":"ArrowManager"}]}]})");
-  arrows().AimBut();
+  arrows().AimButtonPressed();
   EXPECT_TRUE(aimHeld());
-  arrows().BtnDontUse2Second();
+  arrows().DisableButtonFor2Seconds();
   arrows().HorseAddArrow(-1);
-  arrows().AimBut();
+  arrows().AimButtonPressed();
   EXPECT_FALSE(aimHeld());
 }
 
@@ -175,11 +175,11 @@ TEST_P(HorseShotTest, CountsOnlyInAimModeAndEndsAimingAtZero) {
   if (c.aiming) startAiming();
   object("Hud/Count").getComponent<Text>()->text = "stale";
   arrows().HorseAddArrow(c.amount);
-  EXPECT_EQ(arrows().currentOk, c.count);
+  EXPECT_EQ(arrows().arrows, c.count);
   EXPECT_EQ(stores.secure().get("CurrentArrow"), c.count);
   EXPECT_EQ(stores.saves(), 0);
   EXPECT_EQ(shown("Hud/Count"), std::to_string(c.count));
-  EXPECT_EQ(arrows().Aim, c.aimAfter);
+  EXPECT_EQ(arrows().aiming, c.aimAfter);
   EXPECT_EQ(aimHeld(), c.aimAfter);
   EXPECT_EQ(buttonsShown(), !c.aimAfter);
   EXPECT_EQ(noticeShown(), c.notice);
@@ -195,9 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ArrowManagerTest, RunningOutWithAimModeOnButTriggerUpNeverPressesIt) {
   open(1);
-  arrows().AimChanger();  // aim mode from its own binding, trigger not held
+  arrows().ToggleAim();  // aim mode from its own binding, trigger not held
   arrows().HorseAddArrow(-1);
-  EXPECT_FALSE(arrows().Aim);
+  EXPECT_FALSE(arrows().aiming);
   EXPECT_FALSE(aimHeld());
   EXPECT_TRUE(buttonsShown());
 }
@@ -205,13 +205,13 @@ TEST_F(ArrowManagerTest, RunningOutWithAimModeOnButTriggerUpNeverPressesIt) {
 TEST_F(ArrowManagerTest, ShotAtZeroGoesNegativeAndAimingIsRefusedUntilArrowsAreBought) {
   open(0);
   arrows().ReduceArrow(1);
-  EXPECT_EQ(arrows().currentOk, -1);
+  EXPECT_EQ(arrows().arrows, -1);
   EXPECT_EQ(stores.secure().get("CurrentArrow"), -1);
   EXPECT_EQ(shown("Hud/Count"), "-1");
   EXPECT_EQ(stores.saves(), 1);
-  arrows().AimChanger();
-  arrows().AimBut();
-  EXPECT_FALSE(arrows().Aim);
+  arrows().ToggleAim();
+  arrows().AimButtonPressed();
+  EXPECT_FALSE(arrows().aiming);
   EXPECT_TRUE(buttonsShown());
   EXPECT_FALSE(aimHeld());
   EXPECT_TRUE(noticeShown());
@@ -229,25 +229,25 @@ TEST_F(ArrowManagerTest, LastArrowShotOnFootStillLetsTheTapEndAiming) {
   arrows().ReduceArrow(1);
   EXPECT_TRUE(aimHeld());  // a shot on foot does not end aiming by itself
   after(0.6);
-  arrows().AimChanger();
-  arrows().AimBut();
-  EXPECT_FALSE(arrows().Aim);
+  arrows().ToggleAim();
+  arrows().AimButtonPressed();
+  EXPECT_FALSE(arrows().aiming);
   EXPECT_TRUE(buttonsShown());
   EXPECT_FALSE(aimHeld());
   EXPECT_TRUE(noticeShown());
   after(0.6);
-  arrows().AimChanger();
-  arrows().AimBut();
-  EXPECT_FALSE(arrows().Aim);
+  arrows().ToggleAim();
+  arrows().AimButtonPressed();
+  EXPECT_FALSE(arrows().aiming);
   EXPECT_FALSE(aimHeld());
 }
 
 TEST_F(ArrowManagerTest, WhileSwimmingAimingDoesNothingButTheButtonStillLocks) {
   open(10);
   swim(true);
-  arrows().AimChanger();
-  arrows().AimBut();
-  EXPECT_FALSE(arrows().Aim);
+  arrows().ToggleAim();
+  arrows().AimButtonPressed();
+  EXPECT_FALSE(arrows().aiming);
   EXPECT_TRUE(buttonsShown());
   EXPECT_FALSE(aimHeld());
   EXPECT_FALSE(aimButtonOpen());
@@ -256,16 +256,16 @@ TEST_F(ArrowManagerTest, WhileSwimmingAimingDoesNothingButTheButtonStillLocks) {
   startAiming();
   swim(true);  // the hero went into the water while aiming
   after(0.6);
-  arrows().AimChanger();
-  arrows().AimBut();
-  EXPECT_TRUE(arrows().Aim);
+  arrows().ToggleAim();
+  arrows().AimButtonPressed();
+  EXPECT_TRUE(arrows().aiming);
   EXPECT_TRUE(aimHeld());
 }
 
-TEST_F(ArrowManagerTest, OyunaOkEkleStoresFiftyGivesTheArrowsAndLeavesTheDisplaysStale) {
+TEST_F(ArrowManagerTest, GrantArrowsStoresFiftyGivesTheArrowsAndLeavesTheDisplaysStale) {
   open(12);
-  arrows().OyunaOkEkle();
-  EXPECT_EQ(arrows().currentOk, 50);
+  arrows().GrantArrows();
+  EXPECT_EQ(arrows().arrows, 50);
   EXPECT_EQ(stores.secure().get("CurrentArrow"), 50);
   EXPECT_EQ(stores.saves(), 0);
   EXPECT_EQ(shown("Hud/Count"), "12");
@@ -277,10 +277,10 @@ TEST_F(ArrowManagerTest, OyunaOkEkleStoresFiftyGivesTheArrowsAndLeavesTheDisplay
   EXPECT_EQ(shown("Hud/Count"), "51");
 }
 
-TEST_F(ArrowManagerTest, SilahEkleGrantsTheAuthoredItem) {
+TEST_F(ArrowManagerTest, GrantBowGrantsTheAuthoredItem) {
   open(12);
   arrows().autoEquip = false;
-  arrows().SilahEkle();
+  arrows().GrantBow();
   ItemManager& items = *object("Hero").getComponent<ItemManager>();
   EXPECT_EQ(items.amountOwned(20), 1);
   EXPECT_EQ(items.equippedIn(0), std::nullopt);
@@ -288,7 +288,7 @@ TEST_F(ArrowManagerTest, SilahEkleGrantsTheAuthoredItem) {
 
 TEST_F(ArrowManagerTest, LeavingTheSceneLetsGoOfTheTriggerButHidingDoesNot) {
   open(10);
-  arrows().AimBut();
+  arrows().AimButtonPressed();
   ASSERT_TRUE(aimHeld());
   SceneObject& holder = arrows().sceneObject();
   holder.setActive(false);
@@ -296,7 +296,7 @@ TEST_F(ArrowManagerTest, LeavingTheSceneLetsGoOfTheTriggerButHidingDoesNot) {
   holder.setActive(true);
   open(std::nullopt);
   EXPECT_FALSE(aimHeld());
-  arrows().AimBut();  // the new scene's first tap starts aiming
+  arrows().AimButtonPressed();  // the new scene's first tap starts aiming
   EXPECT_TRUE(aimHeld());
 }
 

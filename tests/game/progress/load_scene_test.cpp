@@ -32,7 +32,9 @@ struct LockCase {
   std::vector<int> unlocked;  // buttons that keep their own picture, besides 1
 };
 
-void PrintTo(const LockCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LockCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LockTableTest : public LevelMenuTest, public ::testing::WithParamInterface<LockCase> {};
 
@@ -74,7 +76,7 @@ TEST_F(LevelMenuTest, ShortLevellerArrayStopsAtItsEnd) {
 }
 
 TEST_F(LevelMenuTest, WithoutTheLevelSystemNothingIsMarkedButTimeRuns) {
-  runtime().scenes().loadScene("Level3");  // its LoadScene has UseLevelSystem off
+  runtime().scenes().loadScene("Level3");  // its LoadScene has useLevelSystem off
   runtime().setTimeScale(0.0f);
   frames(1);
   EXPECT_EQ(runtime().timeScale(), 1.0f);
@@ -89,7 +91,9 @@ struct ChangeCase {
   bool refused;        // "LevelKilitli!" written
 };
 
-void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ChangeToSceneTest : public LevelMenuTest, public ::testing::WithParamInterface<ChangeCase> {};
 

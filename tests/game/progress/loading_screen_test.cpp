@@ -224,7 +224,9 @@ TEST_F(LoadingScreenTest, ARequestWhileTheGameIsFrozenIsIgnored) {
 TEST_F(LoadingScreenTest, MissingTemplateMakesNoSceneChange) {
   ContentLibrary empty;
   empty.addScene("Only", R"({"objects":[{"name":"A"}]})");
-  Runtime bare(registry, empty, RuntimeServices{&stores.plain(), &stores.secure(), &device, &ads});
+  StandIns standIns;
+  Runtime bare(registry, empty,
+               standIns.fill(RuntimeServices{&stores.plain(), &stores.secure(), &device, &ads}));
   bare.scenes().loadScene("Only");
   LoadingScreen::LoadScene(bare, "Only");
   bare.frame(1.0f / 60.0f);

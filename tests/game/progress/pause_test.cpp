@@ -7,7 +7,7 @@
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 #include "game/progress/pause_manager.h"
-#include "game/progress/pause_menu_example.h"
+#include "game/progress/pause_panel.h"
 
 namespace tervanel {
 namespace {
@@ -185,7 +185,7 @@ TEST_F(PauseTest, PanelMustBeADirectChild) {
 
 TEST_F(PauseTest, DisabledMenuIgnoresPausesUntilEnabledAgain) {
   load(pauseScene());
-  PauseMenuExample& menu = *runtime().findFirst<PauseMenuExample>();
+  PausePanel& menu = *runtime().findFirst<PausePanel>();
   menu.setEnabled(false);
   tapPause();
   EXPECT_FALSE(panelShown());
@@ -212,8 +212,8 @@ TEST_F(PauseTest, ResumeWithoutAPauseButtonStillRunsTheGame) {
   load(menuOnly);
   PauseManager::Status(runtime(), true);
   EXPECT_EQ(runtime().timeScale(), 0.0f);
-  ASSERT_TRUE(runtime().findFirst<PauseMenuExample>());
-  runtime().findFirst<PauseMenuExample>()->ResumeGame();
+  ASSERT_TRUE(runtime().findFirst<PausePanel>());
+  runtime().findFirst<PausePanel>()->ResumeGame();
   EXPECT_FALSE(paused());
   EXPECT_EQ(runtime().timeScale(), 1.0f);
   EXPECT_FALSE(ads.bannerShown());

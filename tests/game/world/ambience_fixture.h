@@ -7,20 +7,21 @@
 #include <string>
 #include <string_view>
 
-#include "engine/device/headless_input.h"
-#include "engine/physics/physics_fixture.h"
+#include "engine/device/system/headless_input.h"
+#include "engine/world/physics/physics_fixture.h"
+#include "engine/register_kits.h"
 #include "game/platform/animation.h"
 #include "game/platform/light.h"
 #include "game/platform/renderer.h"
 #include "game/platform/scene_object.h"
-#include "game/world/col_ent.h"
-#include "game/world/col_ent_other_tag.h"
 #include "game/world/door.h"
-#include "game/world/fire_light_script.h"
+#include "game/world/fire_light.h"
 #include "game/world/lock_axis.h"
+#include "game/world/player_trigger.h"
 #include "game/world/pull_wagons.h"
 #include "game/world/run_on_start.h"
-#include "game/world/twinkle.h"
+#include "game/world/tag_trigger.h"
+#include "game/world/torch_glow.h"
 
 namespace tervanel::testing {
 
@@ -31,11 +32,11 @@ class AmbienceFixture : public PhysicsFixture {
     registerLights(registry);
     registerRenderers(registry);
     registerDoor(registry);
-    registerColEnt(registry);
-    registerColEntOtherTag(registry);
+    registerPlayerTrigger(registry);
+    registerTagTrigger(registry);
     registerRunOnStart(registry);
-    registerTwinkle(registry);
-    registerFireLightScript(registry);
+    registerTorchGlow(registry);
+    registerFireLight(registry);
     registerLockAxis(registry);
     registerPullWagons(registry);
   }

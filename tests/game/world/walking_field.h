@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/navigation/navigation_fixture.h"
+#include "engine/world/navigation/navigation_fixture.h"
 #include "game/game_fixture.h"
 #include "game/platform/log.h"
 #include "game/platform/scene_object.h"

@@ -1,0 +1,52 @@
+#include "game/platform/keyboard.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/runtime/runtime.h"
+#include "engine/device/input/keyboard_state.h"
+#include "game/platform/world.h"
+
+namespace tervanel {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kNamedKeys{
+    "space", "return", "escape", "tab", "backspace", "up", "down", "left", "right"};
+
+// The number of the frame that runs now, or of the next when between frames.
+std::uint64_t frameNow(World& world) {
+  const auto* runtime = dynamic_cast<const Runtime*>(&world);
+  return runtime ? runtime->frameCount() : 0;
+}
+
+}  // namespace
+
+KeyboardState& KeyboardState::of(World& world) {
+  return world.shared<KeyboardState>();
+}
+
+bool KeyboardState::isKeyName(std::string_view key) {
+  if (key.size() == 1) return (key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9');
+  return std::find(kNamedKeys.begin(), kNamedKeys.end(), key) != kNamedKeys.end();
+}
+
+bool KeyboardState::press(World& world, std::string_view key) {
+  if (!isKeyName(key)) return false;
+  const auto* runtime = dynamic_cast<const Runtime*>(&world);
+  const bool inFrame = runtime && runtime->inFrame();
+  downInFrame_.insert_or_assign(std::string(key), frameNow(world) + (inFrame ? 1 : 0));
+  world.report("key " + std::string(key) + " down");
+  return true;
+}
+
+bool KeyboardState::wentDown(World& world, std::string_view key) const {
+  const auto found = downInFrame_.find(key);
+  return found != downInFrame_.end() && found->second == frameNow(world);
+}
+
+bool Keyboard::GetKeyDown(World& world, std::string_view key) {
+  return KeyboardState::of(world).wentDown(world, key);
+}
+
+}  // namespace tervanel

@@ -1,0 +1,247 @@
+#include "game/platform/screen_capture.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/interface/canvas/capture_settings.h"
+#include "engine/interface/canvas/interface_layout.h"
+#include "engine/interface/canvas/interface_picture.h"
+#include "engine/core/runtime/runtime_fixture.h"
+#include "engine/device/system/device.h"
+#include "engine/interface/ui/widgets.h"
+#include "game/platform/log.h"
+#include "support/temp_dir.h"
+
+namespace tervanel {
+namespace {
+
+using ::tervanel::test_support::TempDir;
+using ::tervanel::testing::RuntimeFixture;
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 180;
+
+// A small screen of its own, and helpers that put interface elements on it.
+class InterfaceFixture : public RuntimeFixture {
+ protected:
+  InterfaceFixture() {
+    dynamic_cast<SystemDevice&>(runtime().device()).setScreenSize(kScreenWidth, kScreenHeight);
+    runtime().setReportListener([this](const std::string& line) { reports.push_back(line); });
+  }
+
+  // An element `size` large, its lower-left corner at `corner` of its parent.
+  ObjectHandle element(const std::string& name, glm::vec2 corner, glm::vec2 size,
+                       ObjectHandle parent = {}) {
+    const ObjectHandle object = runtime().createObject(name, parent);
+    RectTransform& rect = *object->addComponent<RectTransformWidget>();
+    rect.anchorMin = rect.anchorMax = glm::vec2(0.0f);
+    rect.pivot = glm::vec2(0.0f);
+    rect.anchoredPosition = corner;
+    rect.sizeDelta = size;
+    return object;
+  }
+  void paint(ObjectHandle object, glm::vec4 color) {
+    object->addComponent<ImageWidget>()->color = color;
+  }
+  void write(ObjectHandle object, const std::string& words) {
+    object->addComponent<Text>()->text = words;
+  }
+
+  // The interface drawn at `scale` times the screen.
+  std::unique_ptr<InterfacePicture> draw(int scale = 1) {
+    std::string error;
+    auto picture = InterfacePicture::create(kScreenWidth * scale, kScreenHeight * scale, error);
+    EXPECT_TRUE(picture) << error;
+    if (!picture) return nullptr;
+    std::vector<std::string> problems;
+    picture->draw(layOutInterface(runtime(), glm::vec2(kScreenWidth, kScreenHeight)),
+                  static_cast<float>(scale), fonts, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    return picture;
+  }
+
+  InterfaceFonts fonts;
+  std::vector<std::string> reports;
+};
+
+void expectColor(const InterfacePicture& picture, int x, int y, int r, int g, int b) {
+  const InterfacePicture::Pixel pixel = picture.pixel(x, y);
+  EXPECT_NEAR(pixel.r, r, 2) << "at " << x << "," << y;
+  EXPECT_NEAR(pixel.g, g, 2) << "at " << x << "," << y;
+  EXPECT_NEAR(pixel.b, b, 2) << "at " << x << "," << y;
+}
+
+class InterfacePictureTest : public ::testing::Test, public InterfaceFixture {};
+
+TEST_F(InterfacePictureTest, PanelsLieWhereTheirRectanglesPutThemAndChildrenCoverParents) {
+  // A blue panel 100 x 50 with its lower-left corner at (20, 30); a red
+  // child fills its right half; a hidden green one would cover it all.
+  const ObjectHandle panel = element("Panel", {20, 30}, {100, 50});
+  paint(panel, {0.2f, 0.4f, 0.8f, 1.0f});
+  const ObjectHandle half = runtime().createObject("Half", panel);
+  RectTransform& rect = *half->addComponent<RectTransformWidget>();
+  rect.anchorMin = {0.5f, 0.0f};
+  rect.anchorMax = {1.0f, 1.0f};
+  paint(half, {1.0f, 0.0f, 0.0f, 1.0f});
+  const ObjectHandle hidden = element("Hidden", {0, 0}, {320, 180}, panel);
+  paint(hidden, {0.0f, 1.0f, 0.0f, 1.0f});
+  hidden->setActive(false);
+
+  const auto picture = draw(2);
+  ASSERT_TRUE(picture);
+  // Screen y runs upwards from the bottom; picture rows downwards from the
+  // top: the panel spans rows (180 - 80) * 2 … (180 - 30) * 2 = 200 … 300.
+  expectColor(*picture, 60, 250, 51, 102, 204);  // the panel's left half
+  expectColor(*picture, 200, 250, 255, 0, 0);    // the child on its right half
+  expectColor(*picture, 60, 195, 0, 0, 0);       // just above the panel
+  expectColor(*picture, 39, 250, 0, 0, 0);       // just left of it
+  expectColor(*picture, 60, 301, 0, 0, 0);       // just below it
+}
+
+TEST_F(InterfacePictureTest, AHigherCanvasOrderIsDrawnAboveWhateverTheSceneOrder) {
+  const ObjectHandle top = element("Top", {0, 0}, {320, 180});
+  top->addComponent<Canvas>()->sortingOrder = 5;
+  paint(top, {0.0f, 0.0f, 1.0f, 1.0f});
+  const ObjectHandle later = element("Later", {0, 0}, {320, 180});
+  paint(later, {1.0f, 1.0f, 0.0f, 1.0f});
+  const auto picture = draw();
+  ASSERT_TRUE(picture);
+  expectColor(*picture, 160, 90, 0, 0, 255);
+}
+
+TEST_F(InterfacePictureTest, HalfTransparentPanelsBlendWithWhatLiesBelow) {
+  paint(element("Below", {0, 0}, {320, 180}), {1.0f, 1.0f, 1.0f, 1.0f});
+  const ObjectHandle veil = element("Veil", {0, 0}, {320, 180});
+  paint(veil, {0.0f, 0.0f, 0.0f, 1.0f});
+  veil->getComponent<Image>()->setDrawnAlpha(0.5f);
+  const auto picture = draw();
+  ASSERT_TRUE(picture);
+  expectColor(*picture, 10, 10, 128, 128, 128);
+}
+
+// The leftmost and rightmost columns with ink (any bright pixel) in rows
+// from `top` to `bottom`; -1, -1 when there is none.
+std::pair<int, int> inkColumns(const InterfacePicture& picture, int top, int bottom) {
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < picture.width(); ++x) {
+    for (int y = top; y < bottom; ++y) {
+      if (picture.pixel(x, y).r > 96) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+struct Writing {
+  const char* language;
+  const char* words;
+  bool rightToLeft;
+};
+
+class TextDirectionTest : public ::testing::TestWithParam<Writing>, public InterfaceFixture {};
+
+TEST_P(TextDirectionTest, InkStartsAtTheEdgeWhereTheScriptBegins) {
+  // A text 300 wide across rows 40 … 80 of the picture.
+  write(element("Label", {10, 100}, {300, 40}), GetParam().words);
+  const auto picture = draw();
+  ASSERT_TRUE(picture);
+  const auto [first, last] = inkColumns(*picture, 40, 80);
+  ASSERT_GE(first, 0) << "no ink at all";
+  if (GetParam().rightToLeft) {
+    EXPECT_GE(last, 300);   // ends at the right edge, x = 310
+    EXPECT_GT(first, 160);  // a short word stays on the right half
+  } else {
+    EXPECT_LE(first, 20);  // starts at the left edge, x = 10
+    EXPECT_LT(last, 160);
+  }
+  EXPECT_LT(last, 311);  // clipped to its rectangle
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextDirectionTest,
+                         ::testing::Values(Writing{"Arabic", "العربية", true},
+                                           Writing{"Urdu", "اردو ٹھیک", true},
+                                           Writing{"Turkish", "Türkçe", false},
+                                           Writing{"Russian", "Русский", false}),
+                         [](const auto& info) { return std::string(info.param.language); });
+
+class ScreenCaptureTest : public ::testing::Test, public InterfaceFixture {
+ protected:
+  ScreenCaptureTest() { CaptureSettings::of(runtime()).dataFolder = folder.path(); }
+  TempDir folder;
+};
+
+TEST_F(ScreenCaptureTest, WritesAPngOfTheScreenTimesTheFactorIntoTheDataFolder) {
+  paint(element("Panel", {0, 0}, {100, 100}), {1.0f, 0.5f, 0.0f, 1.0f});
+  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  const PngCheck check = checkPngFile(folder / "ScreenShoot0.png");
+  ASSERT_TRUE(check.ok) << check.error;
+  EXPECT_EQ(check.width, 2 * kScreenWidth);
+  EXPECT_EQ(check.height, 2 * kScreenHeight);
+  EXPECT_EQ(reports, (std::vector<std::string>{"screenshot ScreenShoot0.png 640x360"}));
+  EXPECT_FALSE(std::filesystem::exists(folder / "ScreenShoot0.png.part"));
+  EXPECT_TRUE(runtime().log().lines().empty());
+}
+
+TEST_F(ScreenCaptureTest, AFolderThatCannotTakeTheFileIsOneErrorLineAndTheGameGoesOn) {
+  // A file stands where the folder should be: nothing can be written below it.
+  const std::filesystem::path blocked = folder / "blocked";
+  std::ofstream(blocked) << "not a folder";
+  CaptureSettings::of(runtime()).dataFolder = blocked;
+  addRecorder("after");
+  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  ASSERT_EQ(runtime().log().lines().size(), 1u);
+  EXPECT_TRUE(runtime().log().lines()[0].text.starts_with(
+      "ScreenCapture: ScreenShoot0.png was not written: cannot write"));
+  EXPECT_TRUE(reports.empty());
+  frames(2);
+  EXPECT_EQ(events(), (std::vector<std::string>{"after.load", "after.enable", "after.start"}));
+}
+
+// A link planted where the partial file goes is removed, not followed; the
+// picture is not world-writable even under umask 000.
+TEST_F(ScreenCaptureTest, APlantedLinkForThePartialFileIsNotFollowed) {
+  TempDir outside;
+  const std::filesystem::path victim = outside / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  std::filesystem::create_symlink(victim, folder / "ScreenShoot0.png.part");
+  const mode_t oldMask = ::umask(0);
+  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  ::umask(oldMask);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  ASSERT_TRUE(checkPngFile(folder / "ScreenShoot0.png").ok);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "ScreenShoot0.png.part")));
+  const auto perms = std::filesystem::status(folder / "ScreenShoot0.png").permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::others_write, std::filesystem::perms::none);
+  EXPECT_EQ(perms & std::filesystem::perms::group_write, std::filesystem::perms::none);
+}
+
+TEST_F(ScreenCaptureTest, ARunWithoutADataFolderWritesNothing) {
+  CaptureSettings::of(runtime()).dataFolder.clear();
+  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  EXPECT_EQ(runtime().log().count(
+                "ScreenCapture: ScreenShoot0.png was not written: the game has no data folder."),
+            1u);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST(PngCheck, RefusesWhatIsNoWholePng) {
+  TempDir folder;
+  std::ofstream(folder / "text.png") << "hello";
+  // A true signature with nothing after it.
+  std::ofstream(folder / "cut.png", std::ios::binary) << "\x89PNG\r\n\x1a\n";
+  EXPECT_FALSE(checkPngFile(folder / "missing.png").ok);
+  EXPECT_FALSE(checkPngFile(folder / "text.png").ok);
+  EXPECT_FALSE(checkPngFile(folder / "cut.png").ok);
+}
+
+}  // namespace
+}  // namespace tervanel
