@@ -164,8 +164,10 @@ std::vector<std::string> checkInterfaceLayout(const Runtime& runtime, glm::vec2 
       if (panelHides(a, b, panelRect(a.panel)) || panelHides(b, a, panelRect(b.panel))) continue;
       const Element& control = a.control ? a : b;
       const Element& other = a.control ? b : a;
-      const char* what = other.control ? " overlaps " : other.text ? " covers the text " : " covers ";
-      if (!control.control) what = " overlaps the text ";
+      const char* what = !control.control ? " overlaps the text "
+                         : other.control  ? " overlaps "
+                         : other.text     ? " covers the text "
+                                          : " covers ";
       faults.push_back(control.object->path() + " at " + describe(control.rect) + what +
                        other.object->path() + " at " + describe(other.rect));
     }
