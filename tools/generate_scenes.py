@@ -1503,7 +1503,7 @@ def settings_layout():
     track) in the middle."""
     return menu_screen(
         "Settings",
-        ("Title", at([0.5, 1], [0, -60], [200, 64], [0.5, 1]), None),
+        ("Title", at([0.5, 1], [0, -60], [320, 64], [0.5, 1]), None),
         ("QualityDropdown", at([0.5, 0.5], [0, 80], [520, 90], [0.5, 0.5]), BUTTON),
         ("VolumeSlider", at([0.5, 0.5], [0, -60], [520, 40], [0.5, 0.5]), TRACK),
     )
@@ -1516,14 +1516,14 @@ def language_layout():
     row_min, row_max = [0.1, 0.5], [0.9, 0.72]
     columns, rows = 3, 2
     entries = [
-        ("Title", at([0.5, 1], [0, -60], [240, 64], [0.5, 1]), None),
-        ("Welcome", at([0.5, 1], [0, -140], [320, 56], [0.5, 1]), None),
+        ("Title", at([0.5, 1], [0, -60], [320, 64], [0.5, 1]), None),
+        ("Welcome", at([0.5, 1], [0, -140], [560, 56], [0.5, 1]), None),
         ("Buttons", span(row_min, row_max), None),
         ("Left", at([0, 0.61], [20, 0], [70, 120], [0, 0.5]), BUTTON),
         ("Right", at([1, 0.61], [-20, 0], [70, 120], [1, 0.5]), BUTTON),
         ("Indicators", span(row_min, row_max), None),
         ("LanguageDropdown", at([0.5, 0.5], [0, -140], [520, 80], [0.5, 0.5]), BUTTON),
-        ("Toggle", at([0.5, 0.5], [0, -260], [520, 70], [0.5, 0.5]), TILE),
+        ("Toggle", at([0.5, 0.5], [0, -260], [600, 70], [0.5, 0.5]), TILE),
     ]
     for i, (operation, indicator, _) in enumerate(LANGUAGES):
         column, row = i % columns, i // columns
@@ -1602,8 +1602,9 @@ def level_controls_layout():
         ("Canvas/Controls/SwordUi", fill(), None),
         ("Canvas/Controls/BowUi", fill(), None),
         ("Canvas/HorseControls", fill(), None),
-        ("Canvas/Controls/OkYetersiz", at([0.5, 0], [0, 54], [320, 38], [0.5, 0]), None),
-        ("Canvas/Controls/PotionHint", at([0.5, 0], [0, 10], [320, 38], [0.5, 0]), None),
+        # As wide as the gap between the joystick and the buttons at 4:3.
+        ("Canvas/Controls/OkYetersiz", at([0.5, 0], [0, 50], [360, 34], [0.5, 0]), None),
+        ("Canvas/Controls/PotionHint", at([0.5, 0], [0, 10], [360, 34], [0.5, 0]), None),
         # Opaque: a fixed joystick shows as authored, a dynamic one fades these in.
         ("Canvas/TouchControls/MovementArea/Analog", None, [0.2, 0.21, 0.24, 1]),
         ("Canvas/TouchControls/MovementArea/Analog/Knob", at([0.5, 0.5], [0, 0], [90, 90]),
@@ -1618,7 +1619,7 @@ def place_guides_calls(objects):
     """A guide's "Keep up!" stands at the bottom centre with the level's other
     short messages, above them."""
     for call_object in find(objects, "Canvas/GuideCalls").get("children", []):
-        set_rect(call_object, at([0.5, 0], [0, 98], [320, 40], [0.5, 0]))
+        set_rect(call_object, at([0.5, 0], [0, 90], [360, 34], [0.5, 0]))
 
 
 def centred_panel(path, size, colour, *children):
@@ -1663,7 +1664,7 @@ def level_panels_layout():
         *centred_panel("Canvas/PauseMenu/PauseMenuPanel", [700, 460], PANEL,
                        ("ResumeButton", bottom(0, 320), GO),
                        ("PausedTitle", title, None),
-                       ("MenuHint", at([0.5, 0.5], [0, 20], [360, 50]), None)),
+                       ("MenuHint", at([0.5, 0.5], [0, 20], [520, 50]), None)),
         *centred_panel("Canvas/OverMenu", [800, 460], [0.2, 0.04, 0.04, 0.9],
                        ("Title", title, None),
                        ("RestartButton", bottom(-180), BUTTON),

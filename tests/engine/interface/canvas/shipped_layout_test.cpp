@@ -1,5 +1,5 @@
-// Every shipped scene's interface laid out at 4:3, 16:9 and 21:9, in English
-// and in Arabic, in each state a player meets (a level at its start, in a
+// Every shipped scene's interface laid out at 4:3, 16:9 and 21:9, in each of
+// the six languages, in each state a player meets (a level at its start, in a
 // fight, on horseback, paused, at either ending, with each mission panel
 // open; each menu screen in view): the layout check finds no fault.
 
@@ -33,7 +33,11 @@ struct Language {
   SystemLanguage device;
 };
 constexpr Language kLanguages[] = {{"English", "English", SystemLanguage::English},
-                                   {"Arabic", "Arapca", SystemLanguage::Arabic}};
+                                   {"Arabic", "Arapca", SystemLanguage::Arabic},
+                                   {"Turkish", "Turkce", SystemLanguage::Turkish},
+                                   {"Russian", "Rusca", SystemLanguage::Russian},
+                                   {"Spanish", "Spanish", SystemLanguage::Spanish},
+                                   {"Urdu", "Urduca", SystemLanguage::Unknown}};
 
 // A state of a scene: what the game shows or hides to reach it.
 struct State {
