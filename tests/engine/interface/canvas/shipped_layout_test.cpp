@@ -27,17 +27,21 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{"4:3", 4.0f / 3.0f}, {"16:9", 16.0f / 9.0f}, {"21:9", 21.0f / 9.0f}};
 
+// English and Arabic, one language of each direction, at every shape; the
+// others at 4:3 only, where every rectangle is at its narrowest: their texts
+// are what differs, and a text that fits there fits on wider screens.
 struct Language {
   const char* name;
   const char* flag;
   SystemLanguage device;
+  bool everyShape;
 };
-constexpr Language kLanguages[] = {{"English", "English", SystemLanguage::English},
-                                   {"Arabic", "Arapca", SystemLanguage::Arabic},
-                                   {"Turkish", "Turkce", SystemLanguage::Turkish},
-                                   {"Russian", "Rusca", SystemLanguage::Russian},
-                                   {"Spanish", "Spanish", SystemLanguage::Spanish},
-                                   {"Urdu", "Urduca", SystemLanguage::Unknown}};
+constexpr Language kLanguages[] = {{"English", "English", SystemLanguage::English, true},
+                                   {"Arabic", "Arapca", SystemLanguage::Arabic, true},
+                                   {"Turkish", "Turkce", SystemLanguage::Turkish, false},
+                                   {"Russian", "Rusca", SystemLanguage::Russian, false},
+                                   {"Spanish", "Spanish", SystemLanguage::Spanish, false},
+                                   {"Urdu", "Urduca", SystemLanguage::Unknown, false}};
 
 // A state of a scene: what the game shows or hides to reach it.
 struct State {
@@ -128,6 +132,7 @@ TEST_P(ShippedLayoutTest, NothingHidesWhatThePlayerMustSeeOrTap) {
   std::vector<std::string> faults;
   for (const Shape& shape : kShapes) {
     for (const Language& language : kLanguages) {
+      if (!language.everyShape && &shape != &kShapes[0]) continue;
       std::vector<State> states;
       {
         auto probe = open(shape, language);
