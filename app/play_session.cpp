@@ -69,6 +69,10 @@ std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::
                         SessionOptions{folder, options.seed, {}, {}}, play->timeline_, error);
   if (!play->session_) return nullptr;
   Runtime& runtime = play->session_->runtime();
+  // The screen's shape is the window's: what a scene adapts to when it loads
+  // (RectTrans, on screens up to 3:2).
+  const glm::ivec2 size = play->window_->size();
+  play->session_->device().setScreenSize(size.x, size.y);
   LinkOpener::of(runtime).setProgram(std::string(LinkOpener::kDesktopOpener));
   HeroWalk::of(runtime);
   play->controls_ = std::make_unique<PlayControls>(runtime, play->session_->input());
@@ -99,6 +103,10 @@ bool PlaySession::step() {
     if (event.kind == WindowEvent::Kind::Quit) {
       over_ = true;
       break;
+    }
+    if (event.kind == WindowEvent::Kind::Resized) {
+      session_->device().setScreenSize(static_cast<int>(event.position.x),
+                                       static_cast<int>(event.position.y));
     }
     const std::uint64_t cuesBefore = sounds_ ? sounds_->cuesHeard() : 0;
     controls_->handle(event, pixels);

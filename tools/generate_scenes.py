@@ -57,6 +57,14 @@ def text(name, value, active=True):
     return obj
 
 
+def counter(name, icon):
+    """A level's count on its chip, with the icon of what it counts at its end."""
+    obj = text(name, "0")
+    obj["children"] = [{"name": "Icon", "components": [
+        {"kind": "Image", "fields": {"picture": icon, "preserveAspect": True}}]}]
+    return obj
+
+
 def bar(name, picture):
     return {"name": name, "components": [{"kind": "Image", "fields": {"picture": picture}}]}
 
@@ -570,6 +578,24 @@ def language_screen():
     }
 
 
+# The fixed joystick's place and the dynamic one's area keep to the left third
+# of the screen on any shape. The layer holding them is the left half of the
+# screen, 40 units in and 0.6 of its height, on wide screens; on screens up to
+# 3:2 RectTrans makes it fill the screen and moves the stick from (220, 200) to
+# (100, 0) of its anchor. The area is anchored at the height of the layer where
+# the two cases put the stick at the same height, STICK_CENTRE units up.
+STICK_RADIUS = 100
+STICK_CENTRE = 150
+LAYER_HEIGHT = 0.6 * 720 - 80
+
+
+def movement_area():
+    # On wide screens the stick stands 200 units higher in a layer 40 units up.
+    share = (200 + 40) / (720 - LAYER_HEIGHT)
+    return {"anchorMin": [0, share], "anchorMax": [0, share], "pivot": [0, 0],
+            "anchoredPosition": [50, STICK_CENTRE - 720 * share], "sizeDelta": [270, 300]}
+
+
 def add_level_language(n, canvas):
     """A level's texts in the six languages, and its touch-control layer: the
     joystick "Analog" in its movement area, fitted to narrow screens by RectTrans."""
@@ -597,10 +623,10 @@ def add_level_language(n, canvas):
             {"kind": "RectTrans"},
         ],
         "children": [{"name": "MovementArea", "components": [
-            {"kind": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            {"kind": "RectTransform", "fields": movement_area()},
         ], "children": [{"name": "Analog", "components": [
             {"kind": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
-                                                 "sizeDelta": [240, 240],
+                                                 "sizeDelta": [2 * STICK_RADIUS, 2 * STICK_RADIUS],
                                                  "anchoredPosition": [220, 200]}},
             {"kind": "Image", "fields": {"picture": "joystick_base"}},
             {"kind": "Joystick", "fields": {"movementArea": "Canvas/TouchControls/MovementArea"}},
@@ -864,26 +890,25 @@ def guide(i, position, placer):
         {"kind": "FollowSteahlt", "fields": {
             "FollowingObj": "Hero", "FollowerObj": path, "MinDist": 3, "MaxDist": 20,
             "ArrivedMaxDistance": [call(f"{path}/KeepUp", "Activator", "Show"),
-                                   call(f"Canvas/HUD/KeepUp{i}", "Activator", "Show")],
+                                   call(f"Canvas/GuideCalls/Guide{i}", "Activator", "Show")],
             "ArrivedMinDistance": [call(f"{path}/KeepUp", "Activator", "Hide"),
-                                   call(f"Canvas/HUD/KeepUp{i}", "Activator", "Hide")],
+                                   call(f"Canvas/GuideCalls/Guide{i}", "Activator", "Hide")],
         }},
     ], "children": [
-        # What the player reads is Canvas/HUD/KeepUp<i>, in the player's
-        # language; this silent stand-in keeps the components created before
-        # the enemies as they were, and so the enemies' staggered thinking.
+        # Shown while the guide waits for the hero; what it says is on the
+        # interface (guide_calls).
         {"name": "KeepUp", "active": False, "components": [
             {"kind": "Activator"}, {"kind": "Text", "fields": {"text": ""}}]},
     ]}, {"name": f"Guide{i}Route", "children": waypoints}
 
 
-def keep_up_message(i):
-    """The guide's call to keep up, at the top of the screen while it is far ahead."""
-    message = text(f"KeepUp{i}", "Keep up!", active=False)
-    message["components"][0]["fields"]["color"] = [1, 0.86, 0.4, 1]
-    message["components"] += [{"kind": "Activator"}, rect([0.5, 1], [0.5, 1], [0.5, 1],
-                                                         [0, -110 - 44 * (i - 1)], [420, 44])]
-    return message
+def guide_calls(world):
+    """What each guide says to a hero left behind, on the interface."""
+    guides = [g["name"] for g in child(world, "Guides")["children"] if not g["name"].endswith("Route")]
+    return {"name": "GuideCalls", "children": [
+        {"name": name, "active": False, "components": [
+            {"kind": "Activator"}, {"kind": "Text", "fields": {"text": "Keep up!"}}]}
+        for name in guides]}
 
 
 def torch(i, position):
@@ -1057,10 +1082,10 @@ def level(n, counts=None, enemy_count=None):
             # The focused enemy's health, shown while the hero fights it.
             {"name": "EnemyPanel", "active": False, "children": [bar("EnemyHealth", "enemy_health_bar")]},
             # The level's name in the player's language is LevelTitle's.
-            text("LevelName", ""),
-            text("MoneyText", "0"),
-            text("PotionText", "0"),
-            text("ArrowText", "0"),
+            text("LevelName", "", active=False),
+            counter("MoneyText", "counter_gold"),
+            counter("PotionText", "counter_potion"),
+            counter("ArrowText", "counter_arrows"),
         ],
     }
     pause_button = button("PauseButton", "playing", "",
@@ -1145,10 +1170,9 @@ def level(n, counts=None, enemy_count=None):
             "OkYetersiz": "Canvas/Controls/OkYetersiz",
         }},
     ]}
-    guide_count = sum(1 for g in child(world, "Guides")["children"] if not g["name"].endswith("Route"))
-    hud["children"] += [keep_up_message(i) for i in range(1, guide_count + 1)]
     add_missions(n, world, enemies, canvas, managers)
     add_level_language(n, canvas)
+    canvas["children"].append(guide_calls(world))
     objects = world + [hero, horse, water, {"name": "Enemies", "children": enemies}, canvas, managers]
     combat_play(objects, n)
     add_level_models(objects)
@@ -1513,6 +1537,7 @@ LOCKED = [0, 0, 0, 0.62]  # a lock laid over what it locks: dims it
 MARK = [0.95, 0.78, 0.2, 1]
 TRACK = [0.32, 0.33, 0.38, 1]
 PRICE_TEXT = [1, 0.86, 0.4, 1]
+COUNTER_ICON = [1, 1, 1, 0.85]
 
 
 def at(anchor, position, size, pivot=None):
@@ -1596,16 +1621,54 @@ def pad_control_labels(objects):
         pending.extend(obj.get("children", []))
 
 
+# Texts centred in their rectangles, besides every button's label.
+MENU_CENTRED = ["Canvas/Title", "Canvas/Heroes/KorvanText", "Canvas/Heroes/ValdorText",
+                "Canvas/Heroes/ZemrinText", "Canvas/Settings/Title", "Canvas/LanguageScreen/Title",
+                "Canvas/LanguageScreen/Welcome"]
+LEVEL_CENTRED = ["Canvas/PauseMenu/PauseMenuPanel/PausedTitle", "Canvas/PauseMenu/PauseMenuPanel/MenuHint",
+                 "Canvas/OverMenu/Title", "Canvas/LevelMenu/Title", "Canvas/Controls/PotionHint",
+                 "Canvas/Controls/OkYetersiz"]
+
+
+def centre_texts(objects, paths):
+    for path in paths:
+        component(find(objects, path), "Text")["fields"]["centred"] = True
+
+
+def centre_button_labels(objects):
+    """Every button's label but the language list's, whose names start at
+    their leading edge as a list's items do."""
+    pending = [o for o in objects]
+    while pending:
+        obj = pending.pop()
+        if obj["name"] == "LanguageScreen":
+            obj = {"children": [c for c in obj["children"] if c["name"] != "Buttons"], "name": ""}
+        if "Button" in {c["kind"] for c in obj.get("components", [])}:
+            for label in obj.get("children", []):
+                if any(c["kind"] == "Text" for c in label.get("components", [])):
+                    component(label, "Text")["fields"]["centred"] = True
+        pending.extend(obj.get("children", []))
+
+
 def add_interface_layout(name, objects):
     if name == "Menu":
         for screen in (menu_main_layout(), level_select_layout(), shop_layout(), hero_layout(),
                        settings_layout(), language_layout()):
             place(objects, screen)
+        # The menu reads from the right in Arabic and Urdu; a level's panels
+        # do too (raise_level_panels), its touch controls keep their places.
+        find(objects, "Canvas")["components"].append(
+            {"kind": "Canvas", "fields": {"sortingOrder": 0, "mirrorsRightToLeft": True}})
+        centre_texts(objects, MENU_CENTRED)
     elif name.startswith("Level"):
         for screen in (level_hud_layout(), level_controls_layout(), level_panels_layout(),
                        mission_layout()):
             place(objects, screen)
         raise_level_panels(objects)
+        place_guides_calls(objects)
+        centre_texts(objects, LEVEL_CENTRED + [f"Canvas/GuideCalls/{c['name']}" for c in
+                                               find(objects, "Canvas/GuideCalls").get("children", [])])
+    centre_button_labels(objects)
     pad_control_labels(objects)
 
 
@@ -1631,7 +1694,7 @@ def level_select_layout():
     """The grid of the 70 level buttons, ten to a row; a locked level's lock
     is its button's picture."""
     columns, rows = 10, (LEVELS + 9) // 10
-    grid_min, grid_max = [0.06, 0.08], [0.94, 0.9]
+    grid_min, grid_max = [0.03, 0.08], [0.97, 0.9]
 
     def grid_cell(n):
         column, row = (n - 1) % columns, (n - 1) // columns
@@ -1640,27 +1703,33 @@ def level_select_layout():
         high = [grid_min[0] + width * (column + 1) / columns, grid_max[1] - height * row / rows]
         return span(low, high, 8)
 
-    return menu_screen("LevelSelect", *[(f"Level{n}", grid_cell(n), TILE) for n in range(1, LEVELS + 1)])
+    # The number at the left of its tile, clear of the padlock at its right.
+    entries = []
+    for n in range(1, LEVELS + 1):
+        entries += [(f"Level{n}", grid_cell(n), TILE),
+                    (f"Level{n}/Label", span([0.06, 0.2], [0.64, 0.8]), None)]
+    return menu_screen("LevelSelect", *entries)
 
 
 def shop_layout():
-    """The shop: the items in a grid of five columns, each with its name, its
+    """The shop: the items in a grid of four columns, each with its name, its
     price and its lock (a dark veil over a locked item), the gold at the top
-    right and a group's select and buy buttons below it."""
-    columns = 5
+    left above the grid and a group's select and buy buttons at the bottom
+    right, beside it."""
+    columns = 4
     rows = (len(SHOP_ITEMS) + columns - 1) // columns
     entries = [
         # Where the main screen has its gold.
         ("MoneyText", at([0, 1], [40, -20], [240, 56]), GOLD),
-        # Clear of the buttons at the right on a 720-unit-tall 16:9 screen too.
-        ("Items", span([0.03, 0.06], [0.72, 0.92]), None),
+        # Below the gold, and clear of the buttons at the right on any screen.
+        ("Items", rect([0.03, 0.06], [1, 0.86], [0, 0.5], [0, 0], [-300, 0]), None),
     ]
     for i, (flag, _, lock, _, _) in enumerate(SHOP_ITEMS):
         item = f"Items/{flag}"
         entries += [
             (item, cell(i % columns, i // columns, columns, rows, 8), TILE),
-            (f"{item}/Label", span([0, 0.5], [1, 1], 12), None),
-            (f"{item}/Price", span([0, 0], [1, 0.5], 12), None, PRICE_TEXT),
+            (f"{item}/Label", span([0, 0.5], [1, 1], 6), None),
+            (f"{item}/Price", span([0, 0], [1, 0.5], 6), None, PRICE_TEXT),
         ]
         if lock:
             entries.append((f"{item}/{lock}", fill(), LOCKED))
@@ -1705,7 +1774,7 @@ def settings_layout():
     track) and the joystick's switch in the middle."""
     return menu_screen(
         "Settings",
-        ("Title", at([0.5, 1], [0, -60], [200, 64], [0.5, 1]), None),
+        ("Title", at([0.5, 1], [0, -60], [320, 64], [0.5, 1]), None),
         ("QualityDropdown", at([0.5, 0.5], [0, 80], [520, 90], [0.5, 0.5]), BUTTON),
         ("VolumeSlider", at([0.5, 0.5], [0, -60], [520, 40], [0.5, 0.5]), TRACK),
         ("JoystickToggle", at([0.5, 0.5], [0, -170], [520, 70], [0.5, 0.5]), TILE),
@@ -1713,94 +1782,116 @@ def settings_layout():
 
 
 def language_layout():
-    """Languages: the six language buttons in a row between the two arrows,
-    each language's indicator under its button, the language dropdown and the
-    joystick-mode toggle below."""
-    row_min, row_max = [0.1, 0.52], [0.9, 0.64]
+    """Languages: the six language buttons in a grid of three columns and two
+    rows between the two arrows, each language's indicator in the gap under
+    its button, the language dropdown and the joystick-mode toggle below."""
+    row_min, row_max = [0.1, 0.5], [0.9, 0.72]
+    columns, rows = 3, 2
     entries = [
-        ("Title", at([0.5, 1], [0, -60], [240, 64], [0.5, 1]), None),
-        ("Welcome", at([0.5, 1], [0, -140], [320, 56], [0.5, 1]), None),
+        ("Title", at([0.5, 1], [0, -60], [320, 64], [0.5, 1]), None),
+        ("Welcome", at([0.5, 1], [0, -140], [560, 56], [0.5, 1]), None),
         ("Buttons", span(row_min, row_max), None),
-        ("Left", at([0.05, 0.58], [0, 0], [100, 120], [0.5, 0.5]), BUTTON),
-        ("Right", at([0.95, 0.58], [0, 0], [100, 120], [0.5, 0.5]), BUTTON),
-        ("Indicators", span([row_min[0], 0.475], [row_max[0], 0.49]), None),
+        ("Left", at([0, 0.61], [20, 0], [70, 120], [0, 0.5]), BUTTON),
+        ("Right", at([1, 0.61], [-20, 0], [70, 120], [1, 0.5]), BUTTON),
+        ("Indicators", span(row_min, row_max), None),
         ("LanguageDropdown", at([0.5, 0.5], [0, -140], [520, 80], [0.5, 0.5]), BUTTON),
-        ("Toggle", at([0.5, 0.5], [0, -260], [520, 70], [0.5, 0.5]), TILE),
+        ("Toggle", at([0.5, 0.5], [0, -260], [600, 70], [0.5, 0.5]), TILE),
     ]
     for i, (operation, indicator, _) in enumerate(LANGUAGES):
+        column, row = i % columns, i // columns
+        bottom = 1 - (row + 1) / rows
         entries += [
-            (f"Buttons/{operation}Button", cell(i, 0, len(LANGUAGES), 1, 10), BUTTON),
-            (f"Indicators/{indicator}", rect([i / len(LANGUAGES), 0], [(i + 1) / len(LANGUAGES), 1],
-                                             [0.5, 0.5], [0, 0], [-80, 0]), MARK),
+            (f"Buttons/{operation}Button", cell(column, row, columns, rows, 10), BUTTON),
+            (f"Indicators/{indicator}", rect([column / columns, bottom], [(column + 1) / columns, bottom],
+                                             [0.5, 0], [0, 2], [-120, 6]), MARK),
         ]
     return menu_screen("LanguageScreen", *entries)
 
 
 def level_hud_layout():
-    """The level's heads-up display: health and experience bars at the top
-    left (a bar's fill grows from its left edge, its pivot), the level's name
-    and objective under them, gold, potions and arrows at the top right under
-    the buttons there, the focused enemy's health at the top centre."""
-    left = lambda y, size: at([0, 1], [40, y], size, [0, 1])  # noqa: E731
+    """The level's heads-up display at the top left: the health and
+    experience bars (a bar's fill grows from its left edge, its pivot), the
+    gold, potion and arrow counters in a row under them, the level's title
+    and objective below; the focused enemy's health at the top centre, above
+    the middle third of the screen. The buttons along the top right stay
+    clear of all of them from 4:3 to 21:9."""
+    top_left = lambda y, size: at([0, 1], [40, y], size, [0, 1])  # noqa: E731
     bar_at = lambda y, size: at([0, 1], [40, y], size, [0, 0.5])  # noqa: E731
-    chip = lambda x: at([1, 1], [x, -165], [170, 56])  # noqa: E731
+    counter = lambda x: at([0, 1], [x, -116], [150, 44], [0, 1])  # noqa: E731
+    icon = at([1, 0.5], [-8, 0], [34, 34], [1, 0.5])
     return [
         ("Canvas/HUD", fill(), None),
-        ("Canvas/HUD/HealthBar", bar_at(-60, [440, 34]), [0.82, 0.16, 0.16, 1]),
-        ("Canvas/HUD/ExpBar", bar_at(-100, [440, 18]), [0.26, 0.56, 0.95, 1]),
-        ("Canvas/HUD/LevelName", left(-125, [300, 40]), None),
-        ("Canvas/HUD/LevelTitle", left(-170, [300, 40]), None),
-        ("Canvas/HUD/Objective", left(-215, [700, 40]), None),
-        ("Canvas/HUD/MoneyText", chip(-30), GOLD),
-        ("Canvas/HUD/PotionText", chip(-220), [0.6, 0.12, 0.3, 1]),
-        ("Canvas/HUD/ArrowText", chip(-410), [0.35, 0.35, 0.38, 1]),
-        ("Canvas/HUD/EnemyPanel", at([0.5, 1], [0, -420], [560, 44], [0.5, 1]), PANEL),
+        ("Canvas/HUD/MoneyText/Icon", icon, COUNTER_ICON),
+        ("Canvas/HUD/PotionText/Icon", icon, COUNTER_ICON),
+        ("Canvas/HUD/ArrowText/Icon", icon, COUNTER_ICON),
+        ("Canvas/HUD/HealthBar", bar_at(-45, [400, 30]), [0.82, 0.16, 0.16, 1]),
+        ("Canvas/HUD/ExpBar", bar_at(-80, [400, 14]), [0.26, 0.56, 0.95, 1]),
+        ("Canvas/HUD/MoneyText", counter(40), GOLD),
+        ("Canvas/HUD/PotionText", counter(200), [0.6, 0.12, 0.3, 1]),
+        ("Canvas/HUD/ArrowText", counter(360), [0.35, 0.35, 0.38, 1]),
+        ("Canvas/HUD/LevelTitle", top_left(-172, [270, 36]), None),
+        ("Canvas/HUD/Objective", top_left(-216, [560, 36]), None),
+        ("Canvas/HUD/EnemyPanel", at([0.5, 1], [0, -175], [290, 40], [0.5, 1]), PANEL),
         ("Canvas/HUD/EnemyPanel/EnemyHealth", rect([0, 0], [1, 1], [0, 0.5], [8, 0], [-16, -16]),
          [0.92, 0.45, 0.1, 1]),
     ]
 
 
-def level_controls_layout():
-    """The on-screen buttons at the bottom right in three columns from the
-    right edge (attack biggest, in the corner), the action and mount buttons
-    above them; the sword's and the bow's attack share a place, as only one of
-    the two is shown. On horseback the horse's controls take the same corner:
-    dismount in it, aim beside it, the shot above it. The pause, menu and
-    mission buttons along the top right. The joystick's area at the bottom
-    left places itself."""
-    def corner(column, row, size):
-        return at([1, 0], [[-50, -280, -470][column], [50, 280, 470][row]], [size, size])
+# The touch buttons at the bottom right: (path, centre left of and above the
+# screen's bottom right corner, size). Two columns, the fight's in reach of
+# the thumb, within the right third of a 4:3 screen so that the middle third
+# (where the hero is) stays clear.
+LEVEL_BUTTONS = [
+    ("Canvas/Controls/Buttons/AttackButton", [-105, 105], 150, DANGER),
+    ("Canvas/Controls/SwordUi/SwordAttack", [-245, 75], 110, [0.5, 0.2, 0.16, 1]),
+    ("Canvas/Controls/BowUi/BowShoot", [-245, 75], 110, [0.5, 0.2, 0.16, 1]),
+    ("Canvas/Controls/Buttons/JumpButton", [-105, 255], 110, BUTTON),
+    ("Canvas/Controls/AimButton", [-245, 200], 100, [0.2, 0.42, 0.45, 1]),
+    ("Canvas/Controls/WeaponSwitch", [-245, 320], 100, [0.3, 0.3, 0.34, 1]),
+    ("Canvas/Controls/PotionButton", [-105, 385], 100, [0.6, 0.12, 0.3, 1]),
+    ("Canvas/Controls/MountButton", [-245, 440], 100, [0.45, 0.32, 0.2, 1]),
+    ("Canvas/ActionButton", [-105, 505], 100, GO),
+    # On horseback the horse's controls take the fight's places.
+    ("Canvas/HorseControls/Dismount", [-105, 105], 150, GO),
+    ("Canvas/HorseControls/HorseAim", [-245, 200], 100, [0.2, 0.42, 0.45, 1]),
+    ("Canvas/HorseControls/HorseShoot", [-245, 75], 110, [0.5, 0.2, 0.16, 1]),
+]
 
-    top = lambda x, width=110: at([1, 1], [x, -30], [width, 110])  # noqa: E731
-    return [
+
+def level_controls_layout():
+    """The on-screen buttons at the bottom right (LEVEL_BUTTONS); the pause,
+    menu and mission buttons along the top right; the short messages at the
+    bottom centre, between the joystick and the buttons. The joystick's area
+    at the bottom left places itself."""
+    top = lambda x, width=90: at([1, 1], [x, -20], [width, 90])  # noqa: E731
+    entries = [
         ("Canvas/PauseButton", top(-30), [0.22, 0.27, 0.38, 0.95]),
-        ("Canvas/MenuButton", top(-160, 170), BUTTON),
-        ("Canvas/MissionButton", top(-350), [0.5, 0.38, 0.12, 1]),
-        ("Canvas/MissionLogButton", top(-480), [0.36, 0.3, 0.18, 1]),
+        ("Canvas/MenuButton", top(-140, 140), BUTTON),
+        ("Canvas/MissionButton", top(-300), [0.5, 0.38, 0.12, 1]),
+        ("Canvas/MissionLogButton", top(-410), [0.36, 0.3, 0.18, 1]),
         ("Canvas/Controls", fill(), None),
         ("Canvas/Controls/Buttons", fill(), None),
-        ("Canvas/Controls/Buttons/AttackButton", corner(0, 0, 200), DANGER),
-        ("Canvas/Controls/Buttons/JumpButton", corner(1, 0, 160), BUTTON),
-        ("Canvas/Controls/AimButton", corner(2, 0, 150), [0.2, 0.42, 0.45, 1]),
         ("Canvas/Controls/SwordUi", fill(), None),
-        ("Canvas/Controls/SwordUi/SwordAttack", corner(0, 1, 160), [0.5, 0.2, 0.16, 1]),
         ("Canvas/Controls/BowUi", fill(), None),
-        ("Canvas/Controls/BowUi/BowShoot", corner(0, 1, 160), [0.5, 0.2, 0.16, 1]),
-        ("Canvas/Controls/WeaponSwitch", corner(1, 1, 140), [0.3, 0.3, 0.34, 1]),
-        ("Canvas/Controls/PotionButton", corner(2, 1, 130), [0.6, 0.12, 0.3, 1]),
-        ("Canvas/Controls/OkYetersiz", at([1, 0], [-50, 660], [400, 44]), None),
-        ("Canvas/Controls/PotionHint", at([0.5, 0], [0, 8], [560, 38], [0.5, 0]), None),
-        ("Canvas/Controls/MountButton", corner(1, 2, 140), [0.45, 0.32, 0.2, 1]),
-        ("Canvas/ActionButton", corner(0, 2, 150), GO),
         ("Canvas/HorseControls", fill(), None),
-        ("Canvas/HorseControls/Dismount", corner(0, 0, 200), GO),
-        ("Canvas/HorseControls/HorseAim", corner(1, 0, 160), [0.2, 0.42, 0.45, 1]),
-        ("Canvas/HorseControls/HorseShoot", corner(0, 1, 160), [0.5, 0.2, 0.16, 1]),
+        # As wide as the gap between the joystick and the buttons at 4:3.
+        ("Canvas/Controls/OkYetersiz", at([0.5, 0], [0, 50], [360, 34], [0.5, 0]), None),
+        ("Canvas/Controls/PotionHint", at([0.5, 0], [0, 10], [360, 34], [0.5, 0]), None),
         # Opaque: a fixed joystick shows as authored, a dynamic one fades these in.
         ("Canvas/TouchControls/MovementArea/Analog", None, [0.2, 0.21, 0.24, 1]),
-        ("Canvas/TouchControls/MovementArea/Analog/Knob", at([0.5, 0.5], [0, 0], [100, 100]),
+        ("Canvas/TouchControls/MovementArea/Analog/Knob", at([0.5, 0.5], [0, 0], [90, 90]),
          [0.62, 0.63, 0.68, 1]),
     ]
+    for path, (x, y), size, colour in LEVEL_BUTTONS:
+        entries.append((path, rect([1, 0], [1, 0], [0.5, 0.5], [x, y], [size, size]), colour))
+    return entries
+
+
+def place_guides_calls(objects):
+    """A guide's "Keep up!" stands at the bottom centre with the level's other
+    short messages, above them."""
+    for call_object in find(objects, "Canvas/GuideCalls").get("children", []):
+        set_rect(call_object, at([0.5, 0], [0, 90], [360, 34], [0.5, 0]))
 
 
 def centred_panel(path, size, colour, *children):
@@ -1825,7 +1916,7 @@ def raise_level_panels(objects):
                         ("Canvas/OverMenu", LEVEL_PANEL_ORDER), ("Canvas/LevelMenu", LEVEL_PANEL_ORDER)):
         obj = find(objects, path)
         obj["components"] = [c for c in obj.get("components", []) if c["kind"] != "Canvas"] + [
-            {"kind": "Canvas", "fields": {"sortingOrder": order}}]
+            {"kind": "Canvas", "fields": {"sortingOrder": order, "mirrorsRightToLeft": True}}]
     take_touches(objects, LEVEL_TOUCH_PANELS)
 
 
@@ -1845,7 +1936,7 @@ def level_panels_layout():
         *centred_panel("Canvas/PauseMenu/PauseMenuPanel", [700, 460], PANEL,
                        ("ResumeButton", bottom(0, 320), GO),
                        ("PausedTitle", title, None),
-                       ("MenuHint", at([0.5, 0.5], [0, 20], [360, 50]), None)),
+                       ("MenuHint", at([0.5, 0.5], [0, 20], [520, 50]), None)),
         *centred_panel("Canvas/OverMenu", [800, 460], [0.2, 0.04, 0.04, 0.9],
                        ("Title", title, None),
                        ("RestartButton", bottom(-180), BUTTON),
@@ -1866,14 +1957,17 @@ def mission_layout():
     right corner."""
     close = ("CloseButton", at([1, 1], [-20, -20], [80, 80]), DANGER)
     return [
-        ("Canvas/Gorev", rect([0, 1], [0.6, 1], [0, 1], [40, -260], [-60, 95]), PANEL),
-        ("Canvas/Gorev/GorevText", fill(24, 8), None),
+        ("Canvas/Gorev", rect([0, 1], [0.6, 1], [0, 1], [40, -262], [-60, 56]), PANEL),
+        ("Canvas/Gorev/GorevText", fill(16, 8), None),
         *centred_panel("Canvas/GorevMenu", [700, 500], PANEL,
                        ("MapButton", at([0.5, 0.5], [-150, -20], [240, 180]), [0.25, 0.4, 0.2, 1]),
                        ("InventoryButton", at([0.5, 0.5], [150, -20], [240, 180]), [0.45, 0.3, 0.15, 1]),
                        close),
-        *centred_panel("Canvas/Map", [1100, 660], [0.2, 0.26, 0.16, 0.95], close),
-        *centred_panel("Canvas/Inventory", [900, 620], [0.2, 0.15, 0.1, 0.95], close),
+        # The map and the inventory fill the screen but for a margin, whatever its shape.
+        ("Canvas/Map", fill(40, 30), [0.2, 0.26, 0.16, 0.95]),
+        (f"Canvas/Map/{close[0]}", *close[1:]),
+        ("Canvas/Inventory", fill(80, 50), [0.2, 0.15, 0.1, 0.95]),
+        (f"Canvas/Inventory/{close[0]}", *close[1:]),
     ]
 
 if __name__ == "__main__":

@@ -417,10 +417,10 @@ def padlock():
     veil."""
     p = Picture()
     p.paint(rounded_rect(0, 0, 1, 1, TILE_RADIUS), 1.0, 0.35)
-    p.paint(ring(0.64, 0.5, 0.1, 0.16), 1.0)
-    p.paint(rect(0.46, 0.52, 0.82, 0.86), 1.0)
-    p.paint(disc(0.64, 0.64, 0.045), 0.35)
-    p.paint(rect(0.62, 0.66, 0.66, 0.76), 0.35)
+    p.paint(ring(0.8, 0.47, 0.07, 0.11), 1.0)
+    p.paint(rect(0.68, 0.5, 0.92, 0.8), 1.0)
+    p.paint(disc(0.8, 0.62, 0.035), 0.35)
+    p.paint(rect(0.785, 0.64, 0.815, 0.72), 0.35)
     return p
 
 
@@ -483,6 +483,17 @@ def main():
     map_icon().write("map_icon")
     inventory_icon().write("inventory_icon")
     close_icon().write("close_icon")
+
+    # The level's counters' icons, white on clear: a coin, a flask, arrows.
+    coin = Picture().paint(disc(0.5, 0.5, 0.42), 1.0).paint(ring(0.5, 0.5, 0.27, 0.33), 0.6)
+    coin.write("counter_gold")
+    flask = Picture().paint(rect(0.42, 0.1, 0.58, 0.34), 1.0).paint(disc(0.5, 0.6, 0.32), 1.0)
+    flask.paint(disc(0.41, 0.53, 0.07), 0.7).write("counter_potion")
+    quiver = Picture()
+    for x in (0.3, 0.5, 0.7):
+        quiver.paint(stroke(x, 0.85, x, 0.3, 0.05), 1.0)
+        quiver.paint(polygon([(x, 0.1), (x + 0.1, 0.32), (x - 0.1, 0.32)]), 1.0)
+    quiver.write("counter_arrows")
 
     # The shop's items on tiles: nine swords, seven shields, the second bow,
     # the wolf, the potion and the arrows.

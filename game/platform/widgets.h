@@ -44,6 +44,10 @@ class Text : public Component {
  public:
   std::string text;
   glm::vec4 color{1.0f};
+  // Centred in its rectangle (titles, button labels); else it starts at the
+  // rectangle's left edge, or its right one when written or laid out right
+  // to left.
+  bool centred = false;
 };
 
 class Button : public Component {
@@ -119,9 +123,16 @@ class Dropdown : public Component {
 };
 
 // A group of interface elements drawn together, in the order of sortingOrder.
+// A canvas that mirrorsRightToLeft is laid out mirrored while the interface's
+// language is written right to left (Arabic, Urdu), as such applications
+// are: each element below it stands mirrored in its parent's rectangle
+// (horizontal anchors, pivot and position flipped), so rows and grids read
+// from the right. The canvas's own object keeps its place, and so does a
+// menu screen (a MenuScreen): what is on it is mirrored within it.
 class Canvas : public Component {
  public:
   int sortingOrder = 0;
+  bool mirrorsRightToLeft = false;
 };
 
 // An interface element's rectangle, placed in its parent's (a root's parent

@@ -54,6 +54,7 @@ TEST_P(FirstRunLanguageTest, TheLocaleChoosesTheFirstLanguage) {
   const ScopedVariable all("LC_ALL", nullptr);
   const ScopedVariable messages("LC_MESSAGES", nullptr);
   const ScopedVariable lang("LANG", c.lang);
+  language.reset();  // as a first start finds the machine
   openMenu();
   ASSERT_TRUE(play);
   for (const char* flag : {"Turkce", "English", "Arapca", "Rusca", "Spanish", "Urduca"}) {

@@ -94,25 +94,19 @@ TEST_F(WindowLookTest, EachRoundControlShowsItsIconInItsColour) {
 
   // The bow in hand: the weapon switch shows the sword to take, an icon too.
   // (The switch takes input 2.5 s into the level and again 2 s after a
-  // switch, dimmed meanwhile.)
+  // switch, dimmed meanwhile; the mission menu that opens at 3 s is closed.)
   const std::string_view weaponSwitch = "Canvas/Controls/WeaponSwitch";
   const DiscLook bowShown = lookOf(weaponSwitch);
-  // The mission menu, open by then, hides the switch and takes its key: it
-  // is closed first.
   frames(150);
-  ASSERT_NE(object("Canvas/GorevMenu/CloseButton"), nullptr);
   keyDown("r");
   keyUp("r");
-  frames(1);
-  EXPECT_EQ(object(weaponSwitch)->getComponent<Image>()->picture, "bow_icon");
+  frames(125);
+  ASSERT_NE(object("Canvas/GorevMenu/CloseButton"), nullptr);
   const glm::vec2 close = centreOf("Canvas/GorevMenu/CloseButton");
   press(close, 1);
   lift(close, 1);
   frames(1);
   ASSERT_EQ(object("Canvas/GorevMenu"), nullptr) << "the mission menu is closed";
-  keyDown("r");
-  keyUp("r");
-  frames(125);
   // The mission's text panel, shown with it, stays clear of the switch.
   ASSERT_NE(object("Canvas/Gorev"), nullptr);
   ASSERT_EQ(object(weaponSwitch)->getComponent<Image>()->picture, "sword_icon");

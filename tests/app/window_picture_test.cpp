@@ -21,20 +21,6 @@ namespace {
 
 class WindowPictureTest : public test_support::WindowPlayTest {
  protected:
-  // A menu screen brought onto the window as its navigation button does: the
-  // menu camera sent to the screen's mount, and the view's slide waited out.
-  void bringIntoView(std::string_view screen) {
-    SceneObject* found = object(screen);
-    ASSERT_NE(found, nullptr) << screen;
-    const MenuScreen* menuScreen = found->getComponent<MenuScreen>().get();
-    ASSERT_NE(menuScreen, nullptr) << screen;
-    const SceneObject* mount = menuScreen->mount.get();
-    ASSERT_NE(mount, nullptr) << screen;
-    MenuCameraGlide* camera = play->runtime().findFirst<MenuCameraGlide>().get();
-    ASSERT_NE(camera, nullptr);
-    camera->SetMount("CameraMounts/" + mount->name());
-    frames(60);
-  }
   void menuScreenInView(std::string_view screen) {
     openMenu(kFullSize);
     ASSERT_FALSE(HasFatalFailure());
@@ -104,12 +90,12 @@ TEST_F(WindowPictureTest, ALockedLevelsButtonShowsTheLockPicture) {
   const Color colour = imageColour("Canvas/LevelSelect/Level2");
   const Color openCorner = pixel(at("Canvas/LevelSelect/Level1", {0.06f, 0.06f}));
   const Color lockedCorner = pixel(at("Canvas/LevelSelect/Level2", {0.06f, 0.06f}));
-  const Color padlock = pixel(at("Canvas/LevelSelect/Level2", {0.75f, 0.8f}));
+  const Color padlock = pixel(at("Canvas/LevelSelect/Level2", {0.72f, 0.7f}));
   EXPECT_LE(distance(openCorner, colour), 12);
   EXPECT_LT(brightness(lockedCorner) + 40, brightness(openCorner));
   EXPECT_LE(distance(padlock, colour), 12);
   // The same place on the open button has no padlock: its tile is a shade darker there.
-  const Color openThere = pixel(at("Canvas/LevelSelect/Level1", {0.75f, 0.8f}));
+  const Color openThere = pixel(at("Canvas/LevelSelect/Level1", {0.72f, 0.7f}));
   EXPECT_LE(distance(openThere, colour), 30);
   EXPECT_LT(brightness(openThere), brightness(padlock));
   // The last level is locked too.

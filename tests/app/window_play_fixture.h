@@ -13,17 +13,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/play_session.h"
 #include "engine/interface/ui/interface_hit.h"
+#include "engine/interface/ui/menu_screen.h"
+#include "game/frontend/menu_camera_glide.h"
+#include "game/platform/localization.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/stores.h"
 #include "game/platform/widgets.h"
 #include "support/temp_dir.h"
 
 namespace tervanel::test_support {
+
+// A language to play in: its stored flag ("English", "Arapca", ...) and the
+// localization kit's language.
+struct PlayedLanguage {
+  std::string flag;
+  SystemLanguage kit;
+};
 
 class WindowPlayTest : public ::testing::Test {
  protected:
@@ -53,7 +64,19 @@ class WindowPlayTest : public ::testing::Test {
     // The full-screen ads' placeholder would cover what the tests look at
     // as a level starts; the ads' own test gives it its time.
     play->game().ads().setInterstitialSeconds(0.0);
+    if (language) {
+      // As the language screen leaves it: the chosen flag 1, the others 0.
+      for (const char* flag : {"Turkce", "English", "Arapca", "Rusca", "Spanish", "Urduca"}) {
+        play->runtime().settings().set(flag, language->flag == flag ? 1 : 0);
+      }
+      LocalizationService::of(play->runtime()).setCurrentLanguage(language->kit);
+    }
   }
+
+  // The language the game is played in from the next openGame (also through
+  // openMenu and startLevel): English unless a test chooses another, or none
+  // (the machine's, as a first start finds it).
+  std::optional<PlayedLanguage> language = PlayedLanguage{"English", SystemLanguage::English};
 
   // The game at the menu without waiting out the splash: "Menu" loaded as
   // the splash loads it at its end, and two frames played.
@@ -81,6 +104,21 @@ class WindowPlayTest : public ::testing::Test {
   void hideMountButtonWithoutRectangle() {
     SceneObject* mount = object("Canvas/Controls/MountButton");
     if (mount && !mount->getComponent<RectTransform>()) mount->setActive(false);
+  }
+
+  // A menu screen brought onto the window as its navigation button does: the
+  // menu camera sent to the screen's mount, and the view's slide waited out.
+  void bringIntoView(std::string_view screen) {
+    SceneObject* found = object(screen);
+    ASSERT_NE(found, nullptr) << screen;
+    const MenuScreen* menuScreen = found->getComponent<MenuScreen>().get();
+    ASSERT_NE(menuScreen, nullptr) << screen;
+    const SceneObject* mount = menuScreen->mount.get();
+    ASSERT_NE(mount, nullptr) << screen;
+    MenuCameraGlide* camera = play->runtime().findFirst<MenuCameraGlide>().get();
+    ASSERT_NE(camera, nullptr);
+    camera->SetMount("CameraMounts/" + mount->name());
+    frames(60);
   }
 
   void frames(int n) {

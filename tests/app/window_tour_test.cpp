@@ -28,6 +28,7 @@ class WindowTourTest : public test_support::WindowPlayTest,
                        public ::testing::WithParamInterface<TourLanguage> {
  protected:
   void openIn(const std::string& scene) {
+    language.reset();  // the tour stores its own language's flag
     openGame(kFullSize);
     ASSERT_TRUE(play);
     play->runtime().settings().set(GetParam().flag, 1);

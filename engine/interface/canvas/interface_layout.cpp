@@ -33,6 +33,8 @@ constexpr glm::vec4 kCheckColor{0.12f, 0.16f, 0.24f, 1.0f};
 constexpr std::string_view kSliderHandle = "slider_handle";
 constexpr std::string_view kToggleCheck = "toggle_mark";
 constexpr std::string_view kDropdownArrow = "dropdown_arrow";
+// How far a text keeps from the sides of its own object's picture, at most.
+constexpr float kChipMargin = 12.0f;
 // Texts are drawn above the parts of their own object's control.
 constexpr int kTextSlot = 3;
 
@@ -91,7 +93,7 @@ float toggleBoxInset(glm::vec2 size) {
 }
 
 // A text on a direct child of a toggle starts beside the toggle's box; one
-// of a dropdown ends before its arrow.
+// of a dropdown ends before its arrow (sides swapped right to left).
 RectTransform::Rect besideControlParts(const SceneObject& object, RectTransform::Rect rect,
                                        glm::vec2 screen) {
   const SceneObject* parent = object.parent().get();
@@ -101,12 +103,21 @@ RectTransform::Rect besideControlParts(const SceneObject& object, RectTransform:
   if (!toggle && !dropdown) return rect;
   const RectTransform::Rect outer = screenRectOf(*parent, screen);
   const glm::vec2 size = outer.max - outer.min;
+  const bool fromRight = laidOutRightToLeft(*parent);
   if (toggle) {
-    const float boxEnd = outer.min.x + toggleBoxInset(size) * 2.0f + size.y * kToggleBoxShare;
-    rect.min.x = std::max(rect.min.x, boxEnd);
+    const float beside = toggleBoxInset(size) * 2.0f + size.y * kToggleBoxShare;
+    if (fromRight) {
+      rect.max.x = std::min(rect.max.x, outer.max.x - beside);
+    } else {
+      rect.min.x = std::max(rect.min.x, outer.min.x + beside);
+    }
   } else {
-    const float arrowStart = outer.max.x - size.y * (kDropdownArrowShare + 0.5f);
-    rect.max.x = std::min(rect.max.x, arrowStart);
+    const float beside = size.y * (kDropdownArrowShare + 0.5f);
+    if (fromRight) {
+      rect.min.x = std::max(rect.min.x, outer.min.x + beside);
+    } else {
+      rect.max.x = std::min(rect.max.x, outer.max.x - beside);
+    }
   }
   return rect;
 }
@@ -176,10 +187,13 @@ std::vector<InterfaceItem> layOutInterface(const Runtime& runtime, glm::vec2 scr
     if (drawsText) rect = besideControlParts(*object, rect, screen);
     const glm::vec2 size = rect.max - rect.min;
     if (!(size.x > 0.0f && size.y > 0.0f)) continue;
+    const bool fromRight = laidOutRightToLeft(*object);
     const auto itemAt = [&](glm::vec2 min, glm::vec2 extent) {
       InterfaceItem item;
       item.topLeft = glm::vec2(min.x, screen.y - (min.y + extent.y));
       item.size = extent;
+      item.object = object->handle();
+      item.mirrored = fromRight;
       return item;
     };
     const ControlLook look = lookOf(*object, button, toggle, slider, dropdown, held);
@@ -212,31 +226,42 @@ std::vector<InterfaceItem> layOutInterface(const Runtime& runtime, glm::vec2 scr
       const float fraction =
           span > 0.0f ? std::clamp((slider->value - slider->minValue) / span, 0.0f, 1.0f) : 0.0f;
       const float inset = size.y * kSliderFillInset;
+      // Right to left, from the right end.
       const float fillWidth = (size.x - 2.0f * inset) * fraction;
+      const float fillLeft = fromRight ? rect.max.x - inset - fillWidth : rect.min.x + inset;
       if (fillWidth > 0.0f) {
-        part(1, rect.min + glm::vec2(inset), glm::vec2(fillWidth, size.y - 2.0f * inset),
+        part(1, glm::vec2(fillLeft, rect.min.y + inset), glm::vec2(fillWidth, size.y - 2.0f * inset),
              kSliderFillColor, "");
       }
       const float handle = size.y;
-      const float centre = rect.min.x + inset + fillWidth;
+      const float centre = fromRight ? fillLeft : rect.min.x + inset + fillWidth;
       part(2, glm::vec2(centre - handle * 0.5f, rect.min.y), glm::vec2(handle), kPartColor,
            kSliderHandle);
     }
     if (toggle) {
       const float side = size.y * kToggleBoxShare;
-      const glm::vec2 boxMin = rect.min + glm::vec2(toggleBoxInset(size), (size.y - side) * 0.5f);
+      const float boxLeft =
+          fromRight ? rect.max.x - toggleBoxInset(size) - side : rect.min.x + toggleBoxInset(size);
+      const glm::vec2 boxMin(boxLeft, rect.min.y + (size.y - side) * 0.5f);
       part(1, boxMin, glm::vec2(side), kPartColor, "");
       if (toggle->isOn) part(2, boxMin, glm::vec2(side), kCheckColor, kToggleCheck);
     }
     if (dropdown) {
       const float side = size.y * kDropdownArrowShare;
-      part(1, glm::vec2(rect.max.x - side - size.y * 0.25f, rect.min.y + (size.y - side) * 0.5f),
-           glm::vec2(side), kPartColor, kDropdownArrow);
+      const float arrowLeft =
+          fromRight ? rect.min.x + size.y * 0.25f : rect.max.x - side - size.y * 0.25f;
+      part(1, glm::vec2(arrowLeft, rect.min.y + (size.y - side) * 0.5f), glm::vec2(side),
+           kPartColor, kDropdownArrow);
     }
     if (drawsText && text->color.a > 0.0f) {
-      InterfaceItem item = itemAt(rect.min, size);
+      // A text on its own object's picture (a counter on its chip) keeps
+      // off the picture's sides.
+      const float margin = drawsImage ? std::min(kChipMargin, size.y * 0.25f) : 0.0f;
+      InterfaceItem item = itemAt(rect.min + glm::vec2(margin, 0.0f),
+                                  size - glm::vec2(2.0f * margin, 0.0f));
       item.kind = InterfaceItem::Kind::Text;
       item.color = text->color;
+      item.centred = text->centred;
       item.text = text->text;
       key.slot = kTextSlot;
       items.emplace_back(std::move(key), std::move(item));

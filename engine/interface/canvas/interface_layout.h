@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/platform/handles.h"
+
 namespace tervanel {
 
 class Runtime;
@@ -25,6 +27,11 @@ struct InterfaceItem {
   // fills the rectangle with the colour.
   std::string sprite;
   bool preserveAspect = false;  // the sprite keeps its shape, centred
+  ObjectHandle object;          // the element drawn
+  // Laid out right to left (engine/ui/interface_hit.h): a picture is drawn
+  // mirrored, a text from the rectangle's right edge.
+  bool mirrored = false;
+  bool centred = false;  // Text: centred in the rectangle
 };
 
 // How a control is drawn: a button held down by a pointer darker, one that

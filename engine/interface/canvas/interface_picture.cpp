@@ -112,6 +112,8 @@ std::string sdlError(const char* what) {
 struct InterfaceFonts::Impl {
   bool ready = false;
   std::map<std::filesystem::path, TTF_Font*> open;  // null: it does not open
+  // Widths naturalTextWidth measured, by text and size.
+  std::map<std::pair<std::string, int>, float> widths;
 
   // The faces of the list that exist and open, in its order; none, with
   // `error`, when not one does.
@@ -367,6 +369,7 @@ struct InterfacePicture::Impl {
     std::uint32_t tint = 0;  // RGBA
     bool sliced = false;     // drawn in nine slices, with these borders on the target
     SliceBorders borders;    // (the corners' size follows the scale)
+    bool flipped = false;    // mirrored left to right
     auto operator<=>(const SpriteKey&) const = default;
   };
   std::map<SpriteKey, MadeSprite> madeSprites;
@@ -412,7 +415,7 @@ struct InterfacePicture::Impl {
   // the tint and its alpha, as textures of this renderer with its blocks
   // sorted; not complete when they cannot be made.
   MadeSprite makeSprite(const InterfaceSprites::Impl::Sprite& sprite, int width, int height,
-                        bool sliced, SliceBorders targetBorders, SDL_Color tint) {
+                        bool sliced, SliceBorders targetBorders, SDL_Color tint, bool flipped) {
     MadeSprite made;
     SDL_Surface* sized =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -442,6 +445,7 @@ struct InterfacePicture::Impl {
         const Uint32 a = (p >> 24) * tint.a / 255;
         row[x] = (a << 24) | (r << 16) | (g << 8) | b;
       }
+      if (flipped) std::reverse(row, row + width);
     }
     // Each block is clear (0), opaque (1) or mixed (2); a row of blocks
     // becomes runs of its opaque and of its mixed ones.
@@ -538,7 +542,7 @@ struct InterfacePicture::Impl {
     const bool sliced = sprite.borders.any() && !item.preserveAspect;
     const SliceBorders borders =
         sliced ? bordersOnTarget(sprite.borders, {rect.w, rect.h}, scale) : SliceBorders{};
-    SpriteKey opaqueKey{item.sprite, rect.w, rect.h, colour | 0xFF, sliced, borders};
+    SpriteKey opaqueKey{item.sprite, rect.w, rect.h, colour | 0xFF, sliced, borders, item.mirrored};
     const auto [last, first] = lastOpacity.try_emplace(opaqueKey, LastOpacity{opacity, true});
     const bool fading = !first && last->second.value != opacity;
     last->second = LastOpacity{opacity, true};
@@ -552,7 +556,7 @@ struct InterfacePicture::Impl {
                          static_cast<std::uint8_t>(tinted >> 8), static_cast<std::uint8_t>(tinted)};
     auto kept = madeSprites.find(key);
     if (kept == madeSprites.end()) {
-      MadeSprite made = makeSprite(sprite, rect.w, rect.h, sliced, borders, tint);
+      MadeSprite made = makeSprite(sprite, rect.w, rect.h, sliced, borders, tint, item.mirrored);
       if (!made.complete()) return fill(item, scale);
       kept = madeSprites.emplace(std::move(key), std::move(made)).first;
     }
@@ -663,11 +667,12 @@ struct InterfacePicture::Impl {
     dropUnused(shapedTexts, [](ShapedText& shaped) { SDL_DestroyTexture(shaped.texture); });
   }
 
-  // The text on one line, vertically centred, from the rectangle's left edge
-  // or, right to left, from its right edge; clipped to the rectangle. It is
-  // cut into runs of one direction and one face of its script's list, each
-  // shaped on its own and set side by side on one baseline; a text wider
-  // than the rectangle is shaped smaller, all its runs alike.
+  // The text on one line, vertically centred, centred across too or from
+  // the rectangle's left edge or, right to left (its script's or its
+  // layout's), from its right edge; clipped to the rectangle. It is cut into
+  // runs of one direction and one face of its script's list, each shaped on
+  // its own and set side by side on one baseline; a text wider than the
+  // rectangle is shaped smaller, all its runs alike.
   void text(const InterfaceItem& item, float scale, InterfaceFonts& fonts,
             std::set<std::string>& problems) {
     const SDL_Rect rect = pixelRect(item, scale);
@@ -719,7 +724,10 @@ struct InterfacePicture::Impl {
       descent = std::max(descent, piece->height - ascents.back());
     }
     const int top = rect.y + (rect.h - (ascent + descent)) / 2;
-    int x = script.rightToLeft ? rect.x + rect.w - total : rect.x;
+    const bool fromRight = script.rightToLeft || item.mirrored;
+    int x = item.centred ? rect.x + (rect.w - total) / 2
+            : fromRight  ? rect.x + rect.w - total
+                         : rect.x;
     SDL_RenderSetClipRect(renderer, &rect);
     for (std::size_t i = 0; i < runs.size(); ++i) {
       ShapedText* piece = shaped[i];
@@ -886,6 +894,34 @@ bool InterfacePicture::savePng(const std::filesystem::path& file, std::string& e
     return false;
   }
   return true;
+}
+
+std::optional<float> naturalTextWidth(InterfaceFonts& fonts, const std::string& text, float height,
+                                      std::string& error) {
+  // Measured at a scale of four pixels a unit, so that rounding to whole
+  // pixels moves the width by less than a unit.
+  constexpr float kScale = 4.0f;
+  const float pixels = std::min(kLargestText, height * kTextShareOfHeight) * kScale;
+  if (text.empty() || pixels < 1.0f) return 0.0f;
+  const auto known = fonts.impl().widths.find({text, static_cast<int>(pixels)});
+  if (known != fonts.impl().widths.end()) return known->second;
+  const TextScript script = scriptOf(text);
+  const std::vector<TTF_Font*> faces =
+      fonts.impl().chain(InterfaceFonts::facesFor(script.tag), error);
+  if (faces.empty()) return std::nullopt;
+  TTF_Font* font = faces.front();
+  int wide = 0, high = 0;
+  if (TTF_SetFontSize(font, static_cast<int>(pixels)) != 0 ||
+      TTF_SetFontDirection(font, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) !=
+          0 ||
+      TTF_SetFontScriptName(font, script.tag) != 0 ||
+      TTF_SizeUTF8(font, text.c_str(), &wide, &high) != 0) {
+    error = sdlError("texts cannot be shaped");
+    return std::nullopt;
+  }
+  const float width = static_cast<float>(wide) / kScale;
+  fonts.impl().widths.emplace(std::pair{text, static_cast<int>(pixels)}, width);
+  return width;
 }
 
 PngCheck checkSpriteFile(const std::filesystem::path& file) {

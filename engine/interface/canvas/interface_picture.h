@@ -118,6 +118,13 @@ class InterfacePicture {
   std::unique_ptr<Impl> impl_;
 };
 
+// How wide a text is written on one line in a rectangle `height` screen
+// units tall, in screen units, at the size a picture gives it before it is
+// shrunk to fit a width; nullopt with `error` set when it cannot be measured
+// (no font, a text that cannot be shaped).
+std::optional<float> naturalTextWidth(InterfaceFonts& fonts, const std::string& text, float height,
+                                      std::string& error);
+
 // Whether the file is a PNG picture that decodes whole, and its size.
 struct PngCheck {
   bool ok = false;

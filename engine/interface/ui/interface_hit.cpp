@@ -4,6 +4,8 @@
 
 #include "engine/core/runtime/runtime.h"
 #include "engine/interface/ui/pointer_input.h"
+#include "engine/interface/ui/menu_screen.h"
+#include "game/platform/localization.h"
 #include "game/platform/scene_object.h"
 
 namespace tervanel {
@@ -41,6 +43,23 @@ bool blockingPanel(const SceneObject& object) {
   return true;
 }
 
+const Canvas* nearestCanvas(const SceneObject* object) {
+  for (const SceneObject* at = object; at; at = at->parent().get()) {
+    const Canvas* canvas = at->getComponent<Canvas>().get();
+    if (canvas && canvas->enabled()) return canvas;
+  }
+  return nullptr;
+}
+
+// Whether the object stands mirrored in its parent: below a canvas that
+// mirrors while the interface is written right to left, neither a canvas
+// nor a menu screen itself.
+bool mirrored(const SceneObject& object) {
+  if (object.getComponent<Canvas>() || object.getComponent<MenuScreen>()) return false;
+  const Canvas* canvas = nearestCanvas(object.parent().get());
+  return canvas && canvas->mirrorsRightToLeft && interfaceRightToLeft(object.world());
+}
+
 bool holds(const RectTransform::Rect& rect, glm::vec2 point) {
   return point.x >= rect.min.x && point.x < rect.max.x && point.y >= rect.min.y &&
          point.y < rect.max.y;
@@ -48,13 +67,29 @@ bool holds(const RectTransform::Rect& rect, glm::vec2 point) {
 
 }  // namespace
 
+bool laidOutRightToLeft(const SceneObject& object) {
+  const Canvas* canvas = nearestCanvas(&object);
+  return canvas && canvas->mirrorsRightToLeft && interfaceRightToLeft(object.world());
+}
+
+bool interfaceRightToLeft(World& world) {
+  const SystemLanguage language = LocalizationService::of(world).currentLanguage();
+  return language == SystemLanguage::Arabic || language == SystemLanguage::Unknown;
+}
+
 RectTransform::Rect screenRectOf(const SceneObject& object, glm::vec2 screen) {
   const SceneObject* parent = object.parent().get();
   const RectTransform::Rect outer =
       parent ? screenRectOf(*parent, screen) : RectTransform::Rect{glm::vec2(0.0f), screen};
   const RectTransform* rect = object.getComponent<RectTransform>().get();
   RectTransform::Rect own = rect ? rect->rectIn(outer) : outer;
-  const glm::vec2 pivotFraction = rect ? rect->pivot : glm::vec2(0.5f);
+  glm::vec2 pivotFraction = rect ? rect->pivot : glm::vec2(0.5f);
+  if (rect && mirrored(object)) {
+    const float left = outer.min.x + outer.max.x - own.max.x;
+    own.max.x = outer.min.x + outer.max.x - own.min.x;
+    own.min.x = left;
+    pivotFraction.x = 1.0f - pivotFraction.x;
+  }
   const glm::vec2 pivot = own.min + (own.max - own.min) * pivotFraction;
   const glm::vec2 scale(object.transform().scale.x, object.transform().scale.y);
   own.min = pivot + (own.min - pivot) * scale;
@@ -81,8 +116,9 @@ bool dragSlider(SceneObject& object, glm::vec2 point, glm::vec2 screen) {
   if (!slider) return false;
   const RectTransform::Rect rect = screenRectOf(object, screen);
   const float width = rect.max.x - rect.min.x;
-  const float fraction =
-      width > 0.0f ? std::clamp((point.x - rect.min.x) / width, 0.0f, 1.0f) : 0.0f;
+  // Right to left, the slider runs from its right end.
+  const float along = laidOutRightToLeft(object) ? rect.max.x - point.x : point.x - rect.min.x;
+  const float fraction = width > 0.0f ? std::clamp(along / width, 0.0f, 1.0f) : 0.0f;
   return slider->drag(slider->minValue + fraction * (slider->maxValue - slider->minValue));
 }
 
@@ -104,6 +140,14 @@ bool tapAt(Runtime& runtime, glm::vec2 point, glm::vec2 screen) {
   if (Button* button = object->getComponent<Button>().get()) return button->click();
   if (Toggle* toggle = object->getComponent<Toggle>().get()) return toggle->click();
   if (object->getComponent<Slider>()) return dragSlider(*object, point, screen);
+  if (Slider* slider = object->getComponent<Slider>().get()) {
+    const RectTransform::Rect rect = screenRectOf(*object, screen);
+    const float width = rect.max.x - rect.min.x;
+    // Right to left, the slider runs from its right end.
+    const float along = laidOutRightToLeft(*object) ? rect.max.x - point.x : point.x - rect.min.x;
+    const float fraction = width > 0.0f ? std::clamp(along / width, 0.0f, 1.0f) : 0.0f;
+    return slider->drag(slider->minValue + fraction * (slider->maxValue - slider->minValue));
+  }
   if (Dropdown* dropdown = object->getComponent<Dropdown>().get()) {
     if (dropdown->options.empty()) return false;
     const int next = (dropdown->value + 1) % static_cast<int>(dropdown->options.size());

@@ -12,11 +12,26 @@
 namespace tervanel {
 
 class Runtime;
+class World;
 
 // The object's rectangle on a screen of `screen` units, origin at the lower
 // left; an object without a RectTransform fills its parent's rectangle (a
 // root fills the screen). The object's own scale stretches it about its pivot.
+// Below a canvas that mirrorsRightToLeft, while the interface is written
+// right to left, the rectangle is mirrored in its parent's (widgets.h).
 RectTransform::Rect screenRectOf(const SceneObject& object, glm::vec2 screen);
+
+// Whether the interface is written right to left: the localization kit's
+// language is Arabic, or Urdu (the kit's unrecognised language, which the
+// game takes for Urdu).
+bool interfaceRightToLeft(World& world);
+
+// Whether the element is laid out right to left: its nearest enabled canvas
+// (on it or above it) mirrorsRightToLeft while the interface is written
+// right to left. Its pictures are drawn mirrored, its texts from the right,
+// a slider fills from its right end, a toggle's box and a dropdown's arrow
+// change sides.
+bool laidOutRightToLeft(const SceneObject& object);
 
 // The topmost element under `point` that takes pointer input: a shown,
 // enabled and interactable control (button, toggle, slider or dropdown) with

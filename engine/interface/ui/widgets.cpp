@@ -197,7 +197,10 @@ void registerWidgets(Registry& registry) {
       .field("color", &Image::color)
       .field("preserveAspect", &Image::preserveAspect)
       .field("raycastTarget", &Image::raycastTarget);
-  registry.kind<Text>("Text").field("text", &Text::text).field("color", &Text::color);
+  registry.kind<Text>("Text")
+      .field("text", &Text::text)
+      .field("color", &Text::color)
+      .field("centred", &Text::centred);
   registry.kind<ButtonWidget>("Button")
       .face<Button>()
       .field("interactable", &Button::interactable)
@@ -221,7 +224,9 @@ void registerWidgets(Registry& registry) {
       .field("interactable", &Dropdown::interactable)
       .field("captionText", &Dropdown::captionText)
       .field("onValueChanged", &Dropdown::onValueChanged);
-  registry.kind<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
+  registry.kind<Canvas>("Canvas")
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("mirrorsRightToLeft", &Canvas::mirrorsRightToLeft);
   registry.kind<RectTransformWidget>("RectTransform")
       .face<RectTransform>()
       .field("anchorMin", &RectTransform::anchorMin)

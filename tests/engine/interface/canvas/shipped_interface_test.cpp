@@ -16,6 +16,7 @@
 #include "engine/interface/ui/pointer_input.h"
 #include "game/frontend/frontend_fixture.h"
 #include "game/platform/character.h"
+#include "engine/interface/ui/joystick.h"
 #include "game/platform/scene_object.h"
 #include "game/platform/widgets.h"
 #include "game/progress/pause_manager.h"
@@ -287,7 +288,9 @@ TEST_F(ShippedInterfaceTest, ALevelsPanelsInTheMiddleAreDrawnAboveTheButtonsThey
     const Box area = boxOf(panel, narrow);
     int met = 0;
     runtime().forEachObject([&](SceneObject& candidate) {
-      if (candidate.activeInHierarchy() && candidate.getComponent<Button>() &&
+      // The buttons and the fixed joystick's base.
+      const bool control = candidate.getComponent<Button>() || candidate.getComponent<Joystick>();
+      if (candidate.activeInHierarchy() && control &&
           !candidate.path().starts_with(std::string(path) + "/") &&
           overlap(area, boxOf(candidate, narrow))) {
         ++met;
