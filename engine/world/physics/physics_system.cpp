@@ -214,6 +214,16 @@ std::size_t PhysicsSystem::bodiesInWorld() const {
   return static_cast<std::size_t>(bullet_->world.getNumCollisionObjects());
 }
 
+bool PhysicsSystem::castMayHit(const void* collisionObject,
+                               const std::function<bool(const SceneObject&)>& skip) const {
+  const auto* object = static_cast<const btCollisionObject*>(collisionObject);
+  if (!object) return false;
+  const Body& body = bodyOf(static_cast<std::uint32_t>(object->getUserIndex()));
+  if (body.trigger || !body.collider) return false;
+  const auto* owner = static_cast<const SceneObject*>(object->getUserPointer());
+  return !(owner && skip && skip(*owner));
+}
+
 std::optional<PhysicsSystem::RayHit> PhysicsSystem::raycast(
     glm::vec3 from, glm::vec3 to, const std::function<bool(const SceneObject&)>& skip) const {
   // Bullet's closest-hit ray, told which bodies it may hit.
@@ -222,12 +232,7 @@ std::optional<PhysicsSystem::RayHit> PhysicsSystem::raycast(
             const std::function<bool(const SceneObject&)>& skip)
         : ClosestRayResultCallback(toBullet(a), toBullet(b)), system(system), skip(skip) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (!object) return false;
-      const Body& body = system.bodyOf(static_cast<std::uint32_t>(object->getUserIndex()));
-      if (body.trigger || !body.collider) return false;
-      const auto* owner = static_cast<const SceneObject*>(object->getUserPointer());
-      return !(owner && skip && skip(*owner));
+      return system.castMayHit(proxy->m_clientObject, skip);
     }
     const PhysicsSystem& system;
     const std::function<bool(const SceneObject&)>& skip;
@@ -248,12 +253,7 @@ std::optional<float> PhysicsSystem::sphereCast(
             const std::function<bool(const SceneObject&)>& skip)
         : ClosestConvexResultCallback(toBullet(a), toBullet(b)), system(system), skip(skip) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (!object) return false;
-      const Body& body = system.bodyOf(static_cast<std::uint32_t>(object->getUserIndex()));
-      if (body.trigger || !body.collider) return false;
-      const auto* owner = static_cast<const SceneObject*>(object->getUserPointer());
-      return !(owner && skip && skip(*owner));
+      return system.castMayHit(proxy->m_clientObject, skip);
     }
     const PhysicsSystem& system;
     const std::function<bool(const SceneObject&)>& skip;

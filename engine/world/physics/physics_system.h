@@ -103,6 +103,10 @@ class PhysicsSystem final : public EngineSystem {
   };
 
   Body& bodyOf(std::uint32_t id) const;
+  // Whether a ray or sphere cast may hit this Bullet collision object: a
+  // solid collider whose object `skip` does not pass over.
+  bool castMayHit(const void* collisionObject,
+                  const std::function<bool(const SceneObject&)>& skip) const;
   Body& makeBody(PhysicsCollider& collider);
   void buildShape(Body& body, glm::vec3 scale);
   void configure(Body& body, PhysicsRigidBody* driver);
