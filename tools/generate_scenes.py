@@ -1,16 +1,30 @@
 #!/usr/bin/env python3
 """Writes the menu and the level scenes whose layout is regular (70 level
 buttons, 70 level scenes with the same level interface) so that they stay
-consistent. Run from the project root; the output is committed."""
+consistent. Run from the project root; the output is committed. `--check`
+compares instead of writing and exits 1 when a file differs."""
 
 import json
 import pathlib
 import random
+import sys
 
 import interface_texts
 
 LEVELS = 70
 SCENES = pathlib.Path("content/scenes")
+# With --check, the files that differ from what would be written.
+CHECKING = "--check" in sys.argv[1:]
+DIFFERING = []
+
+
+def emit(path, content):
+    """Writes the file, or with --check notes it when its bytes differ."""
+    if CHECKING:
+        if not path.exists() or path.read_text() != content:
+            DIFFERING.append(str(path))
+    else:
+        path.write_text(content)
 
 
 def write(name, objects):
@@ -20,7 +34,7 @@ def write(name, objects):
     localize_labels(objects)
     add_interface_layout(name, objects)
     path = SCENES / f"{name}.json"
-    path.write_text(json.dumps({"objects": objects}, indent=2) + "\n")
+    emit(path, json.dumps({"objects": objects}, indent=2) + "\n")
 
 
 def call(target, kind, operation, argument=None):
@@ -398,7 +412,7 @@ def write_localization():
     interface's texts of tools/interface_texts.py."""
     path = pathlib.Path("content/localization.json")
     table = interface_texts.merged_into(json.loads(path.read_text()))
-    path.write_text(json.dumps(table, indent=2, ensure_ascii=False) + "\n")
+    emit(path, json.dumps(table, indent=2, ensure_ascii=False) + "\n")
 
 
 def menu_music():
@@ -1504,7 +1518,7 @@ def full_level(percent):
     # Its interface is laid out as the shipped levels' is, so it is drawn as theirs.
     add_interface_layout(f"Level{LEVELS}", objects)
     path = BENCH_DATA / f"FullLevel{percent}.json"
-    path.write_text(json.dumps({"objects": objects}, separators=(",", ":")) + "\n")
+    emit(path, json.dumps({"objects": objects}, separators=(",", ":")) + "\n")
 
 
 # --- interface layout ----------------------------------------------------------
@@ -1971,11 +1985,15 @@ def mission_layout():
     ]
 
 if __name__ == "__main__":
-    SCENES.mkdir(parents=True, exist_ok=True)
+    if not CHECKING:
+        SCENES.mkdir(parents=True, exist_ok=True)
+        BENCH_DATA.mkdir(parents=True, exist_ok=True)
     write_localization()
     menu()
     for n in range(1, LEVELS + 1):
         write(f"Level{n}", level(n))
-    BENCH_DATA.mkdir(parents=True, exist_ok=True)
     for percent in (10, 25, 50, 100):
         full_level(percent)
+    for path in DIFFERING:
+        print(f"generate_scenes: {path} is not what the tool writes", file=sys.stderr)
+    sys.exit(1 if DIFFERING else 0)
