@@ -243,14 +243,15 @@ def utility_controls():
         name = label.replace(" ", "") + "Button"
         tile = button(name, "utility_button", label, [call("Canvas/Utility", kind, operation)])
         tile["components"][0]["fields"]["color"] = [0.16, 0.42, 0.62, 1]
-        tile["components"].insert(0, rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -10 - 46 * row], [240, 40]))
-        tile["children"][0]["components"].insert(0, rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-16, 0]))
+        tile["components"].insert(0, rect([0.5, 1], [0.5, 1], [0.5, 1], [0, -10 - 46 * row], [260, 40]))
+        # The side panel's words a size below the main buttons'.
+        tile["children"][0]["components"].insert(0, rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-16, -6]))
         buttons.append(tile)
     buttons.append(screenshot_key())
     return {
         "name": "Utility",
         "components": [
-            rect([1, 1], [1, 1], [1, 1], [-20, -20], [260, 20 + 46 * len(actions)]),
+            rect([1, 1], [1, 1], [1, 1], [-20, -20], [280, 20 + 46 * len(actions)]),
             {"kind": "Image", "fields": {"picture": "panel", "color": [0.08, 0.08, 0.1, 0.85]}},
             {"kind": "LaunchURL", "fields": {field: address for _, field, address, _ in UTILITY_LINKS}},
             {"kind": "ShareAndRate"},
@@ -1725,33 +1726,43 @@ def level_select_layout():
     return menu_screen("LevelSelect", *entries)
 
 
+# The menu's bottom edge the ad banner takes, across its middle.
+BANNER_BAND = 56
+
+
 def shop_layout():
-    """The shop: the items in a grid of four columns, each with its name, its
-    price and its lock (a dark veil over a locked item), the gold at the top
-    left above the grid and a group's select and buy buttons at the bottom
-    right, beside it."""
+    """The shop: the items in a grid of four columns across the screen, each
+    with its name, its price (or whether it is owned or equipped) and its
+    lock (a dark veil over a locked item); the gold at the top left above the
+    grid, and a group's select and buy buttons side by side at the bottom
+    right, between the grid and the banner's band. Four columns across the
+    whole width leave a name of any language room at 4:3."""
     columns = 4
     rows = (len(SHOP_ITEMS) + columns - 1) // columns
+    buttons_top = BANNER_BAND + 8 + 76
+    header = 96
     entries = [
         # Where the main screen has its gold.
         ("MoneyText", at([0, 1], [40, -20], [240, 56]), GOLD),
-        # Below the gold, and clear of the buttons at the right on any screen.
-        ("Items", rect([0.03, 0.06], [1, 0.86], [0, 0.5], [0, 0], [-300, 0]), None),
+        ("Items", rect([0.03, 0], [0.97, 1], [0.5, 0.5], [0, (buttons_top - header) / 2],
+                       [0, -(buttons_top + header)]), None),
     ]
     for i, (flag, _, lock, _, _) in enumerate(SHOP_ITEMS):
         item = f"Items/{flag}"
         entries += [
             (item, cell(i % columns, i // columns, columns, rows, 8), TILE),
-            (f"{item}/Label", span([0, 0.5], [1, 1], 6), None),
-            (f"{item}/Price", span([0, 0], [1, 0.5], 6), None, PRICE_TEXT),
+            (f"{item}/Label", span([0, 0.5], [1, 1], 4), None),
+            (f"{item}/Price", span([0, 0], [1, 0.5], 4), None, PRICE_TEXT),
         ]
+        if flag in SHOP_KEYS:
+            entries.append((f"{item}/Mark", span([0, 0], [1, 0.5], 4), None))
         if lock:
             entries.append((f"{item}/{lock}", fill(), LOCKED))
     # One group's pair is shown at a time, always at the same place.
     for select_name, buy_name in GROUP_BUTTONS.values():
         entries += [
-            (select_name, at([1, 0], [-40, 170], [260, 100]), BUTTON),
-            (buy_name, at([1, 0], [-40, 50], [260, 100]), GO),
+            (select_name, at([1, 0], [-300, BANNER_BAND + 8], [240, 76]), BUTTON),
+            (buy_name, at([1, 0], [-40, BANNER_BAND + 8], [240, 76]), GO),
         ]
     return menu_screen("Shop", *entries)
 
@@ -1789,9 +1800,9 @@ def settings_layout():
     return menu_screen(
         "Settings",
         ("Title", at([0.5, 1], [0, -60], [320, 64], [0.5, 1]), None),
-        ("QualityDropdown", at([0.5, 0.5], [0, 80], [520, 90], [0.5, 0.5]), BUTTON),
-        ("VolumeSlider", at([0.5, 0.5], [0, -60], [520, 40], [0.5, 0.5]), TRACK),
-        ("JoystickToggle", at([0.5, 0.5], [0, -170], [520, 70], [0.5, 0.5]), TILE),
+        ("QualityDropdown", at([0.5, 0.5], [0, 80], [600, 90], [0.5, 0.5]), BUTTON),
+        ("VolumeSlider", at([0.5, 0.5], [0, -60], [600, 40], [0.5, 0.5]), TRACK),
+        ("JoystickToggle", at([0.5, 0.5], [0, -170], [600, 70], [0.5, 0.5]), TILE),
     )
 
 
@@ -1943,7 +1954,7 @@ def take_touches(objects, paths):
 def level_panels_layout():
     """The pause, game-over and level-complete panels in the middle, each with
     its title at the top and its buttons along the bottom."""
-    title = at([0.5, 1], [0, -50], [320, 60], [0.5, 1])
+    title = at([0.5, 1], [0, -50], [600, 60], [0.5, 1])
     bottom = lambda x, width=280: at([0.5, 0], [x, 50], [width, 100], [0.5, 0])  # noqa: E731
     return [
         ("Canvas/PauseMenu", fill(), None),
