@@ -64,6 +64,16 @@ def button(name, picture, label, on_click, position=None, active=True):
     return obj
 
 
+def arrow_button(name, picture, chevron, on_click):
+    """A button that shows an arrow: a picture rather than a "<" or ">" text,
+    so that a screen mirrored right to left turns it round with its place."""
+    obj = button(name, picture, "", on_click)
+    obj["children"] = [{"name": "Arrow", "components": [
+        rect([0, 0], [1, 1], [0.5, 0.5], [0, 0], [-24, -24]),
+        {"kind": "Image", "fields": {"picture": chevron, "preserveAspect": True}}]}]
+    return obj
+
+
 def text(name, value, active=True):
     obj = {"name": name, "components": [{"kind": "Text", "fields": {"text": value}}]}
     if not active:
@@ -199,8 +209,8 @@ def hero_viewer():
         text("KorvanText", "Korvan"),
         text("ValdorText", "Valdor"),
         text("ZemrinText", "Zemrin"),
-        button("RightButton", "right_button", ">", [call("HeroViewer", "Choosen", "ButtonSag")]),
-        button("LeftButton", "left_button", "<", [call("HeroViewer", "Choosen", "ButtonSol")]),
+        arrow_button("RightButton", "right_button", "chevron_right", [call("HeroViewer", "Choosen", "ButtonSag")]),
+        arrow_button("LeftButton", "left_button", "chevron_left", [call("HeroViewer", "Choosen", "ButtonSol")]),
         button("SelectButton", "select_button", "Select", [call("HeroViewer", "Choosen", "Secim")]),
         button("GoSceneButton", "play_button", "Play", [call("HeroViewer", "Choosen", "GoScene")]),
     ]}
@@ -581,8 +591,8 @@ def language_screen():
             talk_text("Welcome", "Hoş geldin, savaşçı", "Welcome, warrior", "Добро пожаловать, воин",
                       "Bienvenido, guerrero", "مرحبًا أيها المحارب", "خوش آمدید، جنگجو"),
             {"name": "Buttons", "children": buttons},
-            button("Left", "arrow_left", "<", dil("Sol")),
-            button("Right", "arrow_right", ">", dil("Sag")),
+            arrow_button("Left", "arrow_left", "chevron_left", dil("Sol")),
+            arrow_button("Right", "arrow_right", "chevron_right", dil("Sag")),
             {"name": "Indicators", "children": [
                 {"name": indicator, "active": False,
                  "components": [{"kind": "Image", "fields": {"picture": "selected_mark"}}]}
@@ -1819,7 +1829,7 @@ def language_layout():
         ("Left", at([0, 0.61], [20, 0], [70, 120], [0, 0.5]), BUTTON),
         ("Right", at([1, 0.61], [-20, 0], [70, 120], [1, 0.5]), BUTTON),
         ("Indicators", span(row_min, row_max), None),
-        ("LanguageDropdown", at([0.5, 0.5], [0, -140], [520, 80], [0.5, 0.5]), BUTTON),
+        ("LanguageDropdown", at([0.5, 0.5], [0, -140], [600, 80], [0.5, 0.5]), BUTTON),
         ("Toggle", at([0.5, 0.5], [0, -260], [600, 70], [0.5, 0.5]), TILE),
     ]
     for i, (operation, indicator, _) in enumerate(LANGUAGES):
@@ -1854,8 +1864,10 @@ def level_hud_layout():
         ("Canvas/HUD/MoneyText", counter(40), GOLD),
         ("Canvas/HUD/PotionText", counter(200), [0.6, 0.12, 0.3, 1]),
         ("Canvas/HUD/ArrowText", counter(360), [0.35, 0.35, 0.38, 1]),
-        ("Canvas/HUD/LevelTitle", top_left(-172, [270, 36]), None),
-        ("Canvas/HUD/Objective", top_left(-216, [560, 36]), None),
+        # As wide as the counters' row, so that a text written from the right
+        # (Arabic, Urdu) ends where the row ends.
+        ("Canvas/HUD/LevelTitle", top_left(-172, [470, 36]), None),
+        ("Canvas/HUD/Objective", top_left(-216, [470, 36]), None),
         ("Canvas/HUD/EnemyPanel", at([0.5, 1], [0, -175], [290, 40], [0.5, 1]), PANEL),
         ("Canvas/HUD/EnemyPanel/EnemyHealth", rect([0, 0], [1, 1], [0, 0.5], [8, 0], [-16, -16]),
          [0.92, 0.45, 0.1, 1]),
@@ -1899,9 +1911,10 @@ def level_controls_layout():
         ("Canvas/Controls/SwordUi", fill(), None),
         ("Canvas/Controls/BowUi", fill(), None),
         ("Canvas/HorseControls", fill(), None),
-        # As wide as the gap between the joystick and the buttons at 4:3.
-        ("Canvas/Controls/OkYetersiz", at([0.5, 0], [0, 50], [360, 34], [0.5, 0]), None),
-        ("Canvas/Controls/PotionHint", at([0.5, 0], [0, 10], [360, 34], [0.5, 0]), None),
+        # As wide as the gap between the joystick and the buttons at 4:3, and
+        # above the banner's band (the pause and ending panels show the banner).
+        ("Canvas/Controls/OkYetersiz", at([0.5, 0], [0, BANNER_BAND + 48], [360, 34], [0.5, 0]), None),
+        ("Canvas/Controls/PotionHint", at([0.5, 0], [0, BANNER_BAND + 8], [360, 34], [0.5, 0]), None),
         # Opaque: a fixed joystick shows as authored, a dynamic one fades these in.
         ("Canvas/TouchControls/MovementArea/Analog", None, [0.2, 0.21, 0.24, 1]),
         ("Canvas/TouchControls/MovementArea/Analog/Knob", at([0.5, 0.5], [0, 0], [90, 90]),
@@ -1916,7 +1929,7 @@ def place_guides_calls(objects):
     """A guide's "Keep up!" stands at the bottom centre with the level's other
     short messages, above them."""
     for call_object in find(objects, "Canvas/GuideCalls").get("children", []):
-        set_rect(call_object, at([0.5, 0], [0, 90], [360, 34], [0.5, 0]))
+        set_rect(call_object, at([0.5, 0], [0, BANNER_BAND + 88], [360, 34], [0.5, 0]))
 
 
 def centred_panel(path, size, colour, *children):

@@ -553,6 +553,11 @@ def main():
     check.paint(stroke(0.2, 0.52, 0.42, 0.74, 0.13), 1.0).paint(stroke(0.4, 0.76, 0.82, 0.26, 0.13), 1.0)
     check.write("toggle_mark")
     Picture().paint(polygon([(0.2, 0.32), (0.8, 0.32), (0.5, 0.72)]), 1.0).write("dropdown_arrow")
+    # The arrows of the hero and language screens: a mirrored screen draws
+    # them mirrored, so that each still points away from the middle.
+    left = [(0.3, 0.5), (0.58, 0.18), (0.7, 0.29), (0.52, 0.5), (0.7, 0.71), (0.58, 0.82)]
+    Picture().paint(polygon(left), 1.0).write("chevron_left")
+    Picture().paint(polygon([(1 - x, y) for x, y in left]), 1.0).write("chevron_right")
 
     # Every border the same on all four sides; the file sorted, so that it is
     # written the same each time.

@@ -189,6 +189,12 @@ TEST_F(WindowScreensTest, TheTourInEnglishAndInArabic) {
       bringIntoView(screen);
       ASSERT_FALSE(HasFatalFailure());
       EXPECT_TRUE(inWindow(centreOf(std::string(screen) + "/BackButton"))) << screen;
+      if (std::string_view(name) == "shop") {
+        // A locked sword chosen: its group's buttons show under the grid.
+        tap(centreOf("Canvas/Shop/Items/Klc2"));
+        frames(1);
+        EXPECT_NE(object("Canvas/Shop/SatinAlButton"), nullptr);
+      }
       keepAs(name);
     }
     closeWindow();
