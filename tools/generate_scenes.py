@@ -1652,7 +1652,8 @@ MENU_CENTRED = ["Canvas/Title", "Canvas/Heroes/KorvanText", "Canvas/Heroes/Valdo
                 "Canvas/LanguageScreen/Welcome"]
 LEVEL_CENTRED = ["Canvas/PauseMenu/PauseMenuPanel/PausedTitle", "Canvas/PauseMenu/PauseMenuPanel/MenuHint",
                  "Canvas/OverMenu/Title", "Canvas/LevelMenu/Title", "Canvas/Controls/PotionHint",
-                 "Canvas/Controls/OkYetersiz"]
+                 "Canvas/Controls/OkYetersiz", "Canvas/GorevMenu/Title", "Canvas/Map/Title",
+                 "Canvas/Inventory/Title"]
 
 
 def centre_texts(objects, paths):
