@@ -181,6 +181,15 @@ TEST_F(RidingKitsTest, BowPiecesFindTheAnimatorOnTheirOwnObject) {
   EXPECT_EQ(reports.size(), 3u);  // removal is no restart
 }
 
+TEST_F(RidingKitsTest, EachBowIsFoundByItsOwnFaceOnly) {
+  SaddleBow& mounted = add<SaddleBow>("Saddle");
+  EXPECT_FALSE(runtime().findFirst<BowController>());
+  EXPECT_EQ(runtime().findFirst<MountedBow>().get(), &mounted);
+  HeroBow& bow = add<HeroBow>("Bow");
+  EXPECT_EQ(runtime().findFirst<BowController>().get(), &bow);
+  EXPECT_EQ(runtime().findFirst<MountedBow>().get(), &mounted);
+}
+
 TEST_F(RidingKitsTest, ItemManagerKeepsTheAutoEquipFlagOfWhatItEquipped) {
   content.addData("items", R"({"items":[{"id":23,"name":"Sword"}]})");
   listen();
