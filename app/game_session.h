@@ -53,7 +53,7 @@ class GameSession {
   HeadlessAnalytics& analytics() { return *analytics_; }
   HeadlessInput& input() { return input_; }
 
-  // Whether the game asked to end (Application::Quit); after quit(), whether
+  // Whether the game asked to end (Application's Quit); after quit(), whether
   // it had. The caller that runs frames polls it after each one and ends
   // the session with quit().
   bool quitRequested() const;

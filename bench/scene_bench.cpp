@@ -165,6 +165,8 @@ std::string makeSceneText(std::size_t objects) {
     o["components"] = std::move(components);
     return o;
   };
+  // Each object made counts in `made` (see `object`): whole groups while they
+  // fit, then single props up to the size.
   for (int g = 0; made + kGroupObjects <= objects; ++g) {
     ojson group = object("Group" + std::to_string(g));
     group["position"] = {10.0 * g, 0.0, 5.0};
@@ -172,7 +174,8 @@ std::string makeSceneText(std::size_t objects) {
     for (int j = 0; j < kProps; ++j) group["children"].push_back(prop(g, j));
     world["children"].push_back(std::move(group));
   }
-  for (int j = 0; made < objects; ++j) world["children"].push_back(prop(0, kProps + j));
+  int j = kProps;
+  while (made < objects) world["children"].push_back(prop(0, j++));
 
   ojson doc;
   doc["objects"] = {std::move(canvas), std::move(world)};

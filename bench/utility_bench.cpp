@@ -51,7 +51,8 @@ void BM_ScreenshotMenu(benchmark::State& state) {
   Runtime& runtime = *menu.world.runtime;
   // The menu's own start writes debug lines; a capture writes none.
   const std::size_t before = runtime.log().lines().size();
-  for (auto _ : state) ScreenCapture::CaptureScreenshot(runtime, "ScreenShoot0.png", 2);
+  ScreenCapture& capture = ScreenCapture::of(runtime);
+  for (auto _ : state) capture.CaptureScreenshot("ScreenShoot0.png", 2);
   if (runtime.log().lines().size() != before ||
       !std::filesystem::exists(menu.folder / "ScreenShoot0.png")) {
     state.SkipWithError("the capture was not written");

@@ -7,7 +7,7 @@
 namespace tervanel {
 
 void Exit::ExitApp() {
-  Application::Quit(world());
+  Application::of(world()).Quit();
 }
 
 void registerExit(Registry& registry) {

@@ -7,25 +7,25 @@
 namespace tervanel {
 
 void LaunchURL::urlLinkOrWeb() {
-  Application::OpenURL(world(), URL);
+  Application::of(world()).OpenURL(URL);
 }
 void LaunchURL::urlLinkOrWeb1() {
-  Application::OpenURL(world(), URL1);
+  Application::of(world()).OpenURL(URL1);
 }
 void LaunchURL::urlLinkOrWeb2() {
-  Application::OpenURL(world(), URL2);
+  Application::of(world()).OpenURL(URL2);
 }
 void LaunchURL::urlLinkOrWeb3() {
-  Application::OpenURL(world(), URL3);
+  Application::of(world()).OpenURL(URL3);
 }
 void LaunchURL::urlLinkOrWeb4() {
-  Application::OpenURL(world(), URL4);
+  Application::of(world()).OpenURL(URL4);
 }
 void LaunchURL::urlLinkOrDeneyin() {
-  Application::OpenURL(world(), URL5);
+  Application::of(world()).OpenURL(URL5);
 }
 void LaunchURL::urlLinkKorvanDeneyin() {
-  Application::OpenURL(world(), URL7);
+  Application::of(world()).OpenURL(URL7);
 }
 
 void registerLaunchURL(Registry& registry) {

@@ -23,9 +23,9 @@ Sequence ScreenshotKey::everyFrame() {
 }
 
 void ScreenshotKey::screenshotStep() {
-  if (Keyboard::GetKeyDown(world(), "k")) takeHiResShot_ = true;
+  if (Keyboard::of(world()).GetKeyDown("k")) takeHiResShot_ = true;
   if (!takeHiResShot_) return;
-  ScreenCapture::CaptureScreenshot(world(), "ScreenShoot" + std::to_string(i_) + ".png", 2);
+  ScreenCapture::of(world()).CaptureScreenshot("ScreenShoot" + std::to_string(i_) + ".png", 2);
   takeHiResShot_ = false;
   ++i_;
   world().log().debug("SS");

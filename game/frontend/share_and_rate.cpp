@@ -39,7 +39,7 @@ Sequence ShareAndRate::shareAtEndOfFrame() {
 }
 
 void ShareAndRate::RateUs() {
-  Application::OpenURL(world(), "market://details?id=" + StoreListing::of(world()).packageId);
+  Application::of(world()).OpenURL("market://details?id=" + StoreListing::of(world()).packageId);
 }
 
 void registerShareAndRate(Registry& registry) {

@@ -9,14 +9,14 @@
 
 #include <string>
 
+#include "game/platform/animator.h"
 #include "game/platform/component.h"
+#include "game/platform/handles.h"
 #include "game/platform/scene_event.h"
 
 namespace tervanel {
 
-class SceneObject;
-
-class ArrowLauncher : public Component {
+class Bow : public Component {
  public:
   std::string arrowTemplate = "Arrow";  // authored: the arrow's object template
   std::string fireButton = "Fire";      // authored: the virtual button that shoots
@@ -26,26 +26,11 @@ class ArrowLauncher : public Component {
   SceneEvent onShot;                    // the scene counts the arrow through it
 
   // Shoots when the rules above allow it.
-  void Shoot();
-  int shots() const { return shots_; }
-  bool aiming() const;
-
- protected:
-  void onFrame() override;
-  // Whether this launcher is the one that shoots now.
-  virtual bool shootsNow() const = 0;
-  // The object that turns and shoots (the hero, or the horse); null when none.
-  virtual SceneObject* shooter() const = 0;
-  // "bow" or "mounted bow", for the timeline.
-  virtual const char* noun() const = 0;
-
- private:
-  void aimAtNearestEnemy(SceneObject& body);
-  bool refuse(const char* why);
-
-  bool fireWasDown_ = false;
-  double nextShotAt_ = 0.0;
-  int shots_ = 0;
+  virtual void Shoot() = 0;
+  virtual int shots() const = 0;
+  virtual bool aiming() const = 0;
+  // The animator on the bow's own object; empty when the object carries none.
+  virtual Ref<Animator> animator() const = 0;
 };
 
 }  // namespace tervanel

@@ -1,5 +1,6 @@
 #pragma once
 // The keyboard: keys by name ("k", "space"), each going down in one frame.
+// The run's keyboard is reached through Keyboard::of(world).
 
 #include <string_view>
 
@@ -9,8 +10,13 @@ class World;
 
 class Keyboard {
  public:
+  static Keyboard& of(World& world);
+
   // True during the frame in which the key went down.
-  static bool GetKeyDown(World& world, std::string_view key);
+  virtual bool GetKeyDown(std::string_view key) const = 0;
+
+ protected:
+  ~Keyboard() = default;  // the world owns the keyboard
 };
 
 }  // namespace tervanel

@@ -1,5 +1,6 @@
 #pragma once
-// Screen capture: the interface as drawn, written as a PNG picture.
+// Screen capture: the interface as drawn, written as a PNG picture. The
+// run's capture is reached through ScreenCapture::of(world).
 
 #include <string_view>
 
@@ -9,10 +10,19 @@ class World;
 
 class ScreenCapture {
  public:
+  static ScreenCapture& of(World& world);
+
   // Draws the shown interface at `superSize` times the screen's resolution
   // and writes it to `fileName`, relative to the game's data folder. A
   // capture that cannot be made or written is one error line; the game goes on.
-  static void CaptureScreenshot(World& world, std::string_view fileName, int superSize = 1);
+  virtual void CaptureScreenshot(std::string_view fileName, int superSize = 1) = 0;
+
+ protected:
+  ~ScreenCapture() = default;  // the world owns the capture
+
+  // The drawing itself, defined beside the interface's picture in the
+  // engine; only the engine's implementation calls it.
+  static void CaptureScreenshot(World& world, std::string_view fileName, int superSize);
 };
 
 }  // namespace tervanel

@@ -5,6 +5,17 @@
 
 namespace tervanel::scene_reading {
 
+Slot BindingReader::slot(const std::string& key) {
+  if (key == "target") return Slot::Target;
+  if (key == "kind") return Slot::Kind;
+  if (key == "operation") return Slot::Operation;
+  if (key == "argument") return Slot::Argument;
+  if (key == "passValue") return Slot::PassValue;
+  state_.fail(state_.path.pointer(),
+              "unknown key (expected target, kind, operation, argument or passValue)");
+  return Slot::Skip;
+}
+
 void BindingReader::scalar(Frame& f, const Scalar& value) {
   switch (f.slot) {
     case Slot::Target:

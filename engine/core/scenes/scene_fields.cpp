@@ -106,6 +106,14 @@ bool FieldReader::container(Frame& f, bool isArray) {
   return false;
 }
 
+void FieldReader::textElement(Frame& f, const Scalar& value) {
+  if (value.type != Scalar::Type::String) {
+    state_.fail(state_.path.pointer(), "expected a text");
+    return;
+  }
+  std::get<std::vector<std::string>>(state_.fieldOf(f).value).push_back(std::move(*value.text));
+}
+
 void FieldReader::referenceElement(Frame& f, const Scalar& value) {
   AuthoredField& out = state_.fieldOf(f);
   const int slot = static_cast<int>(out.objects.size());

@@ -7,6 +7,10 @@ namespace tervanel::scene_reading {
 
 namespace {
 
+constexpr const char* kObjectKeys =
+    "unknown key (expected name, tag, model, layer, active, keepAcrossScenes, position, "
+    "rotation, scale, components or children)";
+
 constexpr const char* kModelName =
     "expected a model's name: the stem of a file of models/ (letters, digits, _ and -)";
 
@@ -20,6 +24,22 @@ void ObjectReader::start(int parent) {
   f.object = index;
   state_.frames.push_back(f);
   state_.path.enter(false);
+}
+
+Slot ObjectReader::slot(const std::string& key) {
+  if (key == "name") return Slot::Name;
+  if (key == "tag") return Slot::Tag;
+  if (key == "model") return Slot::Model;
+  if (key == "layer") return Slot::Layer;
+  if (key == "active") return Slot::Active;
+  if (key == "keepAcrossScenes") return Slot::KeepAcrossScenes;
+  if (key == "position") return Slot::Position;
+  if (key == "rotation") return Slot::Rotation;
+  if (key == "scale") return Slot::Scale;
+  if (key == "components") return Slot::Components;
+  if (key == "children") return Slot::Children;
+  state_.fail(state_.path.pointer(), kObjectKeys);
+  return Slot::Skip;
 }
 
 void ObjectReader::scalar(Frame& f, const Scalar& value) {

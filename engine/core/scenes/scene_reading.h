@@ -1,8 +1,9 @@
 #pragma once
 // The parts of the scene file reader (engine/core/scenes/scene_file.cpp) that its
 // units share: the grammar's states, what has been read so far, and the
-// readers of objects, fields, vectors and bindings. Included only by those
-// units (scene_file.cpp and engine/core/scenes/scene_{objects,fields,bindings,references}.cpp).
+// readers of objects, components, fields, vectors and bindings. Included only
+// by those units (scene_file.cpp, scene_grammar.cpp and
+// engine/core/scenes/scene_{objects,components,fields,bindings,references}.cpp).
 
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
@@ -128,7 +129,6 @@ struct BindingDraft {
 
 struct ComponentDraft {
   enum class KindState : std::uint8_t { Unread, Known, Faulty } kindState = KindState::Unread;
-  std::vector<Recorded> fields;  // "fields" read before "kind"
 };
 
 struct PendingRef {
@@ -243,6 +243,8 @@ class BindingReader {
  public:
   explicit BindingReader(ParseState& state) : state_(state) {}
   void begin() { draft_ = BindingDraft{}; }
+  // The slot of a binding's key; an unknown key is a fault.
+  Slot slot(const std::string& key);
   void scalar(Frame& f, const Scalar& value);
   void container(Frame& f, bool isArray);
   void end(const Frame& f);
@@ -264,6 +266,8 @@ class FieldReader {
   void scalar(Frame& f, const Scalar& value);
   // True when the container is read as the field's value.
   bool container(Frame& f, bool isArray);
+  // One element of a list of texts.
+  void textElement(Frame& f, const Scalar& value);
   // One element of a list of references.
   void referenceElement(Frame& f, const Scalar& value);
 
@@ -278,6 +282,8 @@ class ObjectReader {
   ObjectReader(ParseState& state, NumberReader& numbers) : state_(state), numbers_(numbers) {}
   // Begins an object of an object list; `parent` is -1 at the top.
   void start(int parent);
+  // The slot of an object's key; an unknown key is a fault.
+  Slot slot(const std::string& key);
   void scalar(Frame& f, const Scalar& value);
   // True when the container is read as part of the object.
   bool container(Frame& f, bool isArray);
@@ -285,6 +291,52 @@ class ObjectReader {
  private:
   ParseState& state_;
   NumberReader& numbers_;
+};
+
+// A component's "fields" written before its "kind": every parse event from
+// the value's start to its end, kept to be read again once the kind is known.
+class FieldRecorder {
+ public:
+  bool active() const { return active_; }
+  // How deep in the recorded value the parser is.
+  std::size_t depth() const { return depth_; }
+  // Starts recording with the value's first event.
+  bool begin(Recorded first);
+  // Keeps one event; the value's last ends the recording.
+  bool record(Recorded event);
+  // The recorded events, leaving none.
+  std::vector<Recorded> take();
+  void clear();
+
+ private:
+  std::vector<Recorded> events_;
+  std::size_t depth_ = 0;
+  bool active_ = false;
+};
+
+// A component's keys: its kind, whether it is enabled, and its fields, which
+// are recorded while the kind is still unread.
+class ComponentReader {
+ public:
+  ComponentReader(ParseState& state, FieldRecorder& recorder)
+      : state_(state), recorder_(recorder) {}
+  // Begins a component of the object that `from`, a component list, belongs to.
+  void start(const Frame& from);
+  // The slot of a component's key; an unknown key is a fault.
+  Slot slot(const std::string& key);
+  void scalar(Frame& f, const Scalar& value);
+  // True when the container is read (or recorded) as part of the component.
+  bool container(Frame& f, bool isArray);
+  // Checks the component as it ends; the fields recorded before its kind,
+  // to be read again, when the kind is known.
+  std::vector<Recorded> end();
+  // Forgets the component just ended.
+  void reset();
+
+ private:
+  ParseState& state_;
+  FieldRecorder& recorder_;
+  ComponentDraft draft_;
 };
 
 // Points the references read (fields and bindings) at the objects their

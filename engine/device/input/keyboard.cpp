@@ -1,10 +1,10 @@
-#include "game/platform/keyboard.h"
+#include "engine/device/input/keyboard_state.h"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 #include "engine/core/runtime/runtime.h"
-#include "engine/device/input/keyboard_state.h"
 #include "game/platform/world.h"
 
 namespace tervanel {
@@ -22,8 +22,14 @@ std::uint64_t frameNow(World& world) {
 
 }  // namespace
 
+Keyboard& Keyboard::of(World& world) {
+  return KeyboardState::of(world);
+}
+
 KeyboardState& KeyboardState::of(World& world) {
-  return world.shared<KeyboardState>();
+  KeyboardState& keyboard = world.shared<KeyboardState>();
+  keyboard.world_ = &world;
+  return keyboard;
 }
 
 bool KeyboardState::isKeyName(std::string_view key) {
@@ -40,13 +46,10 @@ bool KeyboardState::press(World& world, std::string_view key) {
   return true;
 }
 
-bool KeyboardState::wentDown(World& world, std::string_view key) const {
+bool KeyboardState::GetKeyDown(std::string_view key) const {
+  assert(world_ && "a keyboard is reached through KeyboardState::of");
   const auto found = downInFrame_.find(key);
-  return found != downInFrame_.end() && found->second == frameNow(world);
-}
-
-bool Keyboard::GetKeyDown(World& world, std::string_view key) {
-  return KeyboardState::of(world).wentDown(world, key);
+  return found != downInFrame_.end() && found->second == frameNow(*world_);
 }
 
 }  // namespace tervanel

@@ -1,18 +1,20 @@
 #pragma once
-// The keyboard's state for one run: which keys go down in which frame. Fed
-// by scenario steps (and by a window's key events), read through
-// Keyboard::GetKeyDown.
+// The keyboard's state for one run: which keys go down in which frame, and
+// the implementation of the Keyboard face. Fed by scenario steps (and by a
+// window's key events), read through Keyboard::GetKeyDown.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "game/platform/keyboard.h"
+
 namespace tervanel {
 
 class World;
 
-class KeyboardState {
+class KeyboardState final : public Keyboard {
  public:
   static KeyboardState& of(World& world);
 
@@ -24,9 +26,11 @@ class KeyboardState {
   // between frames, the following one during a frame. Reported ("key k down").
   // False, and nothing pressed, for a name that is no key.
   bool press(World& world, std::string_view key);
-  bool wentDown(World& world, std::string_view key) const;
+  // True during the frame in which the key went down.
+  bool GetKeyDown(std::string_view key) const override;
 
  private:
+  World* world_ = nullptr;  // set by KeyboardState::of
   std::map<std::string, std::uint64_t, std::less<>> downInFrame_;
 };
 

@@ -1,4 +1,4 @@
-#include "game/platform/application.h"
+#include "engine/device/system/application.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -91,6 +91,12 @@ bool openableScheme(const std::string& scheme) {
 
 }  // namespace
 
+Application& Application::of(World& world) {
+  SystemApplication& application = world.shared<SystemApplication>();
+  application.attach(world);
+  return application;
+}
+
 QuitRequest& QuitRequest::of(World& world) {
   return world.shared<QuitRequest>();
 }
@@ -134,7 +140,8 @@ void LinkOpener::waitForAll() {
   running_.clear();
 }
 
-void Application::OpenURL(World& world, std::string_view address) {
+void SystemApplication::OpenURL(std::string_view address) {
+  World& world = *world_;
   if (address.empty()) {
     world.log().error("OpenURL: an empty web address was not opened.");
     return;
@@ -155,9 +162,9 @@ void Application::OpenURL(World& world, std::string_view address) {
   }
 }
 
-void Application::Quit(World& world) {
-  world.report("quit requested");
-  QuitRequest::of(world).requested = true;
+void SystemApplication::Quit() {
+  world_->report("quit requested");
+  QuitRequest::of(*world_).requested = true;
 }
 
 }  // namespace tervanel

@@ -13,7 +13,7 @@ namespace tervanel {
 
 class World;
 
-// Set by Application::Quit; the session that runs the world polls it after
+// Set by Application's Quit; the session that runs the world polls it after
 // each frame and ends the run in order.
 struct QuitRequest {
   bool requested = false;

@@ -1,33 +1,26 @@
-// The bows of the hero and of the horse, and the arrows they release.
+// The hero's bow on foot, and the arrows both bows release.
 
-#include "game/platform/bow.h"
+#include "engine/world/character/hero_bow.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
 
+#include "engine/core/runtime/quoted_name.h"
+#include "engine/core/runtime/runtime.h"
 #include "engine/world/character/arrow_flight.h"
 #include "engine/world/character/facing.h"
-#include "engine/core/runtime/runtime.h"
 #include "engine/world/physics/physics_system.h"
-#include "engine/core/runtime/quoted_name.h"
 #include "game/platform/character.h"
-#include "game/platform/hero_actions.h"
-#include "game/platform/horse.h"
 #include "game/platform/log.h"
 #include "game/platform/registry.h"
 #include "game/platform/riding.h"
 #include "game/platform/scene_object.h"
-#include "game/platform/virtual_input.h"
 #include "game/platform/world.h"
 
 namespace tervanel {
 
 namespace {
-
-constexpr const char* kAimTrigger = "LT";
-// The arrow starts this far in front of the shooter, clear of its own body.
-constexpr float kLaunchAhead = 0.6f;
 
 bool isWithin(const SceneObject& object, const SceneObject& root) {
   for (const SceneObject* o = &object; o; o = o->parent().get()) {
@@ -38,86 +31,15 @@ bool isWithin(const SceneObject& object, const SceneObject& root) {
 
 }  // namespace
 
-// --- the launcher ----------------------------------------------------------------
+// --- the bow on foot -----------------------------------------------------------
 
-bool ArrowLauncher::aiming() const {
-  return world().input().IsButtonDown(kAimTrigger);
+Ref<Animator> HeroBow::animator() const {
+  return sceneObject().getComponent<Animator>();
 }
 
-void ArrowLauncher::onFrame() {
-  const bool fireDown = world().input().IsButtonDown(fireButton);
-  const bool pressed = fireDown && !fireWasDown_;
-  fireWasDown_ = fireDown;
-  if (!shootsNow()) return;
-  SceneObject* body = shooter();
-  if (body && aiming()) aimAtNearestEnemy(*body);
-  if (pressed) Shoot();
-}
-
-void ArrowLauncher::aimAtNearestEnemy(SceneObject& body) {
-  const ObjectHandle enemy = world().findNearestWithTag("Enemy", body.worldPosition());
-  if (!enemy || glm::distance(enemy->worldPosition(), body.worldPosition()) > aimRange) return;
-  kit::faceTowards(body, enemy->worldPosition());
-}
-
-bool ArrowLauncher::refuse(const char* why) {
-  world().report(std::string(noun()) + " " + sceneObject().name() + " shot ignored: " + why);
-  return false;
-}
-
-void ArrowLauncher::Shoot() {
-  if (!shootsNow()) return;  // the other bow's turn: it answers for itself
-  SceneObject* body = shooter();
-  if (!body) {
-    refuse("no shooter");
-    return;
-  }
-  if (!aiming()) {
-    refuse("not aiming");
-    return;
-  }
-  if (world().shared<WeaponFlags>().Swimmming) {
-    refuse("in the water");
-    return;
-  }
-  if (Ref<HeroController> hero = world().findFirst<HeroController>(); hero && hero->IsDead()) {
-    refuse("the hero is dead");
-    return;
-  }
-  if (world().gameTime() < nextShotAt_) {
-    refuse("drawing the next arrow");
-    return;
-  }
-  const ObjectHandle arrow = world().instantiateTemplate(arrowTemplate);
-  if (!arrow) return;  // the runtime has named the missing template
-  ArrowFlight* flight = arrow->getComponent<ArrowFlight>().get();
-  if (!flight) {
-    world().log().error(std::string(noun()) + " " + quotedName(sceneObject().path()) +
-                        ": template " + quotedName(arrowTemplate) +
-                        " carries no ArrowFlight; the arrow is dropped.");
-    world().removeObject(arrow);
-    return;
-  }
-  const glm::vec3 forward = kit::forwardOf(*body);
-  const glm::vec3 from =
-      body->worldPosition() + glm::vec3(0.0f, launchHeight, 0.0f) + forward * kLaunchAhead;
-  arrow->setWorldPosition(from);
-  kit::faceAlong(*arrow, forward);
-  ObjectHandle rider;
-  if (Ref<HeroController> hero = world().findFirst<HeroController>()) rider = hero->object();
-  flight->launch(forward, body->handle(), rider);
-  nextShotAt_ = world().gameTime() + shotSeconds;
-  ++shots_;
-  world().report(std::string(noun()) + " " + sceneObject().name() + " shot");
-  onShot.raise();
-}
-
-bool BowController::shootsNow() const {
-  return !world().shared<WeaponFlags>().Mount;
-}
-
-SceneObject* BowController::shooter() const {
-  return kit::selfOrAncestorWith<HeroController>(&sceneObject());
+ArrowLauncher::Turn HeroBow::turn() const {
+  return {!world().shared<WeaponFlags>().Mount,
+          kit::selfOrAncestorWith<HeroController>(&sceneObject())};
 }
 
 // --- the arrow -------------------------------------------------------------------

@@ -1,8 +1,7 @@
-#include "game/platform/hero_actions.h"
+#include "engine/world/character/hero_actions.h"
 
 #include <string>
 
-#include "engine/world/character/hero_actions.h"
 #include "engine/world/character/water_volume.h"
 #include "game/platform/riding.h"
 #include "game/platform/scene_object.h"
@@ -17,10 +16,6 @@ namespace {
 constexpr const char* kLoadoutKind = "Silah";
 
 }  // namespace
-
-Ref<Animator> BowController::animator() const {
-  return sceneObject().getComponent<Animator>();
-}
 
 void SwimmingAction::EnterWater() {
   if (inWater_) return;

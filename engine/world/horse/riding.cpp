@@ -4,28 +4,28 @@
 
 #include "engine/world/animation/animator.h"
 #include "engine/world/character/hero_actions.h"
+#include "engine/world/character/hero_bow.h"
 #include "engine/world/character/water_volume.h"
 #include "engine/world/horse/horse.h"
+#include "engine/world/horse/mounted_bow.h"
 #include "engine/register_kits.h"
 #include "game/platform/animator.h"
-#include "game/platform/hero_actions.h"
-#include "game/platform/horse.h"
 #include "game/platform/registry.h"
 
 namespace tervanel {
 
 namespace {
 
-// The fields both bows share.
+// The fields and the operation both bows share.
 template <class C>
-KindBuilder<C>& launcherFields(KindBuilder<C>& kind) {
-  return kind.field("arrowTemplate", static_cast<std::string C::*>(&ArrowLauncher::arrowTemplate))
-      .field("fireButton", static_cast<std::string C::*>(&ArrowLauncher::fireButton))
-      .field("shotSeconds", static_cast<float C::*>(&ArrowLauncher::shotSeconds))
-      .field("aimRange", static_cast<float C::*>(&ArrowLauncher::aimRange))
-      .field("launchHeight", static_cast<float C::*>(&ArrowLauncher::launchHeight))
-      .field("onShot", static_cast<SceneEvent C::*>(&ArrowLauncher::onShot))
-      .operation("Shoot", static_cast<void (C::*)()>(&ArrowLauncher::Shoot));
+KindBuilder<C>& bowFields(KindBuilder<C>& kind) {
+  return kind.field("arrowTemplate", &Bow::arrowTemplate)
+      .field("fireButton", &Bow::fireButton)
+      .field("shotSeconds", &Bow::shotSeconds)
+      .field("aimRange", &Bow::aimRange)
+      .field("launchHeight", &Bow::launchHeight)
+      .field("onShot", &Bow::onShot)
+      .operation("Shoot", static_cast<void (C::*)()>(&Bow::Shoot));
 }
 
 }  // namespace
@@ -34,8 +34,7 @@ void registerRidingKits(Registry& registry) {
   registry.kind<StateMachineAnimator>("Animator")
       .face<Animator>()
       .operation("Rebind", &StateMachineAnimator::Rebind);
-  auto bow = registry.kind<BowController>("BowController");
-  launcherFields(bow);
+  bowFields(registry.kind<HeroBow>("BowController").face<BowController>());
   registry.kind<SwimmingAction>("SwimmingAction")
       .field("onGoingUnderWater", &SwimmingAction::onGoingUnderWater)
       .operation("EnterWater", &SwimmingAction::EnterWater)
@@ -53,8 +52,7 @@ void registerRidingKits(Registry& registry) {
   registry.kind<HorseSwimState>("HorseSwimState")
       .operation("EnterWater", &HorseSwimState::EnterWater)
       .operation("LeaveWater", &HorseSwimState::LeaveWater);
-  auto mountedBow = registry.kind<MountedBow>("MountedBow");
-  launcherFields(mountedBow);
+  bowFields(registry.kind<SaddleBow>("MountedBow").face<MountedBow>());
   registerWaterVolume(registry);
 }
 

@@ -102,7 +102,6 @@ class NavigationSystem final : public EngineSystem {
   std::chrono::steady_clock::duration lastBuildTime_{};
   // The stopped agents' places during a step (kept to spare an allocation a frame).
   std::vector<std::pair<int, glm::vec3>> held_;
-  bool building_ = false;
 };
 
 }  // namespace tervanel

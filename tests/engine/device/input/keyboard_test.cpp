@@ -19,20 +19,20 @@ class KeyboardTest : public ::testing::Test, public RuntimeFixture {};
 TEST_F(KeyboardTest, AKeyPressedBetweenFramesIsDownForTheNextFrameOnly) {
   std::vector<bool> seen;
   addRecorder("reader")->onFrameAction = [&](Recorder&) {
-    seen.push_back(Keyboard::GetKeyDown(runtime(), "k"));
+    seen.push_back(Keyboard::of(runtime()).GetKeyDown("k"));
   };
   frames(1);
   ASSERT_TRUE(KeyboardState::of(runtime()).press(runtime(), "k"));
   frames(2);
   EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
-  EXPECT_FALSE(Keyboard::GetKeyDown(runtime(), "j"));
+  EXPECT_FALSE(Keyboard::of(runtime()).GetKeyDown("j"));
 }
 
 TEST_F(KeyboardTest, APressDuringAFrameIsDownInTheFollowingOne) {
   std::vector<bool> seen;
   bool pressed = false;
   addRecorder("presser")->onFrameAction = [&](Recorder&) {
-    seen.push_back(Keyboard::GetKeyDown(runtime(), "space"));
+    seen.push_back(Keyboard::of(runtime()).GetKeyDown("space"));
     if (!pressed) KeyboardState::of(runtime()).press(runtime(), "space");
     pressed = true;
   };

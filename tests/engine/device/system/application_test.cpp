@@ -29,14 +29,14 @@ class ApplicationTest : public ::testing::Test, public RuntimeFixture {
 
 TEST_F(ApplicationTest, AHeadlessRunReportsTheAddressAndStartsNothing) {
   ASSERT_TRUE(LinkOpener::of(runtime()).program().empty());
-  Application::OpenURL(runtime(), "https://example.org/tervanel?a=1&b=2");
+  Application::of(runtime()).OpenURL("https://example.org/tervanel?a=1&b=2");
   EXPECT_EQ(reports, (std::vector<std::string>{"url open https://example.org/tervanel?a=1&b=2"}));
   EXPECT_TRUE(runtime().log().lines().empty());
 }
 
 TEST_F(ApplicationTest, AnEmptyAddressIsRefusedWithOneLine) {
   LinkOpener::of(runtime()).setProgram("/nonexistent/opener");
-  Application::OpenURL(runtime(), "");
+  Application::of(runtime()).OpenURL("");
   EXPECT_TRUE(reports.empty());
   ASSERT_EQ(runtime().log().lines().size(), 1u);
   EXPECT_EQ(runtime().log().count(LogLevel::Error, "OpenURL: an empty web address was not opened."),
@@ -69,7 +69,7 @@ TEST_F(ApplicationTest, OnlyWebMailAndStoreLinksAreOpened) {
     SCOPED_TRACE(c.address);
     reports.clear();
     const std::size_t linesBefore = runtime().log().lines().size();
-    Application::OpenURL(runtime(), c.address);
+    Application::of(runtime()).OpenURL(c.address);
     const auto& lines = runtime().log().lines();
     if (c.refusal.empty()) {
       // Asked for; the opener cannot start, and the player is told.
@@ -96,7 +96,7 @@ TEST_F(ApplicationTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   links.setProgram(opener.string());
   // Spaces, quotes and shell syntax stay part of the one argument.
   const std::string address = "https://example.org/a b?x='1';touch \"$HOME/pwned\"$(id)`id`|&";
-  Application::OpenURL(runtime(), address);
+  Application::of(runtime()).OpenURL(address);
   links.waitForAll();
   std::ifstream in(record);
   std::stringstream written;
@@ -108,7 +108,7 @@ TEST_F(ApplicationTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
 
 TEST_F(ApplicationTest, AnOpenerThatCannotStartIsLogged) {
   LinkOpener::of(runtime()).setProgram("/nonexistent/opener");
-  Application::OpenURL(runtime(), "https://example.org");
+  Application::of(runtime()).OpenURL("https://example.org");
   // The player is told too.
   EXPECT_EQ(reports, (std::vector<std::string>{"url open https://example.org",
                                                "message msg_link_failed"}));
@@ -121,7 +121,7 @@ TEST_F(ApplicationTest, AnOpenerThatCannotStartIsLogged) {
 TEST_F(ApplicationTest, QuitRaisesTheFlagTheSessionPolls) {
   EXPECT_FALSE(QuitRequest::of(runtime()).requested);
   frames(1);
-  Application::Quit(runtime());
+  Application::of(runtime()).Quit();
   EXPECT_TRUE(QuitRequest::of(runtime()).requested);
   EXPECT_EQ(reports, (std::vector<std::string>{"quit requested"}));
 }

@@ -180,7 +180,7 @@ class ScreenCaptureTest : public ::testing::Test, public InterfaceFixture {
 
 TEST_F(ScreenCaptureTest, WritesAPngOfTheScreenTimesTheFactorIntoTheDataFolder) {
   paint(element("Panel", {0, 0}, {100, 100}), {1.0f, 0.5f, 0.0f, 1.0f});
-  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  ScreenCapture::of(runtime()).CaptureScreenshot("ScreenShoot0.png", 2);
   const PngCheck check = checkPngFile(folder / "ScreenShoot0.png");
   ASSERT_TRUE(check.ok) << check.error;
   EXPECT_EQ(check.width, 2 * kScreenWidth);
@@ -220,7 +220,7 @@ TEST_F(ScreenCaptureTest, AFolderThatCannotTakeTheFileIsOneErrorLineAndTheGameGo
   std::ofstream(blocked) << "not a folder";
   CaptureSettings::of(runtime()).dataFolder = blocked;
   addRecorder("after");
-  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  ScreenCapture::of(runtime()).CaptureScreenshot("ScreenShoot0.png", 2);
   ASSERT_EQ(runtime().log().lines().size(), 1u);
   EXPECT_TRUE(runtime().log().lines()[0].text.starts_with(
       "ScreenCapture: ScreenShoot0.png was not written: cannot write"));
@@ -237,7 +237,7 @@ TEST_F(ScreenCaptureTest, APlantedLinkForThePartialFileIsNotFollowed) {
   std::ofstream(victim) << "keep me";
   std::filesystem::create_symlink(victim, folder / "ScreenShoot0.png.part");
   const mode_t oldMask = ::umask(0);
-  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  ScreenCapture::of(runtime()).CaptureScreenshot("ScreenShoot0.png", 2);
   ::umask(oldMask);
   std::ifstream in(victim);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
@@ -250,7 +250,7 @@ TEST_F(ScreenCaptureTest, APlantedLinkForThePartialFileIsNotFollowed) {
 
 TEST_F(ScreenCaptureTest, ARunWithoutADataFolderWritesNothing) {
   CaptureSettings::of(runtime()).dataFolder.clear();
-  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  ScreenCapture::of(runtime()).CaptureScreenshot("ScreenShoot0.png", 2);
   EXPECT_EQ(runtime().log().count(
                 "ScreenCapture: ScreenShoot0.png was not written: the game has no data folder."),
             1u);
@@ -294,7 +294,7 @@ TEST_F(ScreenCaptureTest, TheLargestScreenIsCapturedWithinTheLimitAndSaysSoInOne
   // A panel over the lower right quarter: drawn at the reduced scale, it
   // still covers that quarter of the picture.
   paint(element("Panel", {8192, 0}, {8192, 8192}), {1.0f, 0.0f, 0.0f, 1.0f});
-  ScreenCapture::CaptureScreenshot(runtime(), "ScreenShoot0.png", 2);
+  ScreenCapture::of(runtime()).CaptureScreenshot("ScreenShoot0.png", 2);
   const PngCheck check = checkPngFile(folder / "ScreenShoot0.png");
   ASSERT_TRUE(check.ok) << check.error;
   EXPECT_EQ(check.width, 16384);

@@ -9,7 +9,9 @@
 
 #include "engine/world/character/arrow_flight.h"
 #include "engine/world/character/character.h"
+#include "engine/world/character/hero_bow.h"
 #include "engine/world/horse/horse.h"
+#include "engine/world/horse/mounted_bow.h"
 #include "engine/world/physics/physics_fixture.h"
 #include "engine/register_kits.h"
 #include "game/platform/character.h"
@@ -34,7 +36,7 @@ class BowTest : public ::testing::Test, public PhysicsFixture {
     hero = object("Hero", {0, 0, 0}, "Player");
     hero->addComponent<HeroCharacter>();
     ObjectHandle bowObject = object("Bow", {0, 0, 0}, "", hero);
-    bow = bowObject->addComponent<BowController>();
+    bow = Ref<BowController>(bowObject->addComponent<HeroBow>());
     bow->onShot.bindings.push_back(EventBinding{counter(), "Ping", {}, false});
     // A 40 m floor under everything.
     ObjectHandle floor = object("Floor", {0, -0.1f, 0});
@@ -142,7 +144,7 @@ TEST_F(BowTest, TheMountedBowShootsOnlyWhileItsHorseIsRidden) {
   ObjectHandle horse = object("Horse", {5, 0, 0});
   Ref<HorseMount> mount = horse->addComponent<HorseMount>();
   ObjectHandle bowObject = object("MountedBow", {0, 0, 0}, "", horse);
-  Ref<MountedBow> mounted = bowObject->addComponent<MountedBow>();
+  Ref<MountedBow> mounted(bowObject->addComponent<SaddleBow>());
   steps(1);
   aim(true);
   mounted->Shoot();

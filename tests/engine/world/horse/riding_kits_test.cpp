@@ -9,9 +9,11 @@
 
 #include "engine/world/animation/animator.h"
 #include "engine/world/character/hero_actions.h"
+#include "engine/world/character/hero_bow.h"
 #include "engine/world/character/items.h"
 #include "engine/core/runtime/runtime_fixture.h"
 #include "engine/world/horse/horse.h"
+#include "engine/world/horse/mounted_bow.h"
 #include "engine/register_kits.h"
 #include "game/platform/animator.h"
 #include "game/platform/hero_actions.h"
@@ -163,8 +165,8 @@ TEST_F(RidingKitsTest, TheMountsSwimStateSetsAndClearsTheSwimFlag) {
 
 TEST_F(RidingKitsTest, BowPiecesFindTheAnimatorOnTheirOwnObject) {
   listen();
-  BowController& bow = add<BowController>("Bow");
-  MountedBow& mounted = add<MountedBow>("Saddle");
+  BowController& bow = add<HeroBow>("Bow");
+  MountedBow& mounted = add<SaddleBow>("Saddle");
   Animator& animator = add<StateMachineAnimator>("Bow");
   EXPECT_EQ(bow.animator().get(), &animator);
   EXPECT_FALSE(mounted.animator());
@@ -177,6 +179,15 @@ TEST_F(RidingKitsTest, BowPiecesFindTheAnimatorOnTheirOwnObject) {
                                                "animator Bow rebind"}));
   bow.sceneObject().remove();
   EXPECT_EQ(reports.size(), 3u);  // removal is no restart
+}
+
+TEST_F(RidingKitsTest, EachBowIsFoundByItsOwnFaceOnly) {
+  SaddleBow& mounted = add<SaddleBow>("Saddle");
+  EXPECT_FALSE(runtime().findFirst<BowController>());
+  EXPECT_EQ(runtime().findFirst<MountedBow>().get(), &mounted);
+  HeroBow& bow = add<HeroBow>("Bow");
+  EXPECT_EQ(runtime().findFirst<BowController>().get(), &bow);
+  EXPECT_EQ(runtime().findFirst<MountedBow>().get(), &mounted);
 }
 
 TEST_F(RidingKitsTest, ItemManagerKeepsTheAutoEquipFlagOfWhatItEquipped) {
