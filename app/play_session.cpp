@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -38,6 +39,16 @@ constexpr int kBadUsage = 2;
 
 std::string why(int error) {
   return std::strerror(error);
+}
+
+// A word of a script line: as it stands, or quoted when it holds what a
+// script reads otherwise (blanks, quotes, '#', control bytes) or is empty.
+std::string scriptWord(std::string_view word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > ' ' && byte != 0x7f && c != '"' && c != '#' && c != '\\';
+  });
+  return plain ? std::string(word) : quoteText(word);
 }
 
 }  // namespace
@@ -170,6 +181,16 @@ void SessionRecording::frame(float seconds, glm::ivec2 size) {
   pendingFrames_ = 1;
 }
 
+void SessionRecording::scene(const std::string& name, double gameTime) {
+  if (name == scene_) return;
+  const bool first = scene_.empty();
+  scene_ = name;
+  if (first) return;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%.3f", gameTime);
+  line("# " + std::string(stamp) + " s: scene " + name);
+}
+
 bool SessionRecording::finish(std::string& error) {
   if (finished_) return true;
   line("# The session ended after " + std::to_string(frames_) + " frames.");
@@ -284,6 +305,7 @@ std::unique_ptr<PlaySession> PlaySession::open(const PlayOptions& options, std::
   }
   if (play->recording_) play->recording_->line("load " + std::string(kFirstScene));
   runtime.scenes().loadScene(kFirstScene);
+  if (play->recording_) play->recording_->scene(runtime.activeSceneName(), runtime.gameTime());
   return play;
 }
 
@@ -313,7 +335,7 @@ void PlaySession::beginRecording() {
            std::to_string(device.screenHeight()));
   for (const std::string_view store : {kPlainStoreName, kProtectedStoreName}) {
     for (const auto& [key, value] : session_->storedValues(store)) {
-      out.line("saved " + std::string(store) + " " + quoteText(key) + " " + std::to_string(value));
+      out.line("saved " + std::string(store) + " " + scriptWord(key) + " " + std::to_string(value));
     }
   }
   out.windowSize(window_->size());
@@ -348,7 +370,10 @@ bool PlaySession::step() {
   runtime.frame(dt);
   const glm::ivec2 size = window_->size();
   windowPlay_->afterFrame(glm::vec2(size));
-  if (recording_) recording_->frame(dt, size);
+  if (recording_) {
+    recording_->frame(dt, size);
+    recording_->scene(runtime.activeSceneName(), runtime.gameTime());
+  }
   if (QuitRequest::of(runtime).requested) {
     over_ = true;
     return false;

@@ -101,6 +101,10 @@ class SessionRecording {
   // (which the menu view followed); frames of one length with nothing
   // between them make one `tick S N` line.
   void frame(float seconds, glm::ivec2 size);
+  // The active scene after a frame: a comment with the game time when it
+  // changed, so that a reader finds where each scene begins (the first one
+  // is the script's `load`).
+  void scene(const std::string& name, double gameTime);
   // Writes what is pending, makes the file durable and renames it to FILE;
   // false with `error` naming the path when any of it failed.
   bool finish(std::string& error);
@@ -121,6 +125,7 @@ class SessionRecording {
   std::string fault_;  // the first write that failed
   glm::ivec2 size_{0};
   std::set<std::int64_t> held_;
+  std::string scene_;
   float pendingSeconds_ = 0.0f;
   std::uint64_t pendingFrames_ = 0;
   std::uint64_t steps_ = 0;
