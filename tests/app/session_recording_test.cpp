@@ -266,7 +266,9 @@ TEST_F(RecordingFileTest, OnlyARecordingOrNothingIsReplacedAndOnlyWhenFinished) 
     ASSERT_NE(recording, nullptr) << error;
     recording->line(SessionRecording::kFirstLine);
     recording->line("seed 9");
-    if (!c.before.empty()) EXPECT_EQ(readFile(file), c.before) << "replaced before the end";
+    if (!c.before.empty()) {
+      EXPECT_EQ(readFile(file), c.before) << "replaced before the end";
+    }
     ASSERT_TRUE(recording->finish(error)) << error;
     EXPECT_TRUE(readFile(file).starts_with(std::string(SessionRecording::kFirstLine) +
                                            "\nseed 9\n"));
@@ -399,7 +401,9 @@ TEST(RecordingVerbsTest, SavedValuesStartTheGameAndWindowEventsNeedAWindow) {
     EXPECT_EQ(runCommand(options, out, err), c.exit) << err.str();
     const std::string all = out.str() + err.str();
     EXPECT_NE(all.find(c.inOutput), std::string::npos) << all;
-    if (!c.notInOutput.empty()) EXPECT_EQ(all.find(c.notInOutput), std::string::npos) << all;
+    if (!c.notInOutput.empty()) {
+      EXPECT_EQ(all.find(c.notInOutput), std::string::npos) << all;
+    }
   }
 }
 
