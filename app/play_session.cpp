@@ -477,7 +477,8 @@ int playCommand(const PlayOptions& options, std::ostream& out, std::ostream& err
   PlayOptions played = options;
   if (played.frames > 0) played.fixedFrameSeconds = 1.0f / 60.0f;
   std::string error;
-  auto play = PlaySession::open(played, options.quiet ? nullptr : &out, error, std::move(recording));
+  auto play =
+      PlaySession::open(played, options.quiet ? nullptr : &out, error, std::move(recording));
   if (!play) {
     err << "tervanel play: the game cannot start: " << error << "\n";
     return kGameCannotStart;

@@ -26,6 +26,7 @@ namespace tervanel {
 namespace {
 
 constexpr std::uint64_t kMaxWindowSide = 16384;
+constexpr std::uint64_t kMinWindowSide = 0;  // a window folded away
 constexpr float kMaxTick = 1.0f;
 constexpr std::uint64_t kMaxTicks = 10'000'000;
 
@@ -68,9 +69,9 @@ std::optional<float> exactFloat(VerbLine& line, const std::string& word, float m
 
 std::optional<Step> window(VerbLine& line) {
   if (!line.counts(2, 2)) return std::nullopt;
-  const auto width = line.wholeInRange(line.arg(0), 1, kMaxWindowSide);
+  const auto width = line.wholeInRange(line.arg(0), kMinWindowSide, kMaxWindowSide);
   if (!width) return std::nullopt;
-  const auto height = line.wholeInRange(line.arg(1), 1, kMaxWindowSide);
+  const auto height = line.wholeInRange(line.arg(1), kMinWindowSide, kMaxWindowSide);
   if (!height) return std::nullopt;
   const glm::vec2 size(static_cast<float>(*width), static_cast<float>(*height));
   return Step::onRun([size](ScenarioRun& run) -> StepOutcome {
@@ -107,8 +108,8 @@ std::optional<Step> pointer(VerbLine& line) {
   } else {
     return line.fail(quotedName(what) + " is none of down, move and up");
   }
-  const auto id = line.wholeInRange(line.arg(1), 0,
-                                    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+  const auto id = line.wholeInRange(
+      line.arg(1), 0, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
   if (!id) return std::nullopt;
   constexpr float kFar = static_cast<float>(kMaxWindowSide) * 4.0f;
   const auto x = exactFloat(line, line.arg(2), -kFar, kFar, "a window pixel");
@@ -144,7 +145,8 @@ std::optional<Step> keyup(VerbLine& line) {
 
 std::optional<Step> tick(VerbLine& line) {
   if (!line.counts(1, 2)) return std::nullopt;
-  const auto seconds = exactFloat(line, line.arg(0), 0.0f, kMaxTick, "a number of seconds from 0 to 1");
+  const auto seconds =
+      exactFloat(line, line.arg(0), 0.0f, kMaxTick, "a number of seconds from 0 to 1");
   if (!seconds) return std::nullopt;
   std::optional<std::uint64_t> count = 1;
   if (line.argCount() == 2) count = line.wholeInRange(line.arg(1), 1, kMaxTicks);
@@ -180,11 +182,10 @@ VerbGroup windowVerbs() {
       .title = "Recorded play sessions",
       .steps =
           {
-              {"window", "window W H",
-               "plays as a window of W x H pixels plays, from here on", window},
+              {"window", "window W H", "plays as a window of W x H pixels plays, from here on",
+               window},
               {"pointer", "pointer down|move|up N X Y",
-               "the window's pointer N (0 the mouse, 1 and up the fingers) at pixel X Y",
-               pointer},
+               "the window's pointer N (0 the mouse, 1 and up the fingers) at pixel X Y", pointer},
               {"keydown", "keydown KEY", "a key of the window goes down, and stays", keydown},
               {"keyup", "keyup KEY", "a key of the window goes up", keyup},
               {"tick", "tick S [N]", "runs N frames of S seconds each, 0 to 1 (N 1 when not given)",

@@ -18,9 +18,9 @@
 #include "app/script.h"
 #include "app_test_support.h"
 #include "engine/core/scenes/content.h"
-#include "game/platform/registry.h"
 #include "engine/interface/ui/joystick.h"
 #include "game/platform/character.h"
+#include "game/platform/registry.h"
 #include "tests/app/window_play_fixture.h"
 
 namespace tervanel {
@@ -270,8 +270,8 @@ TEST_F(RecordingFileTest, OnlyARecordingOrNothingIsReplacedAndOnlyWhenFinished) 
       EXPECT_EQ(readFile(file), c.before) << "replaced before the end";
     }
     ASSERT_TRUE(recording->finish(error)) << error;
-    EXPECT_TRUE(readFile(file).starts_with(std::string(SessionRecording::kFirstLine) +
-                                           "\nseed 9\n"));
+    EXPECT_TRUE(
+        readFile(file).starts_with(std::string(SessionRecording::kFirstLine) + "\nseed 9\n"));
     EXPECT_TRUE(SessionRecording::isRecording(file));
     EXPECT_FALSE(std::filesystem::exists(at("session.txt.part")));
   }
@@ -328,10 +328,18 @@ TEST_F(RecordingFileTest, EventsAndFramesAsLines) {
   recording->event({Kind::KeyUp, "w", {}, 0}, false);
   ASSERT_TRUE(recording->finish(error)) << error;
   const std::vector<std::string> expected = {
-      "window 640 360",          "pointer move 0 11 20", "tick 0.0161 2",
-      "pointer down 1 12.5 20.25", "pointer move 1 13 21", "window 800 600",
-      "tick 0.0161",             "pointer up 1 13 21",   "keydown w",
-      "tick 0.1",                "keyup w",              "# The session ended after 4 frames.",
+      "window 640 360",
+      "pointer move 0 11 20",
+      "tick 0.0161 2",
+      "pointer down 1 12.5 20.25",
+      "pointer move 1 13 21",
+      "window 800 600",
+      "tick 0.0161",
+      "pointer up 1 13 21",
+      "keydown w",
+      "tick 0.1",
+      "keyup w",
+      "# The session ended after 4 frames.",
   };
   EXPECT_EQ(linesOf(readFile(at("session.txt"))), expected);
 }
@@ -347,8 +355,10 @@ TEST(RecordingVerbsTest, FaultyLinesNameWhatIsExpected) {
   };
   const std::vector<Case> cases = {
       {"tick 1.5", "t.txt:1: \"1.5\" is not a number of seconds from 0 to 1; expected: tick S [N]"},
-      {"tick 0.1 0", "t.txt:1: \"0\" is not a whole number from 1 to 10000000; expected: tick S [N]"},
-      {"window 0 10", "t.txt:1: \"0\" is not a whole number from 1 to 16384; expected: window W H"},
+      {"tick 0.1 0",
+       "t.txt:1: \"0\" is not a whole number from 1 to 10000000; expected: tick S [N]"},
+      {"window 640 16385",
+       "t.txt:1: \"16385\" is not a whole number from 0 to 16384; expected: window W H"},
       {"pointer sideways 0 1 1",
        "t.txt:1: \"sideways\" is none of down, move and up; expected: pointer down|move|up N X Y"},
       {"pointer down -1 1 1",
@@ -357,8 +367,9 @@ TEST(RecordingVerbsTest, FaultyLinesNameWhatIsExpected) {
       {"keydown F1",
        "t.txt:1: \"F1\" is no key (a lowercase letter or digit, space, return, escape, tab, "
        "backspace, up, down, left or right); expected: keydown KEY"},
-      {"saved store K 1", "t.txt:1: \"store\" is neither plain nor protected; expected: saved "
-                          "plain|protected KEY VALUE"},
+      {"saved store K 1",
+       "t.txt:1: \"store\" is neither plain nor protected; expected: saved "
+       "plain|protected KEY VALUE"},
       {"load Menu\nsaved plain K 1",
        "t.txt:2: the save's starting values can only be given before the game starts, and line 1 "
        "starts it; expected: saved plain|protected KEY VALUE before that line"},
