@@ -4,6 +4,9 @@
 // place whole) and the verbs a recording is made of.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <array>
 #include <filesystem>
@@ -285,6 +288,30 @@ TEST_F(RecordingFileTest, APathThatCannotBeWrittenIsNamed) {
   EXPECT_EQ(SessionRecording::create(at("missing/session.txt"), false, error), nullptr);
   EXPECT_EQ(error, "cannot write the recording " + at("missing/session.txt.part").string() +
                        ": No such file or directory");
+}
+
+// A write that fails (files limited as on a full disk) is said with the
+// path at the end, and nothing is put in FILE's place.
+TEST_F(RecordingFileTest, AFailedWriteNamesThePathAndReplacesNothing) {
+  std::string error;
+  auto recording = SessionRecording::create(at("session.txt"), false, error);
+  ASSERT_NE(recording, nullptr) << error;
+  rlimit own{};
+  getrlimit(RLIMIT_FSIZE, &own);
+  rlimit limited = own;
+  limited.rlim_cur = 64;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limited);
+  for (int i = 0; i < 100; ++i) recording->line("tick 0.0166667");
+  const bool finished = recording->finish(error);
+  setrlimit(RLIMIT_FSIZE, &own);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(error, "the recording " + at("session.txt.part").string() +
+                       " cannot be written: File too large");
+  EXPECT_FALSE(std::filesystem::exists(at("session.txt")));
+  recording.reset();
+  EXPECT_FALSE(std::filesystem::exists(at("session.txt.part")));
 }
 
 // A link planted where the partial file goes is removed, not written
