@@ -188,7 +188,9 @@ TEST_F(SessionRecordingTest, AWonLevelReplaysToTheWindowsTimeline) {
   const std::vector<std::string> window = timelineOf(played.str());
   const std::vector<std::string> replayed = timelineOf(out.str());
   ASSERT_GT(window.size(), 100u);
-  // The whole list, so that a failure shows where they part.
+  // No line is left out of the comparison: the window notes nothing of its
+  // own here (no GL under the dummy driver, no link opened, every sound
+  // loads). The whole list, so that a failure shows where they part.
   EXPECT_EQ(replayed, window);
   EXPECT_EQ(replayed.back().substr(11), "session end");
 }
