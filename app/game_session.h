@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/runtime/runtime.h"
 #include "engine/device/system/device.h"
@@ -47,6 +48,10 @@ class GameSession {
   SettingsStore& plain() { return saves_->plain(); }
   ProtectedSettingsStore& secure() { return saves_->secure(); }
   bool save() { return saves_->save(); }
+  // Every value of one store ("plain" or "protected"), sorted by key.
+  std::vector<std::pair<std::string, std::int32_t>> storedValues(std::string_view store) const {
+    return saves_ ? saves_->values(store) : std::vector<std::pair<std::string, std::int32_t>>{};
+  }
   void setNetwork(std::optional<bool> reachable) { device_.setNetworkOverride(reachable); }
   SystemDevice& device() { return device_; }
   HeadlessAds& ads() { return ads_; }

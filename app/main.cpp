@@ -170,13 +170,24 @@ int main(int argc, char** argv) {
                           "Stop after N frames of 1/60 s each, as if the window were closed");
   playCommand->add_option("--screenshot", playScreenshot,
                           "Write the last frame's picture to FILE as PNG");
+  std::string playRecord;
+  playCommand->add_option("--record", playRecord,
+                          "Write the session as a scenario script to FILE, which 'tervanel run "
+                          "FILE' replays headless to the same timeline");
+  playCommand->add_flag("--overwrite", play.overwriteRecord,
+                        "With --record: replace FILE even when it is not an earlier recording");
   std::string playView = "3d";
   playCommand->add_option("--view", playView, "What the window shows of a level: 3d or top")
       ->check(CLI::IsMember({"3d", "top"}))
       ->capture_default_str();
   playCommand->footer(tervanel::PlayControls::helpLine() +
                       "\n\nClosing the window ends the game in order: what is pending is saved.\n"
-                      "Exit codes as for 'tervanel run'.");
+                      "With --record FILE the session is written to FILE.part as it is played\n"
+                      "and renamed to FILE when it ends (also on SIGTERM or SIGHUP): its seed,\n"
+                      "device, save values and window size, then every key, pointer and frame.\n"
+                      "A FILE that exists and is not a recording is kept unless --overwrite.\n"
+                      "Exit codes as for 'tervanel run'; 2 also when --record cannot write FILE\n"
+                      "or there is no window to record.");
 
   std::string checkContent = defaultContent;
   CLI::App* checkCommand =
@@ -211,6 +222,9 @@ int main(int argc, char** argv) {
       play.saveFolder = playSaveFolder;
       play.screenshot = playScreenshot;
       play.topView = playView == "top";
+      play.record = playRecord;
+      play.build = std::string("tervanel ") + tervanel::buildVersion() + " (commit " +
+                   tervanel::buildCommit() + ")";
       tervanel::stop_signal::install();
       play.stopRequested = tervanel::stop_signal::received;
       return tervanel::playCommand(play, std::cout, std::cerr);

@@ -46,6 +46,7 @@ void Timeline::note(std::string_view source, std::string_view text) {
 }
 
 void Timeline::noteAt(double time, std::string_view source, std::string_view text) {
+  ++noted_;
   auto bySource = counts_.find(source);
   if (bySource == counts_.end()) bySource = counts_.emplace(std::string(source), TextCounts{}).first;
   auto byText = bySource->second.find(text);

@@ -46,6 +46,8 @@ class Timeline {
   // "ads ShowBanner": the first word is the source.
   void noteLine(std::string_view line);
 
+  // How many lines have been noted since the timeline began.
+  std::size_t noted() const { return noted_; }
   // Every entry in order; empty for a timeline that keeps counts only.
   const std::vector<TimelineEntry>& entries() const { return entries_; }
   std::vector<std::string> lines() const;
@@ -60,6 +62,7 @@ class Timeline {
   bool keepEntries_;
   Clock clock_;
   double heldTime_ = 0.0;
+  std::size_t noted_ = 0;
   std::vector<TimelineEntry> entries_;
   std::map<std::string, TextCounts, std::less<>> counts_;
 };

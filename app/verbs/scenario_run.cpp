@@ -1,10 +1,13 @@
 #include "app/verbs/scenario_run.h"
 
+#include <cstdlib>
+
 #include "app/game_session.h"
 #include "app/temp_folder.h"
 #include "app/timeline.h"
 #include "app/verbs/verb_table.h"
 #include "engine/core/store/save_container.h"
+#include "game/platform/log.h"
 
 namespace tervanel {
 
@@ -32,6 +35,7 @@ GameSession* ScenarioRun::game() {
     startError_ = "no save folder: give one with savedir or --save-dir, or set TERVANEL_SAVE_DIR";
     return nullptr;
   }
+  if (!savedValues_.empty() && !writeSavedValues(folder)) return nullptr;
   session_ = GameSession::open(registry_, content_,
                                SessionOptions{folder, settings_.seed, {}, settings_.sqliteVfs},
                                timeline_, startError_);
@@ -56,6 +60,8 @@ void ScenarioRun::quitGame() {
   for (const VerbGroup& group : verbGroups()) {
     if (group.sessionEnded) group.sessionEnded(*this, *session_);
   }
+  beforeFrame_ = nullptr;
+  afterFrame_ = nullptr;
   session_.reset();
 }
 
@@ -75,7 +81,9 @@ StepOutcome ScenarioRun::runFrames(std::uint64_t count, float seconds) {
   Runtime& runtime = running->runtime();
   for (std::uint64_t i = 0; i < count; ++i) {
     if (stopSignal() != 0) return StepOutcome::stopped();
+    if (beforeFrame_) beforeFrame_(runtime);
     runtime.frame(seconds);
+    if (afterFrame_) afterFrame_(runtime);
     // The game asked to end: the session ends in order as `quit` ends it,
     // and the frames left of this step are not run.
     if (running->quitRequested()) {
@@ -84,6 +92,37 @@ StepOutcome ScenarioRun::runFrames(std::uint64_t count, float seconds) {
     }
   }
   return {};
+}
+
+bool ScenarioRun::writeSavedValues(const std::filesystem::path& folder) {
+  // The container's own lines (the folder opened) are not the run's events.
+  Log log;
+  const char* keySetting = std::getenv(std::string(kSaveKeySetting).c_str());
+  const std::unique_ptr<SaveContainer> saves = SaveContainer::open(
+      SaveOptions{folder, keySetting ? std::string(keySetting) : std::string(),
+                  settings_.sqliteVfs},
+      log, startError_);
+  if (!saves) return false;
+  for (const SavedValue& saved : savedValues_) {
+    if (saved.store == kPlainStoreName) {
+      saves->plain().set(saved.key, saved.value);
+    } else {
+      saves->secure().set(saved.key, saved.value);
+    }
+  }
+  savedValues_.clear();
+  if (saves->shutdown()) return true;
+  startError_ = "the save's starting values could not be written in " + folder.string();
+  return false;
+}
+
+void ScenarioRun::setFrameWork(FrameWork before, FrameWork after) {
+  beforeFrame_ = std::move(before);
+  afterFrame_ = std::move(after);
+}
+
+void ScenarioRun::addSavedValue(std::string store, std::string key, std::int32_t value) {
+  savedValues_.push_back({std::move(store), std::move(key), value});
 }
 
 void ScenarioRun::record(const Verdict& verdict) {

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "app/scenario_runner.h"
 #include "app/verbs/verb.h"
@@ -20,6 +22,7 @@ namespace tervanel {
 class ContentLibrary;
 class GameSession;
 class Registry;
+class Runtime;
 class TempFolder;
 class Timeline;
 
@@ -51,6 +54,15 @@ class ScenarioRun {
   // request before every one. A frame in which the game asked to end ends
   // the session in order, as quitGame() does, and the step with it.
   StepOutcome runFrames(std::uint64_t count, float seconds);
+  // Work done before and after each frame of the running session (a replayed
+  // window's controls); cleared when the session ends.
+  using FrameWork = std::function<void(Runtime&)>;
+  void setFrameWork(FrameWork before, FrameWork after);
+
+  // A value the save folder holds when the next session starts (a recorded
+  // session's stores), written there before it opens.
+  void addSavedValue(std::string store, std::string key, std::int32_t value);
+
   // The signal that asks the run to stop, or 0.
   int stopSignal() const { return settings_.stopRequested ? settings_.stopRequested() : 0; }
 
@@ -77,6 +89,15 @@ class ScenarioRun {
   std::unique_ptr<TempFolder> freshFolder_;
   std::optional<std::filesystem::path> scriptFolder_;
   std::unique_ptr<GameSession> session_;
+  FrameWork beforeFrame_;
+  FrameWork afterFrame_;
+  struct SavedValue {
+    std::string store;
+    std::string key;
+    std::int32_t value = 0;
+  };
+  std::vector<SavedValue> savedValues_;
+  bool writeSavedValues(const std::filesystem::path& folder);
   std::string startError_;
   std::string where_;
   RunResult result_;

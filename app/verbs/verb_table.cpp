@@ -20,6 +20,7 @@ VerbGroup settingsVerbs();
 VerbGroup utilityVerbs();
 VerbGroup frontendVerbs();
 VerbGroup combatVerbs();
+VerbGroup windowVerbs();
 
 const std::vector<VerbGroup>& verbGroups() {
   static const std::vector<VerbGroup> groups = {
@@ -28,6 +29,7 @@ const std::vector<VerbGroup>& verbGroups() {
       settingsVerbs(),
       utilityVerbs(),
       frontendVerbs(),
+      windowVerbs(),
   };
   return groups;
 }

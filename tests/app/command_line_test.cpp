@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/play_session.h"
 #include "app_test_support.h"
 #include "engine/core/store/save_container.h"
 #include "game/platform/log.h"
@@ -270,6 +271,52 @@ TEST_F(CommandLineTest, SighupDuringAWindowSessionSavesTheFirstRunsWrites) {
     ++checked;
   }
   EXPECT_GT(checked, 10);
+}
+
+// A window session recorded until SIGTERM: the recording is put in place as
+// the game ends in order, and replays, with the window's real frame lengths,
+// to the timeline the window printed.
+TEST_F(CommandLineTest, ARecordingEndedBySigtermReplaysToTheWindowsTimeline) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TempDir folder;
+  const std::filesystem::path file = work / "session.txt";
+  Child child({"play", "--save-dir", folder.path().string(), "--record", file.string()},
+              work.path());
+  ASSERT_TRUE(child.waitForOutput("store protected CurrentArrow = 50\n")) << child.err();
+  child.signal(SIGTERM);
+  EXPECT_EQ(child.wait(), 128 + SIGTERM);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+  ASSERT_TRUE(SessionRecording::isRecording(file)) << child.err();
+  EXPECT_NE(child.out().find("the session is recorded in " + file.string()), std::string::npos)
+      << child.out();
+
+  auto timeline = [](const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("[")) lines.push_back(line);
+    }
+    return lines;
+  };
+  EXPECT_EQ(tervanel({"run", file.string()}), 0) << err();
+  const std::vector<std::string> window = timeline(child.out());
+  EXPECT_GT(window.size(), 10u);
+  EXPECT_EQ(timeline(out()), window);
+}
+
+// --record never writes over a file that is not a recording: one line, exit
+// 2, and the file as it was.
+TEST_F(CommandLineTest, RecordingOverAFileThatIsNoRecordingIsRefused) {
+  const std::filesystem::path notes = work / "notes.txt";
+  writeFile(notes, "my notes\n");
+  EXPECT_EQ(tervanel({"play", "--save-dir", saves.path().string(), "--record", notes.string()}),
+            2);
+  EXPECT_EQ(err(), "tervanel play: " + notes.string() +
+                       " exists and is not a recording; give --overwrite to replace it, or "
+                       "another name\n");
+  EXPECT_EQ(app_test::readFile(notes), "my notes\n");
+  EXPECT_FALSE(std::filesystem::exists(notes.string() + ".part"));
 }
 
 // A display that is named but does not answer is no display: the game says

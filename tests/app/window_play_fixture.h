@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,8 +59,12 @@ class WindowPlayTest : public ::testing::Test {
     options.fixedFrameSeconds = kFrame;
     options.window.width = size.x;
     options.window.height = size.y;
+    if (frameSeconds) {
+      options.fixedFrameSeconds.reset();
+      options.frameSeconds = frameSeconds;
+    }
     std::string error;
-    play = PlaySession::open(options, nullptr, error);
+    play = PlaySession::open(options, echo, error, std::move(recording));
     ASSERT_NE(play, nullptr) << error;
     // The full-screen ads' placeholder would cover what the tests look at
     // as a level starts; the ads' own test gives it its time.
@@ -251,6 +256,11 @@ class WindowPlayTest : public ::testing::Test {
 
   TempDir save{"tervanel-window"};
   std::unique_ptr<PlaySession> play;
+  // Set before openGame: where the timeline is printed, the recording the
+  // session is written into, and frames of varying lengths instead of 1/60 s.
+  std::ostream* echo = nullptr;
+  std::unique_ptr<SessionRecording> recording;
+  std::function<float()> frameSeconds;
 };
 
 }  // namespace tervanel::test_support

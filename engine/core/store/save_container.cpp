@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <cerrno>
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <exception>
@@ -492,6 +493,17 @@ bool SaveContainer::shutdown() {
 }
 bool SaveContainer::hasPendingWrites() const {
   return impl_->pendingCount() > 0;
+}
+std::vector<std::pair<std::string, std::int32_t>> SaveContainer::values(
+    std::string_view store) const {
+  std::vector<std::pair<std::string, std::int32_t>> all;
+  if (store == kPlainStoreName) {
+    for (const auto& [key, entry] : impl_->plain) all.emplace_back(key, entry.value);
+  } else if (store == kProtectedStoreName) {
+    for (const auto& [key, entry] : impl_->secure) all.emplace_back(key, entry.value.value());
+  }
+  std::sort(all.begin(), all.end());
+  return all;
 }
 void SaveContainer::setObserver(StoreObserver* observer) {
   impl_->observer = observer;

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/platform/stores.h"
 
@@ -81,6 +83,9 @@ class SaveContainer {
   // no longer be saved. Unlike save(), not told to the observer.
   bool shutdown();
   bool hasPendingWrites() const;
+  // Every value of one store (kPlainStoreName or kProtectedStoreName), sorted
+  // by key: what a game starting now would read.
+  std::vector<std::pair<std::string, std::int32_t>> values(std::string_view store) const;
 
   // nullptr stops the notifications. The observer must outlive its use.
   void setObserver(StoreObserver* observer);
