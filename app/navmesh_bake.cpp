@@ -142,11 +142,11 @@ void bakeScene(const std::filesystem::path& file, const Registry& registry,
     return;
   }
   if (checkOnly) {
-    report.faults.push_back(meshName + ": " +
-                            (read == BakedFileRead::Missing
-                                 ? std::string("missing; tervanel bake writes it")
-                                 : std::string("not what a bake of the scene writes now; ") +
-                                       kBakeAgain));
+    report.faults.push_back(
+        meshName + ": " +
+        (read == BakedFileRead::Missing
+             ? std::string("missing; tervanel bake writes it")
+             : std::string("not what a bake of the scene writes now; ") + kBakeAgain));
     return;
   }
   if (std::string failure = writeAtomically(meshFile, bake.bytes); !failure.empty()) {

@@ -28,8 +28,7 @@ struct BakeReport {
 // change, through a temporary file renamed into place; a mesh beside a scene
 // without navigation is removed. With `checkOnly` nothing is written: a file
 // that would change is a fault.
-BakeReport bakeContent(const Registry& registry, const std::filesystem::path& root,
-                       bool checkOnly);
+BakeReport bakeContent(const Registry& registry, const std::filesystem::path& root, bool checkOnly);
 
 // The scene's baked mesh against the scene as it stands, for `tervanel
 // check`: a fault when it is missing, stale or damaged, or lies beside a

@@ -154,12 +154,14 @@ TEST_F(NavMeshBakeTest, ASceneThatGivesNoMeshIsAFaultAndTheOthersAreStillBaked) 
   writeFile(root / "scenes/Broken.json", R"({"objects": [{"name": "A", "layer": "top"}]})");
   const BakeReport report = bakeContent(registry, root.path(), false);
   ASSERT_EQ(report.faults.size(), 2u);
-  EXPECT_EQ(report.faults[0].rfind(scenes("Broken.json").string() + ": not baked: the scene is faulty", 0), 0u)
-      << report.faults[0];
-  EXPECT_EQ(report.faults[1].rfind(scenes("Ledge.json").string() +
-                                       ": navigation: the ground gives no navigation mesh",
-                                   0),
+  EXPECT_EQ(report.faults[0].rfind(
+                scenes("Broken.json").string() + ": not baked: the scene is faulty", 0),
             0u)
+      << report.faults[0];
+  EXPECT_EQ(
+      report.faults[1].rfind(
+          scenes("Ledge.json").string() + ": navigation: the ground gives no navigation mesh", 0),
+      0u)
       << report.faults[1];
   EXPECT_FALSE(std::filesystem::exists(scenes("Ledge.navmesh")));
   EXPECT_EQ(report.written, 2);

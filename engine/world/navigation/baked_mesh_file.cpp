@@ -54,8 +54,7 @@ BakedFileRead readBakedMeshFile(const std::filesystem::path& file,
   return ok ? BakedFileRead::Read : BakedFileRead::Unreadable;
 }
 
-std::optional<NavGeometry> sceneNavGeometry(const Registry& registry,
-                                            const ContentLibrary& content,
+std::optional<NavGeometry> sceneNavGeometry(const Registry& registry, const ContentLibrary& content,
                                             const SceneDescription& scene) {
   MemoryStores stores;
   StandIns standIns;

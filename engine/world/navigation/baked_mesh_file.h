@@ -28,8 +28,7 @@ BakedFileRead readBakedMeshFile(const std::filesystem::path& file,
 // own in a fresh headless runtime (stores in memory, the stand-in services):
 // what the game's navigation collects as the scene loads. Nothing when the
 // scene has no navigation component.
-std::optional<NavGeometry> sceneNavGeometry(const Registry& registry,
-                                            const ContentLibrary& content,
+std::optional<NavGeometry> sceneNavGeometry(const Registry& registry, const ContentLibrary& content,
                                             const SceneDescription& scene);
 
 }  // namespace tervanel

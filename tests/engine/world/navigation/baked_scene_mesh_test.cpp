@@ -27,7 +27,8 @@ std::vector<nlohmann::json> walled(float wallX = 3.0f) {
 
 void writeBytes(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
   std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 class BakedSceneMeshTest : public ::testing::Test, public testing::NavigationFixture {
@@ -47,13 +48,14 @@ class BakedSceneMeshTest : public ::testing::Test, public testing::NavigationFix
 
   SceneDescription parsed(const std::vector<nlohmann::json>& objects) {
     std::vector<std::string> errors;
-    std::optional<SceneDescription> scene = parseSceneFile(
-        "scene.json", nlohmann::json{{"objects", objects}}.dump(), registry, errors);
+    std::optional<SceneDescription> scene =
+        parseSceneFile("scene.json", nlohmann::json{{"objects", objects}}.dump(), registry, errors);
     EXPECT_TRUE(scene) << errors.front();
     return scene ? std::move(*scene) : SceneDescription{};
   }
   NavGeometry geometryOf(const std::vector<nlohmann::json>& objects) {
-    const std::optional<NavGeometry> geometry = sceneNavGeometry(registry, content, parsed(objects));
+    const std::optional<NavGeometry> geometry =
+        sceneNavGeometry(registry, content, parsed(objects));
     EXPECT_TRUE(geometry);
     return geometry.value_or(NavGeometry{});
   }
@@ -109,8 +111,8 @@ TEST_F(BakedSceneMeshTest, AMissingStaleOrDamagedMeshIsRebuiltWithOneLineSayingW
     if (const std::size_t at = expected.find('%'); at != std::string::npos) {
       expected.replace(at, 1, meshFile.string());
     }
-    EXPECT_EQ(lines, expected.empty() ? std::vector<std::string>{}
-                                      : std::vector<std::string>{expected});
+    EXPECT_EQ(lines,
+              expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected});
     ASSERT_TRUE(navigation().mesh()) << navigation().buildError();
     EXPECT_TRUE(navigation().buildError().empty());
     EXPECT_TRUE(agentOn("Deer").setDestination({8, 0, 0})) << "the deer stands on the mesh";
@@ -123,9 +125,8 @@ TEST_F(BakedSceneMeshTest, AFolderInPlaceOfTheFileIsAnErrorAndTheMeshIsBuilt) {
   runtime().scenes().loadScene("Level");
   const std::vector<std::string> lines = bakedMeshLines();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("error " + (root / "scenes" / "Level.navmesh").string() +
-                               ": cannot be read: ",
-                           0),
+  EXPECT_EQ(lines[0].rfind(
+                "error " + (root / "scenes" / "Level.navmesh").string() + ": cannot be read: ", 0),
             0u)
       << lines[0];
   EXPECT_TRUE(navigation().mesh());
