@@ -24,7 +24,8 @@ std::filesystem::path bakedMeshFile(const std::filesystem::path& sceneFile) {
 BakedFileRead readBakedMeshFile(const std::filesystem::path& file,
                                 std::vector<unsigned char>& bytes, std::string& why) {
   bytes.clear();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe is refused below instead of waiting for a writer.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     why = std::strerror(errno);
     return errno == ENOENT ? BakedFileRead::Missing : BakedFileRead::Unreadable;
@@ -33,7 +34,13 @@ BakedFileRead readBakedMeshFile(const std::filesystem::path& file,
   bool ok = ::fstat(fd, &status) == 0;
   if (ok && !S_ISREG(status.st_mode)) {
     ::close(fd);
-    why = "not a regular file";
+    why = S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return BakedFileRead::Unreadable;
+  }
+  if (ok && static_cast<std::uint64_t>(status.st_size) > kMaxBakedMeshBytes) {
+    ::close(fd);
+    why = std::to_string(status.st_size) + " bytes, more than a baked mesh may hold (" +
+          std::to_string(kMaxBakedMeshBytes) + ")";
     return BakedFileRead::Unreadable;
   }
   if (ok) bytes.resize(static_cast<std::size_t>(status.st_size));

@@ -2,6 +2,7 @@
 // A scene's baked navigation mesh on disk (NAME.navmesh beside NAME.json),
 // and the geometry a scene gives its mesh when it activates.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ struct SceneDescription;
 
 // NAME.navmesh in the folder of the scene file NAME.json.
 std::filesystem::path bakedMeshFile(const std::filesystem::path& sceneFile);
+
+// Far more than any mesh can be (one tile of at most 65535 vertices; the
+// largest level's is 44 KB): a larger file is refused unread.
+inline constexpr std::uint64_t kMaxBakedMeshBytes = 64ull << 20;
 
 enum class BakedFileRead { Read, Missing, Unreadable };
 // The whole file into `bytes`; `why` holds the system's reason when it is

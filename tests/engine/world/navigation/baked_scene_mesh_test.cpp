@@ -2,9 +2,11 @@
 // usable one it builds its mesh and says in one line which file and why.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "engine/core/scenes/scene_file.h"
@@ -119,17 +121,38 @@ TEST_F(BakedSceneMeshTest, AMissingStaleOrDamagedMeshIsRebuiltWithOneLineSayingW
   }
 }
 
-TEST_F(BakedSceneMeshTest, AFolderInPlaceOfTheFileIsAnErrorAndTheMeshIsBuilt) {
-  writeScene("Level", walled());
-  std::filesystem::create_directories(root / "scenes" / "Level.navmesh");
-  runtime().scenes().loadScene("Level");
-  const std::vector<std::string> lines = bakedMeshLines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind(
-                "error " + (root / "scenes" / "Level.navmesh").string() + ": cannot be read: ", 0),
-            0u)
-      << lines[0];
-  EXPECT_TRUE(navigation().mesh());
+// What stands in the file's place is never read as a mesh, nor waited on.
+TEST_F(BakedSceneMeshTest, AFileThatCannotBeReadIsAnErrorAndTheMeshIsBuilt) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"Folder", [](const auto& file) { std::filesystem::create_directories(file); },
+       "Is a directory"},
+      {"Pipe", [](const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"Huge",
+       [](const auto& file) {
+         std::ofstream{file};
+         std::filesystem::resize_file(file, kMaxBakedMeshBytes + 1);  // sparse: no disk used
+       },
+       std::to_string(kMaxBakedMeshBytes + 1) + " bytes, more than a baked mesh may hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeScene(c.name, walled());
+    const std::filesystem::path meshFile = root / "scenes" / (std::string(c.name) + ".navmesh");
+    c.make(meshFile);
+    const std::size_t before = runtime().log().lines().size();
+    runtime().scenes().loadScene(c.name);
+    const std::vector<std::string> lines = bakedMeshLines(before);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("error " + meshFile.string() + ": cannot be read: " + c.why, 0), 0u)
+        << lines[0];
+    EXPECT_TRUE(navigation().mesh());
+  }
 }
 
 // The file is what the scene gets: a mesh of other boxes, filed under this
