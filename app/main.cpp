@@ -184,11 +184,11 @@ int main(int argc, char** argv) {
   checkCommand->add_option("--content", checkContent, kContentHelp)
       ->envname("TERVANEL_CONTENT_DIR");
 
-  std::string bakeContent = defaultContent;
+  std::string bakeFolder = defaultContent;
   bool bakeCheck = false;
   CLI::App* bakeCommand = app.add_subcommand(
       "bake", "Bake each scene's navigation mesh into scenes/NAME.navmesh beside it.");
-  bakeCommand->add_option("--content", bakeContent, kContentHelp)
+  bakeCommand->add_option("--content", bakeFolder, kContentHelp)
       ->envname("TERVANEL_CONTENT_DIR");
   bakeCommand->add_flag("--check", bakeCheck,
                         "Write nothing: exit with 1 when a file is missing or not what a bake "
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
       play.stopRequested = tervanel::stop_signal::received;
       return tervanel::playCommand(play, std::cout, std::cerr);
     }
-    if (*bakeCommand) return tervanel::bakeCommand(bakeContent, bakeCheck, std::cout, std::cerr);
+    if (*bakeCommand) return tervanel::bakeCommand(bakeFolder, bakeCheck, std::cout, std::cerr);
     return tervanel::checkCommand(checkContent, std::cout, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "tervanel: unexpected failure: " << e.what() << "\n";
