@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/content_check.h"
+#include "app/navmesh_bake.h"
 #include "app/register_all.h"
 #include "app/scenario_runner.h"
 #include "app/script.h"
@@ -97,6 +98,25 @@ int checkCommand(const std::filesystem::path& content, std::ostream& out, std::o
   for (const std::string& fault : report.faults) out << fault << "\n";
   out << "check: " << plural(report.scenes, "scene") << ", " << plural(report.templates, "template")
       << ", " << plural(report.scenarios, "scenario") << ": "
+      << (report.faults.empty() ? std::string("no faults")
+                                : plural(static_cast<int>(report.faults.size()), "fault"))
+      << std::endl;
+  return report.faults.empty() ? 0 : 1;
+}
+
+int bakeCommand(const std::filesystem::path& content, bool checkOnly, std::ostream& out,
+                std::ostream& err) {
+  if (!contentFolderExists(content, err)) return kBadInput;
+  Registry registry;
+  registerAllComponents(registry);
+  const BakeReport report = bakeContent(registry, content, checkOnly);
+  for (const std::string& line : report.lines) out << line << "\n";
+  for (const std::string& fault : report.faults) out << fault << "\n";
+  out << (checkOnly ? "bake --check: " : "bake: ") << plural(report.scenes, "scene") << ", "
+      << report.meshes << (report.meshes == 1 ? " mesh: " : " meshes: ") << report.unchanged
+      << " unchanged";
+  if (!checkOnly) out << ", " << report.written << " written, " << report.removed << " removed";
+  out << ": "
       << (report.faults.empty() ? std::string("no faults")
                                 : plural(static_cast<int>(report.faults.size()), "fault"))
       << std::endl;

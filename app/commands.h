@@ -27,4 +27,10 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
 // `tervanel check`: every fault, then a one-line summary, to `out`.
 int checkCommand(const std::filesystem::path& content, std::ostream& out, std::ostream& err);
 
+// `tervanel bake`: the scenes' navigation meshes written beside them (with
+// `checkOnly`, only compared); what changed and every fault, then a summary,
+// to `out`.
+int bakeCommand(const std::filesystem::path& content, bool checkOnly, std::ostream& out,
+                std::ostream& err);
+
 }  // namespace tervanel

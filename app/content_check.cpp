@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/media_check.h"
+#include "app/navmesh_bake.h"
 #include "app/script.h"
 #include "app/text_file.h"
 #include "engine/interface/canvas/interface_picture.h"
@@ -321,8 +322,12 @@ void checkSceneFile(const std::filesystem::path& file, const std::filesystem::pa
   checkPictureNames(*description, report);
   checkModelBindings(*description, models, report);
   // Walkable ground that gives a mesh, and every agent standing on it.
-  for (std::string& fault : checkNavigation(*description))
-    report.faults.push_back(std::move(fault));
+  std::vector<std::string> navigation = checkNavigation(*description);
+  // A scene whose navigation is at fault has nothing to bake until it is fixed.
+  if (!isTemplate && navigation.empty()) {
+    checkBakedMesh(file, *description, registry, root, report.faults);
+  }
+  for (std::string& fault : navigation) report.faults.push_back(std::move(fault));
   if (!isTemplate) return;
   const auto roots = std::count_if(description->objects.begin(), description->objects.end(),
                                    [](const AuthoredObject& o) { return o.parent < 0; });

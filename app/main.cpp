@@ -195,6 +195,25 @@ int main(int argc, char** argv) {
   checkCommand->add_option("--content", checkContent, kContentHelp)
       ->envname("TERVANEL_CONTENT_DIR");
 
+  std::string bakeFolder = defaultContent;
+  bool bakeCheck = false;
+  CLI::App* bakeCommand = app.add_subcommand(
+      "bake", "Bake each scene's navigation mesh into scenes/NAME.navmesh beside it.");
+  bakeCommand->add_option("--content", bakeFolder, kContentHelp)
+      ->envname("TERVANEL_CONTENT_DIR");
+  bakeCommand->add_flag("--check", bakeCheck,
+                        "Write nothing: exit with 1 when a file is missing or not what a bake "
+                        "writes now");
+  bakeCommand->footer(
+      "A scene loads its baked mesh when the mesh was baked from the scene's ground,\n"
+      "obstacles and agent settings as they are; otherwise the mesh is built at load\n"
+      "(docs/scene-format.md). A file is rewritten only when its bytes change.\n"
+      "\nExit codes:\n"
+      "  0  every scene's mesh is baked and written (with --check: up to date)\n"
+      "  1  a scene could not be baked or a file written (with --check: a file is\n"
+      "     missing, stale or left over)\n"
+      "  2  bad usage, or the content folder is missing");
+
   if (!knownWords(app, argc, argv, std::cerr)) return kUsageError;
   try {
     app.parse(argc, argv);
@@ -229,6 +248,7 @@ int main(int argc, char** argv) {
       play.stopRequested = tervanel::stop_signal::received;
       return tervanel::playCommand(play, std::cout, std::cerr);
     }
+    if (*bakeCommand) return tervanel::bakeCommand(bakeFolder, bakeCheck, std::cout, std::cerr);
     return tervanel::checkCommand(checkContent, std::cout, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "tervanel: unexpected failure: " << e.what() << "\n";

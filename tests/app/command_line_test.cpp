@@ -76,6 +76,8 @@ TEST_F(CommandLineTest, BadUsageExitsTwoWithUsageAndHelpExitsZero) {
       {{"run", "--help"}, 0, "  3          progress not saved"},
       {{"run", "--help"}, 0, "relative to the script's folder"},
       {{"check", "--help"}, 0, "--content"},
+      {{"bake", "--help"}, 0, "--check"},
+      {{"bake", "extra"}, 2, "Usage: tervanel bake"},
       {{"--version"}, 0, "tervanel 1.0.0 (commit "},
   };
   for (const Case& c : cases) {
@@ -124,7 +126,7 @@ TEST_F(CommandLineTest, UnknownWordsAndOptionsAreNamedWithTheNearestOnes) {
 // A build folder's binary has nothing installed beside it, so it uses the
 // source tree's content, and says so.
 TEST_F(CommandLineTest, HelpNamesTheContentFolderItWillUse) {
-  for (const char* command : {"run", "play", "check"}) {
+  for (const char* command : {"run", "play", "check", "bake"}) {
     SCOPED_TRACE(command);
     EXPECT_EQ(tervanel({command, "--help"}), 0);
     EXPECT_NE(out().find(std::string("else ") + TERVANEL_CONTENT_DIR + ")"), std::string::npos)
@@ -391,6 +393,22 @@ TEST_F(CommandLineTest, CheckReportsFaultsAndExitsOne) {
   EXPECT_EQ(tervanel({"check", "--content", (content / "missing").string()}), 2);
 }
 
+TEST_F(CommandLineTest, BakeWritesTheMeshesAndItsCheckExitsOneWhileOneIsMissing) {
+  writeFile(content / "scenes/Yard.json", R"({"objects": [{"name": "Ground", "components": [
+      {"kind": "NavigationGround", "fields": {"size": [12, 1, 12]}}]}]})");
+  const std::string folder = content.path().string();
+  EXPECT_EQ(tervanel({"bake", "--check", "--content", folder}), 1);
+  EXPECT_EQ(out(), (content / "scenes/Yard.navmesh").string() +
+                       ": missing; tervanel bake writes it\n"
+                       "bake --check: 2 scenes, 1 mesh: 0 unchanged: 1 fault\n");
+  EXPECT_EQ(tervanel({"bake", "--content", folder}), 0);
+  EXPECT_TRUE(out().ends_with("bake: 2 scenes, 1 mesh: 0 unchanged, 1 written, 0 removed: "
+                              "no faults\n"))
+      << out();
+  EXPECT_EQ(tervanel({"bake", "--check", "--content", folder}), 0);
+  EXPECT_EQ(tervanel({"check", "--content", folder}), 0) << out();
+}
+
 TEST_F(CommandLineTest, AContentFolderThatCannotServeIsRefusedWithItsCause) {
   writeFile(work / "plain.txt", "not a folder");
   std::filesystem::create_symlink(work / "loop", work / "loop");
@@ -409,6 +427,8 @@ TEST_F(CommandLineTest, AContentFolderThatCannotServeIsRefusedWithItsCause) {
     const std::string said =
         "tervanel: the content folder " + c.folder.string() + " " + c.cause + "\n";
     EXPECT_EQ(tervanel({"check", "--content", c.folder.string()}), 2);
+    EXPECT_EQ(err(), said);
+    EXPECT_EQ(tervanel({"bake", "--content", c.folder.string()}), 2);
     EXPECT_EQ(err(), said);
     EXPECT_EQ(tervanel({"run", (work / "s.txt").string(), "--content", c.folder.string()}), 2);
     EXPECT_EQ(err(), said);

@@ -859,6 +859,7 @@ void Runtime::replaceScenes(const std::string& name, const SceneDescription& des
   });
   for (const ObjectHandle& root : roots) removeObjectNow(root);
   activeScene_ = name;
+  activeSceneOrigin_ = description.origin;
   if (sceneListener_) sceneListener_(name);
   instantiate(description);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterSceneActivated(name);

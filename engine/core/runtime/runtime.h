@@ -99,6 +99,9 @@ class Runtime final : public WorldHooks,
   }
   std::size_t pendingSchedules() const { return scheduler_.pending(); }
   const ContentLibrary& content() const { return content_; }
+  // The file the active scene was read from, as its description names it
+  // ("<memory>/scenes/NAME.json" for one held in memory); empty before any.
+  const std::string& activeSceneOrigin() const { return activeSceneOrigin_; }
 
   // World
   float deltaTime() const override { return deltaTime_; }
@@ -248,6 +251,7 @@ class Runtime final : public WorldHooks,
   std::optional<std::unordered_map<std::string, int>> layers_;  // read on first use
 
   std::string activeScene_;
+  std::string activeSceneOrigin_;
   std::optional<std::string> pendingDirectLoad_;
   std::vector<PendingLoad> pendingLoads_;
   std::function<void(const std::string&)> sceneListener_;

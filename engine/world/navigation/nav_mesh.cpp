@@ -780,11 +780,16 @@ NavMeshBuild loadBakedNavMesh(std::span<const unsigned char> bytes, std::uint64_
   const unsigned char* at = bytes.data() + 4;
   const auto layout = take<std::uint32_t>(at);
   if (layout != kBakedLayout) {
-    return failure("baked with layout " + std::to_string(layout) + ", expected " +
-                   std::to_string(kBakedLayout));
+    NavMeshBuild stale = failure("stale: baked with layout " + std::to_string(layout) +
+                                 ", expected " + std::to_string(kBakedLayout));
+    stale.stale = true;
+    return stale;
   }
   if (take<std::uint64_t>(at) != inputHash) {
-    return failure("stale: the ground, obstacles or agent settings changed since it was baked");
+    NavMeshBuild stale =
+        failure("stale: the ground, obstacles or agent settings changed since it was baked");
+    stale.stale = true;
+    return stale;
   }
   const auto expectedDataHash = take<std::uint64_t>(at);
   glm::vec3 bounds[2];

@@ -104,6 +104,7 @@ class NavMesh {
 struct NavMeshBuild {
   std::unique_ptr<NavMesh> mesh;  // null when the build failed
   std::string error;              // what went wrong
+  bool stale = false;             // a baked mesh of other inputs, or of another layout
 };
 
 // Builds the mesh of one level. Deterministic: the same boxes in the same

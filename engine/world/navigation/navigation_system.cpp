@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <filesystem>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <tuple>
 #include <utility>
 
+#include "engine/world/navigation/baked_mesh_file.h"
 #include "engine/world/navigation/nav_text.h"
 #include "engine/world/navigation/nav_transform.h"
 #include "engine/core/runtime/quoted_name.h"
@@ -99,12 +101,51 @@ NavGeometry NavigationSystem::collectGeometry() {
 
 bool NavigationSystem::rebuild() {
   const auto start = std::chrono::steady_clock::now();
-  const bool built = rebuildMesh();
+  const bool built = rebuildMesh(false);
   lastBuildTime_ = std::chrono::steady_clock::now() - start;
   return built;
 }
 
-bool NavigationSystem::rebuildMesh() {
+// The active scene's baked mesh, when the file beside the scene's holds one
+// of the boxes live now. A scene of the content folder without a usable one
+// says why in one line; a scene held in memory or a script's own scene has
+// none, and builds its mesh without a word.
+NavMeshBuild NavigationSystem::bakedMesh(const NavGeometry& geometry) {
+  const std::string& origin = runtime_.activeSceneOrigin();
+  if (origin.empty() || origin.front() == '<') return {};
+  const std::filesystem::path scene(origin);
+  const std::filesystem::path file = bakedMeshFile(scene);
+  const std::filesystem::path& root = runtime_.content().root();
+  const bool ofContent = !root.empty() && scene.parent_path() == root / "scenes";
+  std::vector<unsigned char> bytes;
+  std::string why;
+  switch (readBakedMeshFile(file, bytes, why)) {
+    case BakedFileRead::Missing:
+      if (ofContent) {
+        runtime_.log().debug(file.string() +
+                             ": no baked navigation mesh; the mesh is built at load");
+      }
+      return {};
+    case BakedFileRead::Unreadable:
+      runtime_.log().error(file.string() + ": cannot be read: " + why +
+                           "; the mesh is built at load");
+      return {};
+    case BakedFileRead::Read:
+      break;
+  }
+  NavMeshBuild loaded = loadBakedNavMesh(bytes, navInputHash(geometry));
+  if (!loaded.mesh) {
+    const std::string line = file.string() + ": " + loaded.error + "; the mesh is built at load";
+    if (loaded.stale) {
+      runtime_.log().debug(line);
+    } else {
+      runtime_.log().error(line);
+    }
+  }
+  return loaded;
+}
+
+bool NavigationSystem::rebuildMesh(bool baked) {
   for (const Ref<MeshNavigationAgent>& ref : agents_) {
     if (MeshNavigationAgent* agent = ref.get()) {
       agent->crowdIndex_ = -1;
@@ -113,7 +154,10 @@ bool NavigationSystem::rebuildMesh() {
   }
   crowd_.reset();
   mesh_.reset();
-  NavMeshBuild build = buildNavMesh(collectGeometry());
+  const NavGeometry geometry = collectGeometry();
+  NavMeshBuild build;
+  if (baked) build = bakedMesh(geometry);
+  if (!build.mesh) build = buildNavMesh(geometry);
   if (!build.mesh) {
     buildError_ = build.error;
     std::vector<std::string> stuck;
@@ -147,13 +191,15 @@ bool NavigationSystem::rebuildMesh() {
 void NavigationSystem::afterSceneActivated(const std::string& name) {
   sceneName_ = name;
   sceneFile_.reset();
-  if (grounds_.empty() && obstacles_.empty() && agents_.empty()) {
+  if (!hasNavigation() || !meshOnActivation_) {
     crowd_.reset();
     mesh_.reset();
     buildError_.clear();
     return;
   }
-  rebuild();
+  const auto start = std::chrono::steady_clock::now();
+  rebuildMesh(true);
+  lastBuildTime_ = std::chrono::steady_clock::now() - start;
 }
 
 // --- agents on the mesh --------------------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
-// The runtime's navigation: builds the level's mesh from the enabled
-// NavigationGround and NavigationObstacle boxes when a scene activates (or on
-// demand), keeps every enabled NavigationAgent in one crowd on it, and moves
-// the crowd once per frame by the frame's game time.
+// The runtime's navigation: gives the level its mesh when a scene activates
+// (the scene's baked mesh when it matches the enabled NavigationGround and
+// NavigationObstacle boxes, else built from them; built on demand too),
+// keeps every enabled NavigationAgent in one crowd on it, and moves the crowd
+// once per frame by the frame's game time.
 
 #include <chrono>
 #include <memory>
@@ -43,11 +44,21 @@ class NavigationSystem final : public EngineSystem {
   // Errors go to the error log, prefixed with the active scene's file. False
   // when there is no mesh afterwards.
   bool rebuild();
+  // Whether activating a scene gives it a mesh; tools that only want a
+  // scene's geometry turn it off. On by default.
+  void setMeshOnActivation(bool on) { meshOnActivation_ = on; }
+  // Whether any navigation component is live.
+  bool hasNavigation() const {
+    return !grounds_.empty() || !obstacles_.empty() || !agents_.empty();
+  }
+  // What the mesh is made from now: the enabled boxes live now. A box with
+  // unusable numbers is left out with an error line.
+  NavGeometry geometry() { return collectGeometry(); }
   const NavMesh* mesh() const { return mesh_.get(); }
   // Why the last build gave no mesh; empty after a good one.
   const std::string& buildError() const { return buildError_; }
-  // How long the last rebuild took (mesh, crowd and placing the agents), for
-  // profiling a level's load; zero before the first.
+  // How long the last rebuild took (the mesh read or built, the crowd and
+  // placing the agents), for profiling a level's load; zero before the first.
   std::chrono::steady_clock::duration lastBuildTime() const { return lastBuildTime_; }
 
   void afterFrameSteps(float dt) override;
@@ -74,7 +85,8 @@ class NavigationSystem final : public EngineSystem {
   // The active scene's file, for messages.
   std::string sceneFile() const;
   std::string agentLine(const MeshNavigationAgent& agent, const std::string& what) const;
-  bool rebuildMesh();
+  bool rebuildMesh(bool baked);
+  NavMeshBuild bakedMesh(const NavGeometry& geometry);
   NavGeometry collectGeometry();
   void placeAll();
   // Puts the agent into the crowd at its object's position. Returns why it
@@ -102,6 +114,7 @@ class NavigationSystem final : public EngineSystem {
   std::chrono::steady_clock::duration lastBuildTime_{};
   // The stopped agents' places during a step (kept to spare an allocation a frame).
   std::vector<std::pair<int, glm::vec3>> held_;
+  bool meshOnActivation_ = true;
 };
 
 }  // namespace tervanel

@@ -68,6 +68,7 @@ TEST(LocalizedGlyphsTest, EveryShownTextHasEveryGlyphInItsScriptsFaces) {
   const std::size_t kitTexts = texts.size();
   for (const char* folder : {"scenes", "templates"}) {
     for (const auto& entry : std::filesystem::directory_iterator(content / folder)) {
+      if (entry.path().extension() != ".json") continue;  // baked navigation meshes beside them
       const auto scene = nlohmann::json::parse(readAll(entry.path()));
       for (const auto& object : scene["objects"]) collectSceneTexts(object, texts);
     }
