@@ -10,7 +10,7 @@
 #include "app/media_check.h"
 #include "app/script.h"
 #include "app/text_file.h"
-#include "engine/interface/canvas/interface_picture.h"
+#include "engine/interface/canvas/png_check.h"
 #include "engine/interface/canvas/nine_slice.h"
 #include "engine/interface/canvas/text_script.h"
 #include "engine/device/listing/store_listing_file.h"

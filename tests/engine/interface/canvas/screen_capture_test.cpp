@@ -10,6 +10,8 @@
 #include "engine/interface/canvas/capture_settings.h"
 #include "engine/interface/canvas/interface_layout.h"
 #include "engine/interface/canvas/interface_picture.h"
+#include "engine/interface/canvas/picture_painter.h"
+#include "engine/window/view3d/world_view.h"
 #include "engine/core/runtime/runtime_fixture.h"
 #include "engine/device/system/device.h"
 #include "engine/interface/ui/widgets.h"
@@ -174,7 +176,11 @@ INSTANTIATE_TEST_SUITE_P(Languages, TextDirectionTest,
 
 class ScreenCaptureTest : public ::testing::Test, public InterfaceFixture {
  protected:
-  ScreenCaptureTest() { CaptureSettings::of(runtime()).dataFolder = folder.path(); }
+  ScreenCaptureTest() {
+    CaptureSettings::of(runtime()).dataFolder = folder.path();
+    CaptureSettings::of(runtime()).painter = std::make_shared<PictureCapturePainter>(
+        std::make_unique<view3d::CaptureWorldPainter>());
+  }
   TempDir folder;
 };
 
