@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,23 +16,37 @@ namespace {
 
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// The file decoded whole as RGBA rows; empty with `error` set when it does
-// not decode.
-std::vector<std::uint8_t> decodeRgba(const std::filesystem::path& file, int& width, int& height,
+// The file's bytes; false with `error` set when it cannot be read.
+bool readBytes(const std::filesystem::path& file, std::string& bytes, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "no file " + file.string();
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), {});
+  if (in.bad()) {
+    error = "cannot read " + file.string();
+    return false;
+  }
+  return true;
+}
+
+// The picture decoded whole as RGBA rows; empty with `error` set (what is
+// wrong, without a file's name) when it does not decode.
+std::vector<std::uint8_t> decodeRgba(std::string_view bytes, int& width, int& height,
                                      std::string& error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   std::vector<std::uint8_t> pixels;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
-    error = file.string() + " does not decode: " + image.message;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    error = image.message;
     png_image_free(&image);
     return pixels;
   }
   image.format = PNG_FORMAT_RGBA;
   pixels.resize(PNG_IMAGE_SIZE(image));
   if (pixels.empty() || !png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    error = file.string() + " does not decode: " +
-            (pixels.empty() ? std::string("it has no pixels") : std::string(image.message));
+    error = pixels.empty() ? std::string("it has no pixels") : std::string(image.message);
     png_image_free(&image);
     pixels.clear();
     return pixels;
@@ -78,30 +93,39 @@ PngCheck checkSpriteFile(const std::filesystem::path& file) {
   return checkPngFile(file);
 }
 
-PngCheck checkPngFile(const std::filesystem::path& file) {
+PngCheck checkPngBytes(std::string_view bytes) {
   PngCheck check;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    check.error = "no file " + file.string();
+  if (bytes.size() < sizeof kSignature ||
+      !std::equal(kSignature, kSignature + sizeof kSignature,
+                  reinterpret_cast<const unsigned char*>(bytes.data()))) {
+    check.error = "is not a PNG file";
     return check;
   }
-  unsigned char head[8] = {};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  if (in.gcount() != sizeof head || !std::equal(head, head + 8, kSignature)) {
-    check.error = file.string() + " is not a PNG file";
+  if (decodeRgba(bytes, check.width, check.height, check.error).empty()) {
+    check.error = "does not decode: " + check.error;
+    check.width = check.height = 0;
     return check;
   }
-  in.close();
-  if (decodeRgba(file, check.width, check.height, check.error).empty()) return check;
   check.ok = true;
   return check;
 }
 
+PngCheck checkPngFile(const std::filesystem::path& file) {
+  PngCheck check;
+  std::string bytes;
+  if (!readBytes(file, bytes, check.error)) return check;
+  check = checkPngBytes(bytes);
+  if (!check.ok) check.error = file.string() + " " + check.error;
+  return check;
+}
+
 std::optional<PngPixel> pngPixel(const std::filesystem::path& file, int x, int y) {
+  std::string bytes;
+  std::string error;
+  if (!readBytes(file, bytes, error)) return std::nullopt;
   int width = 0;
   int height = 0;
-  std::string error;
-  const std::vector<std::uint8_t> pixels = decodeRgba(file, width, height, error);
+  const std::vector<std::uint8_t> pixels = decodeRgba(bytes, width, height, error);
   if (pixels.empty() || x < 0 || y < 0 || x >= width || y >= height) return std::nullopt;
   const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                           static_cast<std::size_t>(x)) * 4;

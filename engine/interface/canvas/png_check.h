@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tervanel {
 
@@ -18,6 +19,9 @@ struct PngCheck {
   std::string error;  // when not ok
 };
 PngCheck checkPngFile(const std::filesystem::path& file);
+// The same for a file's bytes; `error` says what is wrong as it would follow
+// a file's name ("is not a PNG file", "does not decode: ...").
+PngCheck checkPngBytes(std::string_view bytes);
 // The header of a sprite's file alone: its claimed size within
 // kLargestSpriteSide a side (png_header.h); nothing is decoded.
 PngCheck checkSpriteHeader(const std::filesystem::path& file);
