@@ -11,7 +11,7 @@
 #include "app/navmesh_bake.h"
 #include "app/script.h"
 #include "app/text_file.h"
-#include "engine/interface/canvas/interface_picture.h"
+#include "engine/interface/canvas/png_check.h"
 #include "engine/interface/canvas/nine_slice.h"
 #include "engine/interface/canvas/text_script.h"
 #include "engine/device/listing/store_listing_file.h"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/timeline.h"
+#include "app/window_edition.h"
 #include "engine/interface/canvas/capture_settings.h"
 #include "engine/device/system/application_requests.h"
 #include "engine/world/navigation/navigation_system.h"
@@ -85,6 +86,7 @@ void GameSession::wire(const SessionOptions& options) {
   runtime.setSeed(options.seed);
   saveFolder_ = options.saveFolder;
   CaptureSettings::of(runtime).dataFolder = options.saveFolder;
+  CaptureSettings::of(runtime).painter = loadingCapturePainter();
 }
 
 bool GameSession::quitRequested() const {

@@ -15,6 +15,7 @@
 #include "app/play_session.h"
 #include "app/script.h"
 #include "app/stop_signal.h"
+#include "app/window_edition.h"
 #include "engine/core/runtime/quoted_name.h"
 
 namespace {
@@ -246,7 +247,7 @@ int main(int argc, char** argv) {
                    tervanel::buildCommit() + ")";
       tervanel::stop_signal::install();
       play.stopRequested = tervanel::stop_signal::received;
-      return tervanel::playCommand(play, std::cout, std::cerr);
+      return tervanel::playThroughEdition(play, std::cout, std::cerr);
     }
     if (*bakeCommand) return tervanel::bakeCommand(bakeFolder, bakeCheck, std::cout, std::cerr);
     return tervanel::checkCommand(checkContent, std::cout, std::cerr);

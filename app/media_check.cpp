@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/world/audio/wav_header.h"
-#include "engine/interface/canvas/interface_picture.h"
+#include "engine/interface/canvas/png_check.h"
 
 namespace tervanel {
 

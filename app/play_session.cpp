@@ -16,6 +16,7 @@
 #include "app/script.h"
 #include "app/register_all.h"
 #include "app/scenario_runner.h"
+#include "app/window_edition.h"
 #include "engine/core/store/save_container.h"
 #include "engine/device/system/application_requests.h"
 #include "engine/window/desktop/interface_overlay.h"
@@ -476,16 +477,7 @@ int playCommand(const PlayOptions& options, std::ostream& out, std::ostream& err
       return kBadUsage;
     }
   }
-  if (const auto why = displayUnavailable()) {
-    err << "tervanel play: " << *why << "; playing the headless demo instead" << std::endl;
-    RunOptions demo;
-    demo.script = options.content / "scenarios" / "demo.txt";
-    demo.content = options.content;
-    demo.saveFolder = options.saveFolder;
-    demo.seed = options.seed;
-    demo.quiet = options.quiet;
-    return runCommand(demo, out, err, options.stopRequested);
-  }
+  if (const auto why = displayUnavailable()) return runDemoInstead(options, *why, out, err);
   PlayOptions played = options;
   if (played.frames > 0) played.fixedFrameSeconds = 1.0f / 60.0f;
   std::string error;

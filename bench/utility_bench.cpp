@@ -14,6 +14,8 @@
 #include "engine/interface/canvas/capture_settings.h"
 #include "engine/interface/canvas/interface_layout.h"
 #include "engine/interface/canvas/interface_picture.h"
+#include "engine/interface/canvas/picture_painter.h"
+#include "engine/window/view3d/world_view.h"
 #include "engine/device/system/device.h"
 #include "game/frontend/screenshot_key.h"
 #include "game/platform/log.h"
@@ -34,6 +36,8 @@ struct MenuWorld {
     Runtime& runtime = *world.runtime;
     dynamic_cast<SystemDevice&>(runtime.device()).setScreenSize(kWidth, kHeight);
     CaptureSettings::of(runtime).dataFolder = folder;
+    CaptureSettings::of(runtime).painter = std::make_shared<PictureCapturePainter>(
+        std::make_unique<view3d::CaptureWorldPainter>());
     runtime.scenes().loadScene("Menu");
     runtime.frame(1.0f / 60.0f);
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/interface/canvas/png_check.h"
 #include "engine/interface/canvas/png_header.h"
 #include "fuzz/fuzz_support.h"
 
@@ -27,5 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SDL_FreeSurface(picture);
   }
   SDL_RWclose(in);
+  // What `tervanel check` does with it: decode it whole through libpng.
+  const PngCheck check = checkPngBytes(bytes);
+  if (check.ok && (static_cast<std::uint32_t>(check.width) != header.width ||
+                   static_cast<std::uint32_t>(check.height) != header.height)) {
+    fuzz::broken("the checked size differs from the header's");
+  }
   return 0;
 }

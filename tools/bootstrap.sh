@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   librecast-dev
   libclang-rt-14-dev
+  libpng-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-noto-core
   xvfb desktop-file-utils appstream dpkg-dev
   libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri

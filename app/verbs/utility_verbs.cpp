@@ -12,7 +12,7 @@
 #include "app/verbs/scenario_run.h"
 #include "app/verbs/verb.h"
 #include "engine/device/android/recording_bridge.h"
-#include "engine/interface/canvas/interface_picture.h"
+#include "engine/interface/canvas/png_check.h"
 #include "engine/device/input/keyboard_state.h"
 #include "engine/core/runtime/quoted_name.h"
 

@@ -19,10 +19,6 @@ class ScreenCapture {
 
  protected:
   ~ScreenCapture() = default;  // the world owns the capture
-
-  // The drawing itself, defined beside the interface's picture in the
-  // engine; only the engine's implementation calls it.
-  static void CaptureScreenshot(World& world, std::string_view fileName, int superSize);
 };
 
 }  // namespace tervanel

@@ -26,6 +26,7 @@ dpkg-deb -x "$deb" "$root"
 bin="$root/usr/bin/tervanel"
 share="$root/usr/share"
 [ -x "$bin" ] || fail "no usr/bin/tervanel in the package"
+[ -f "$root/usr/bin/tervanel-window.so" ] || fail "no window module beside usr/bin/tervanel"
 [ -f "$share/tervanel/content/scenes/Menu.json" ] || fail "no content in usr/share/tervanel/content"
 [ -f "$share/doc/tervanel/README.md" ] || fail "no README in usr/share/doc/tervanel"
 
@@ -44,6 +45,11 @@ cd "$work"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" play --quiet --frames 30 \
   --save-dir "$work/play-save" >"$work/play.log" 2>&1 ||
   { cat "$work/play.log" >&2; fail "play --frames failed"; }
+# It played in a window, through the module beside it, not the headless demo.
+if grep -Fq "playing the headless demo instead" "$work/play.log"; then
+  cat "$work/play.log" >&2
+  fail "play opened no window"
+fi
 
 desktop-file-validate "$share/applications/tervanel.desktop" || fail "desktop entry invalid"
 appstreamcli validate --no-net "$share/metainfo/org.tervanel.Tervanel.metainfo.xml" >"$work/as.log" 2>&1 ||

@@ -813,7 +813,7 @@ void Runtime::loadScene(std::string_view name) {
   auto description = prepare("Scene", name, false);
   if (!description) return;
   if (!inFrame_) {
-    replaceScenes(std::string(name), *description);
+    replaceScenes(std::string(name), std::move(description));
     return;
   }
   auto state = std::make_shared<SceneLoadState>();
@@ -842,16 +842,18 @@ void Runtime::applySceneChanges() {
     }
     PendingLoad load = std::move(pendingLoads_[i]);
     pendingLoads_.erase(pendingLoads_.begin() + static_cast<std::ptrdiff_t>(i));
-    replaceScenes(load.state->sceneName, *load.description);
+    replaceScenes(load.state->sceneName, std::move(load.description));
     load.state->done = true;
   }
 }
 
 void Runtime::activateScene(const std::string& name, const SceneDescription& description) {
-  replaceScenes(name, description);
+  // The caller keeps the description: a pointer that owns nothing.
+  replaceScenes(name, std::shared_ptr<const SceneDescription>(std::shared_ptr<void>(), &description));
 }
 
-void Runtime::replaceScenes(const std::string& name, const SceneDescription& description) {
+void Runtime::replaceScenes(const std::string& name,
+                            std::shared_ptr<const SceneDescription> description) {
   std::vector<ObjectHandle> roots;
   forEachLiveObject([&](SceneObject& object) {
     if (!object.parent_ && !object.keptAcrossScenes_) roots.push_back(object.self_);
@@ -859,9 +861,13 @@ void Runtime::replaceScenes(const std::string& name, const SceneDescription& des
   });
   for (const ObjectHandle& root : roots) removeObjectNow(root);
   activeScene_ = name;
-  activeSceneOrigin_ = description.origin;
+  activeSceneOrigin_ = description->origin;
   if (sceneListener_) sceneListener_(name);
-  instantiate(description);
+  instantiate(*description);
+  // Let go of the parsed scene before the systems' scene steps: the
+  // navigation build's grids are the load's largest memory, and the
+  // description need not be held beside them.
+  description.reset();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterSceneActivated(name);
 }
 

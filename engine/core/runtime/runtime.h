@@ -208,7 +208,7 @@ class Runtime final : public WorldHooks,
   void prefetchUpcomingOwners() const;
   void runEndOfFrame();
   void applySceneChanges();
-  void replaceScenes(const std::string& name, const SceneDescription& description);
+  void replaceScenes(const std::string& name, std::shared_ptr<const SceneDescription> description);
   void reclaim();
   void resume(std::coroutine_handle<> handle);
   std::shared_ptr<SceneDescription> prepare(std::string_view kind, std::string_view name,

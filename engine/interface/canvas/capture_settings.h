@@ -1,6 +1,7 @@
 #pragma once
 // Where screen captures of one run go: the game's data folder (the save
-// folder), which relative file names are taken from. Set by the session.
+// folder), which relative file names are taken from, and what draws them.
+// Set by the session.
 // Also the largest capture that is drawn: a picture is held whole in memory
 // (4 bytes a pixel) and the software renderer addresses it with 32-bit
 // offsets, so a larger asked size is drawn smaller, keeping its shape.
@@ -8,13 +9,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <memory>
 
 namespace tervanel {
 
+class CapturePainter;
 class World;
 
 struct CaptureSettings {
   std::filesystem::path dataFolder;  // empty: captures are refused with one error line
+  // What draws the pictures (capture_painter.h); none: captures are refused
+  // with one error line.
+  std::shared_ptr<CapturePainter> painter;
 
   static CaptureSettings& of(World& world);
 };

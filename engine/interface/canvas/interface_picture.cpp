@@ -22,7 +22,7 @@
 #include <tuple>
 
 #include "engine/interface/canvas/nine_slice.h"
-#include "engine/interface/canvas/png_header.h"
+#include "engine/interface/canvas/png_check.h"
 #include "engine/interface/canvas/text_script.h"
 #include "engine/core/scenes/content.h"
 #include "engine/interface/canvas/png_writer.h"
@@ -199,35 +199,6 @@ InterfaceFonts::~InterfaceFonts() {
 }
 
 // --- sprites ------------------------------------------------------------------
-
-// The header of a sprite's file: its claimed size within the sprites' bound.
-static PngCheck checkSpriteHeader(const std::filesystem::path& file) {
-  PngCheck check;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    check.error = "no file " + file.string();
-    return check;
-  }
-  std::string head(kPngHeaderBytes, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  const PngHeader header = readPngHeader(head);
-  if (!header.ok) {
-    check.error = file.string() + ": " + header.error;
-    return check;
-  }
-  if (header.width > kLargestSpriteSide || header.height > kLargestSpriteSide) {
-    check.error = file.string() + ": its header claims " + std::to_string(header.width) + "x" +
-                  std::to_string(header.height) + " pixels, more than the largest sprite (" +
-                  std::to_string(kLargestSpriteSide) + "x" + std::to_string(kLargestSpriteSide) +
-                  "); not decoded";
-    return check;
-  }
-  check.ok = true;
-  check.width = static_cast<int>(header.width);
-  check.height = static_cast<int>(header.height);
-  return check;
-}
 
 struct InterfaceSprites::Impl {
   struct Sprite {
@@ -922,53 +893,6 @@ std::optional<float> naturalTextWidth(InterfaceFonts& fonts, const std::string& 
   const float width = static_cast<float>(wide) / kScale;
   fonts.impl().widths.emplace(std::pair{text, static_cast<int>(pixels)}, width);
   return width;
-}
-
-PngCheck checkSpriteFile(const std::filesystem::path& file) {
-  const PngCheck header = checkSpriteHeader(file);
-  if (!header.ok) return header;
-  return checkPngFile(file);
-}
-
-PngCheck checkPngFile(const std::filesystem::path& file) {
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  PngCheck check;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    check.error = "no file " + file.string();
-    return check;
-  }
-  unsigned char head[8] = {};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  if (in.gcount() != sizeof head || !std::equal(head, head + 8, kSignature)) {
-    check.error = file.string() + " is not a PNG file";
-    return check;
-  }
-  SDL_Surface* picture = IMG_Load(file.c_str());
-  if (!picture) {
-    check.error = sdlError((file.string() + " does not decode").c_str());
-    return check;
-  }
-  check.ok = true;
-  check.width = picture->w;
-  check.height = picture->h;
-  SDL_FreeSurface(picture);
-  return check;
-}
-
-std::optional<InterfacePicture::Pixel> pngPixel(const std::filesystem::path& file, int x, int y) {
-  SDL_Surface* picture = IMG_Load(file.c_str());
-  if (!picture) return std::nullopt;
-  std::optional<InterfacePicture::Pixel> result;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(picture);
-  if (rgba && x >= 0 && y >= 0 && x < rgba->w && y < rgba->h) {
-    const auto* bytes = static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::ptrdiff_t>(y) * rgba->pitch + 4 * x;
-    result = InterfacePicture::Pixel{bytes[0], bytes[1], bytes[2], bytes[3]};
-  }
-  if (rgba) SDL_FreeSurface(rgba);
-  return result;
 }
 
 }  // namespace tervanel

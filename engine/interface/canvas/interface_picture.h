@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/interface/canvas/interface_layout.h"
+#include "engine/interface/canvas/png_check.h"
 
 namespace tervanel {
 
@@ -102,9 +103,7 @@ class InterfacePicture {
   }
 
   // Red, green, blue, alpha of one pixel, 0 … 255.
-  struct Pixel {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-  };
+  using Pixel = PngPixel;
   Pixel pixel(int x, int y) const;
 
   // Writes the picture as PNG: to a file beside `file` first, then in its
@@ -124,21 +123,5 @@ class InterfacePicture {
 // (no font, a text that cannot be shaped).
 std::optional<float> naturalTextWidth(InterfaceFonts& fonts, const std::string& text, float height,
                                       std::string& error);
-
-// Whether the file is a PNG picture that decodes whole, and its size.
-struct PngCheck {
-  bool ok = false;
-  int width = 0;
-  int height = 0;
-  std::string error;  // when not ok
-};
-PngCheck checkPngFile(const std::filesystem::path& file);
-// The same for a sprite of the content: a file whose header claims more than
-// kLargestSpriteSide pixels a side is refused before it is decoded.
-PngCheck checkSpriteFile(const std::filesystem::path& file);
-
-// One pixel of a PNG file as decoded; none when the file does not decode or
-// has no such pixel.
-std::optional<InterfacePicture::Pixel> pngPixel(const std::filesystem::path& file, int x, int y);
 
 }  // namespace tervanel

@@ -11,7 +11,7 @@ ScreenCapture& ScreenCapture::of(World& world) {
 }
 
 void RunScreenCapture::CaptureScreenshot(std::string_view fileName, int superSize) {
-  ScreenCapture::CaptureScreenshot(*world_, fileName, superSize);
+  captureScreenshot(*world_, fileName, superSize);
 }
 
 }  // namespace tervanel

@@ -7,6 +7,11 @@
 
 namespace tervanel {
 
+// Draws the world's shown interface (and the world under it, through the
+// capture's painter) at `superSize` times the screen and writes it to
+// `fileName` in the capture's data folder; one error line when it cannot.
+void captureScreenshot(World& world, std::string_view fileName, int superSize);
+
 class RunScreenCapture final : public ScreenCapture {
  public:
   void CaptureScreenshot(std::string_view fileName, int superSize = 1) override;

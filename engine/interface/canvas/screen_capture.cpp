@@ -1,4 +1,4 @@
-#include "game/platform/screen_capture.h"
+#include "engine/interface/canvas/run_screen_capture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,9 @@
 
 #include "engine/core/runtime/runtime.h"
 #include "engine/device/system/device.h"
+#include "engine/interface/canvas/capture_painter.h"
 #include "engine/interface/canvas/capture_settings.h"
 #include "engine/interface/canvas/interface_layout.h"
-#include "engine/interface/canvas/interface_picture.h"
-#include "engine/window/view3d/world_view.h"
 #include "game/platform/log.h"
 #include "game/platform/world.h"
 #include "game/platform/localization.h"
@@ -18,13 +17,6 @@
 namespace tervanel {
 
 namespace {
-
-// The fonts and sprites of one run, opened by its first capture.
-struct CaptureFonts {
-  std::unique_ptr<InterfaceFonts> fonts;
-  std::unique_ptr<InterfaceSprites> sprites;  // none for content held in memory
-  bool saidNoView = false;  // the fallback to the interface alone is said once
-};
 
 glm::ivec2 screenOf(World& world) {
   if (const auto* device = dynamic_cast<const SystemDevice*>(&world.device())) {
@@ -68,7 +60,7 @@ CaptureSize captureSizeFor(glm::ivec2 screen, int factor) {
   return size;
 }
 
-void ScreenCapture::CaptureScreenshot(World& world, std::string_view fileName, int superSize) {
+void captureScreenshot(World& world, std::string_view fileName, int superSize) {
   const std::string name(fileName);
   auto refuse = [&](const std::string& why) {
     world.log().error("ScreenCapture: " + name + " was not written: " + why + ".");
@@ -98,28 +90,18 @@ void ScreenCapture::CaptureScreenshot(World& world, std::string_view fileName, i
                       ", not the " + asked + " asked: " + limits + ".");
   }
 
-  std::string error;
-  const std::unique_ptr<InterfacePicture> picture = InterfacePicture::create(size.x, size.y, error);
-  if (!picture) return refuse(error);
-  CaptureFonts& fonts = world.shared<CaptureFonts>();
-  // The 3D view under the interface, as the window shows it.
-  std::string noView;
-  if (auto view = view3d::renderWorldPicture(*runtime, size, noView)) {
-    picture->setBackground(view->data(), size.x, size.y);
-  } else if (!fonts.saidNoView) {
-    fonts.saidNoView = true;
-    world.log().debug("ScreenCapture: no 3D view (" + noView +
-                      "); screenshots show the interface alone.");
-  }
-  if (!fonts.fonts) fonts.fonts = std::make_unique<InterfaceFonts>();
-  if (!fonts.sprites && !runtime->content().root().empty()) {
-    fonts.sprites = std::make_unique<InterfaceSprites>(runtime->content().root() / "sprites");
-  }
+  const std::shared_ptr<CapturePainter> painter = CaptureSettings::of(world).painter;
+  if (!painter) return refuse("this run has nothing to draw pictures with");
+  CaptureJob job;
+  job.items = layOutInterface(*runtime, glm::vec2(screen));
+  job.pixels = size;
+  job.scale = static_cast<float>(fitted.scale);
+  job.file = folder / name;
   std::vector<std::string> problems;
-  picture->draw(layOutInterface(*runtime, glm::vec2(screen)), static_cast<float>(fitted.scale),
-                *fonts.fonts, fonts.sprites.get(), problems);
+  std::string error;
+  const bool written = painter->paint(*runtime, job, problems, error);
   for (const std::string& problem : problems) world.log().error("ScreenCapture: " + problem + ".");
-  if (!picture->savePng(folder / name, error)) return refuse(error);
+  if (!written) return refuse(error);
   world.report("screenshot " + name + " " + std::to_string(size.x) + "x" + std::to_string(size.y));
   showPlayerMessage(world, "msg_screenshot_saved");
 }

@@ -21,8 +21,6 @@ constexpr std::array<Color, 3> kModelColours{
     Color{86, 136, 196, 255},  // steel blue
     Color{168, 64, 72, 255},   // crimson
 };
-constexpr Color kOutline{20, 20, 24, 255};
-constexpr Color kFacingMark{30, 24, 20, 255};
 
 bool hasCollider(const SceneObject& object) {
   for (const ComponentHandle& handle : object.components()) {
@@ -75,27 +73,6 @@ ObjectHandle viewerModelAt(const std::vector<ViewerModel>& models, glm::vec2 poi
 Color viewerModelColor(const ViewerModel& model) {
   const auto count = static_cast<int>(kModelColours.size());
   return kModelColours[static_cast<std::size_t>(((model.colourIndex % count) + count) % count)];
-}
-
-void paintViewerModels(PaintTarget& target, const std::vector<ViewerModel>& models,
-                       const InterfaceScale& scale) {
-  const float ppu = scale.pixelsPerUnit;
-  auto toPixels = [&](glm::vec2 units) {
-    return glm::vec2(units.x * ppu, (scale.layoutSize.y - units.y) * ppu);
-  };
-  for (const ViewerModel& model : models) {
-    const glm::vec2 centre = toPixels(model.centre);
-    const float radius = model.radius * ppu;
-    target.fillDisc(centre, radius, kOutline);
-    target.fillDisc(centre, radius - std::max(2.0f, 0.04f * radius), viewerModelColor(model));
-    // The facing mark: a wedge from near the centre to the rim, window y down.
-    const glm::vec2 dir(model.facing.x, -model.facing.y);
-    const glm::vec2 side(-dir.y, dir.x);
-    const glm::vec2 tip = centre + dir * (radius * 0.92f);
-    const glm::vec2 base = centre + dir * (radius * 0.15f);
-    target.fillTriangle(tip, base + side * (radius * 0.3f), base - side * (radius * 0.3f),
-                        kFacingMark);
-  }
 }
 
 }  // namespace tervanel

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/interface/canvas/capture_painter.h"
 #include "engine/window/view3d/follow_camera.h"
 #include "engine/window/view3d/scene_renderer.h"
 #include "engine/window/view3d/view_gather.h"
@@ -84,5 +85,14 @@ struct WorldPictureSource {
 };
 std::optional<std::vector<std::uint8_t>> renderWorldPicture(Runtime& runtime, glm::ivec2 size,
                                                             std::string& why);
+
+// renderWorldPicture as the screen capture's painter asks for it.
+class CaptureWorldPainter : public WorldPicturePainter {
+ public:
+  std::optional<std::vector<std::uint8_t>> paint(Runtime& runtime, glm::ivec2 pixels,
+                                                 std::string& why) override {
+    return renderWorldPicture(runtime, pixels, why);
+  }
+};
 
 }  // namespace tervanel::view3d

@@ -8,6 +8,8 @@
 #include "app/register_all.h"
 #include "engine/interface/canvas/capture_settings.h"
 #include "engine/interface/canvas/interface_picture.h"
+#include "engine/interface/canvas/picture_painter.h"
+#include "engine/window/view3d/world_view.h"
 #include "engine/core/runtime/runtime.h"
 #include "engine/device/system/device.h"
 #include "engine/device/input/keyboard_state.h"
@@ -48,6 +50,8 @@ class ScreenshotKeyTest : public ::testing::Test {
     standIns.attach(*runtime);
     dynamic_cast<SystemDevice&>(runtime->device()).setScreenSize(64, 36);
     CaptureSettings::of(*runtime).dataFolder = folder.path();
+    CaptureSettings::of(*runtime).painter = std::make_shared<PictureCapturePainter>(
+        std::make_unique<view3d::CaptureWorldPainter>());
     runtime->setReportListener([this](const std::string& line) { reports.push_back(line); });
     ss = runtime->createObject("ScreenshotKey")->addComponent<ScreenshotKey>();
   }

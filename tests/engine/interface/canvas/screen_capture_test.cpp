@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/interface/canvas/capture_painter.h"
 #include "engine/interface/canvas/capture_settings.h"
 #include "engine/interface/canvas/interface_layout.h"
 #include "engine/interface/canvas/interface_picture.h"
+#include "engine/interface/canvas/picture_painter.h"
+#include "engine/interface/canvas/run_screen_capture.h"
+#include "engine/window/view3d/world_view.h"
 #include "engine/core/runtime/runtime_fixture.h"
 #include "engine/device/system/device.h"
 #include "engine/interface/ui/widgets.h"
@@ -174,7 +178,11 @@ INSTANTIATE_TEST_SUITE_P(Languages, TextDirectionTest,
 
 class ScreenCaptureTest : public ::testing::Test, public InterfaceFixture {
  protected:
-  ScreenCaptureTest() { CaptureSettings::of(runtime()).dataFolder = folder.path(); }
+  ScreenCaptureTest() {
+    CaptureSettings::of(runtime()).dataFolder = folder.path();
+    CaptureSettings::of(runtime()).painter = std::make_shared<PictureCapturePainter>(
+        std::make_unique<view3d::CaptureWorldPainter>());
+  }
   TempDir folder;
 };
 
@@ -255,6 +263,69 @@ TEST_F(ScreenCaptureTest, ARunWithoutADataFolderWritesNothing) {
                 "ScreenCapture: ScreenShoot0.png was not written: the game has no data folder."),
             1u);
   EXPECT_TRUE(reports.empty());
+}
+
+// A painter that keeps the job it is given and answers as told.
+class RecordingPainter : public CapturePainter {
+ public:
+  bool paint(Runtime&, const CaptureJob& job, std::vector<std::string>& problems,
+             std::string& error) override {
+    jobs.push_back(job);
+    problems.insert(problems.end(), said.begin(), said.end());
+    error = failure;
+    return failure.empty();
+  }
+  std::vector<CaptureJob> jobs;
+  std::vector<std::string> said;
+  std::string failure;  // empty: the picture is written
+};
+
+TEST_F(ScreenCaptureTest, ThePainterIsGivenTheLaidOutInterfaceAtTheCapturesSize) {
+  auto painter = std::make_shared<RecordingPainter>();
+  CaptureSettings::of(runtime()).painter = painter;
+  paint(element("Panel", {10, 20}, {100, 50}), glm::vec4(1, 0, 0, 1));
+  captureScreenshot(runtime(), "shot.png", 2);
+  ASSERT_EQ(painter->jobs.size(), 1u);
+  const CaptureJob& job = painter->jobs.front();
+  EXPECT_EQ(job.pixels, glm::ivec2(2 * kScreenWidth, 2 * kScreenHeight));
+  EXPECT_FLOAT_EQ(job.scale, 2.0f);
+  EXPECT_EQ(job.file, folder / "shot.png");
+  EXPECT_EQ(job.items.size(), layOutInterface(runtime(), glm::vec2(kScreenWidth, kScreenHeight)).size());
+  EXPECT_FALSE(job.items.empty());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front(), "screenshot shot.png 640x360");
+}
+
+TEST_F(ScreenCaptureTest, WhatThePainterCannotDoIsSaidAndAFailedPictureIsNotReported) {
+  struct Case {
+    const char* name;
+    bool withPainter;
+    std::vector<std::string> said;
+    std::string failure;
+    std::vector<std::string> lines;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"no painter", false, {}, "",
+       {"ScreenCapture: a.png was not written: this run has nothing to draw pictures with."}, false},
+      {"a failed picture", true, {"no font"}, "window module not found: /x/tervanel-window.so",
+       {"ScreenCapture: no font.",
+        "ScreenCapture: a.png was not written: window module not found: /x/tervanel-window.so."},
+       false},
+      {"a picture with a problem", true, {"no sprite \"lock\""}, "",
+       {"ScreenCapture: no sprite \"lock\"."}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reports.clear();
+    auto painter = std::make_shared<RecordingPainter>();
+    painter->said = c.said;
+    painter->failure = c.failure;
+    CaptureSettings::of(runtime()).painter = c.withPainter ? painter : nullptr;
+    captureScreenshot(runtime(), "a.png", 1);
+    for (const std::string& line : c.lines) EXPECT_EQ(runtime().log().count(line), 1u) << line;
+    EXPECT_EQ(!reports.empty(), c.reported);
+  }
 }
 
 TEST(CaptureSize, AnAskedSizeBeyondTheLimitsIsTheLargestOfTheScreensShapeWithin) {
