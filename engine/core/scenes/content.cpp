@@ -10,6 +10,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/runtime/quoted_name.h"
+
 namespace tervanel {
 
 bool ContentLibrary::isValidName(std::string_view name) {
@@ -28,13 +30,12 @@ std::string readFaultOf(const std::filesystem::path& file) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) return {};
-  if (ec) return file.string() + ": cannot be read: " + ec.message();
+  const std::string said = printablePath(file.string()) + ": cannot be read: ";
+  if (ec) return said + ec.message();
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return file.string() + ": cannot be read: " + std::strerror(errno);
+  if (fd < 0) return said + std::strerror(errno);
   ::close(fd);
-  if (std::filesystem::is_directory(status)) {
-    return file.string() + ": cannot be read: " + std::strerror(EISDIR);
-  }
+  if (std::filesystem::is_directory(status)) return said + std::strerror(EISDIR);
   return {};
 }
 
