@@ -60,6 +60,10 @@ bool meansDamaged(int rc) {
 // Frames the log is made room for beyond the automatic checkpoint's
 // threshold: the save that reaches it is written before the checkpoint runs.
 constexpr sqlite3_int64 kSpareLogFrames = 16;
+// SQLite's defaults, which the store keeps: pages of the log before the
+// automatic checkpoint, and the page size.
+constexpr sqlite3_int64 kCheckpointPages = 1000;
+constexpr sqlite3_int64 kPageBytes = 4096;
 constexpr sqlite3_int64 kLogHeaderBytes = 32;
 constexpr sqlite3_int64 kFrameHeaderBytes = 24;
 
@@ -78,15 +82,8 @@ void preallocateLog(sqlite3* connection) {
       log == nullptr || log->pMethods == nullptr) {
     return;
   }
-  int checkpointPages = 0;
-  int pageBytes = 0;
-  eachRow(connection, "PRAGMA wal_autocheckpoint",
-          [&](sqlite3_stmt* s) { checkpointPages = sqlite3_column_int(s, 0); });
-  eachRow(connection, "PRAGMA page_size",
-          [&](sqlite3_stmt* s) { pageBytes = sqlite3_column_int(s, 0); });
-  if (checkpointPages <= 0 || pageBytes <= 0) return;
-  sqlite3_int64 size = kLogHeaderBytes + (checkpointPages + kSpareLogFrames) *
-                                             (kFrameHeaderBytes + pageBytes);
+  sqlite3_int64 size = kLogHeaderBytes + (kCheckpointPages + kSpareLogFrames) *
+                                             (kFrameHeaderBytes + kPageBytes);
   // The default file layer extends a file on a size hint only in whole
   // chunks; one chunk of the whole size.
   int chunk = static_cast<int>(size);
