@@ -73,6 +73,8 @@ int runCommand(const RunOptions& options, std::ostream& out, std::ostream& err,
       registry, content, timeline,
       RunSettings{options.saveFolder, options.seed, std::move(stopRequested), {}});
   const RunResult result = runner.run(*script);
+  // Said here too, so that --quiet does not hide why a file was not read.
+  for (const std::string& fault : content.readFaults()) err << "tervanel: " << fault << "\n";
   for (const std::string& failure : result.failures) err << failure << "\n";
   if (!result.abortedBy.empty()) err << result.abortedBy << "\n";
   if (result.stopSignal != 0) {

@@ -348,6 +348,15 @@ void checkStoreListing(const std::filesystem::path& root, ContentReport& report)
   }
 }
 
+// The item database, when the content has one: that it can be read (its
+// entries are the inventory's to judge when a scene loads it).
+void checkItemDatabase(const std::filesystem::path& root, ContentReport& report) {
+  const std::filesystem::path file = root / "items.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec) && !ec) return;
+  readContentFile(file, root, report);
+}
+
 // The sprites' nine-slice borders, when the content has them: each entry a
 // sprite of the folder whose borders leave it a middle.
 void checkSpriteBorders(const std::filesystem::path& root, ContentReport& report) {
@@ -458,6 +467,8 @@ ContentReport checkContent(const Registry& registry, const std::filesystem::path
           parseScript(file.string(), *text, ScriptContext{registry, content}, report.faults);
       },
       report);
+  checkEachFile(
+      {root}, [&](const std::filesystem::path&) { checkItemDatabase(root, report); }, report);
   checkEachFile(
       {root}, [&](const std::filesystem::path&) { checkStoreListing(root, report); }, report);
   checkEachFile(

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
+#include <random>
 #include <vector>
 
 #include "bench/bench_world.h"
@@ -179,6 +180,53 @@ void BM_SchedulerFire(benchmark::State& state) {
   state.counters["per_call"] = timePerItemTotal(static_cast<double>(total));
 }
 
+// Firing one-shot calls whose due times are spread evenly over the next S
+// seconds (state.range(0)), 10^6 of them: the wider the spread, the fewer
+// calls share a lowest-level bucket, so the fewer come into the ready set
+// together to have their names fetched ahead there. Each iteration moves time
+// on by the span in which 1000 calls fall due and fires what is due; with the
+// timer paused, each fired call is made again S seconds after its due time,
+// which keeps the spread even.
+void BM_SchedulerFireSpread(benchmark::State& state) {
+  constexpr std::uint32_t kPending = 1'000'000;
+  const auto spread = static_cast<double>(state.range(0));
+  Scheduler scheduler;
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> within(0.0, spread);
+  std::vector<double> due(kPending + 1);
+  for (std::uint32_t c = 1; c <= kPending; ++c) {
+    due[c] = within(random);
+    scheduler.schedule(due[c], 0.0, operationCall(c));
+  }
+  benchmark::DoNotOptimize(scheduler.pending());
+  const double step = spread * kBatch / kPending;
+  std::vector<std::uint32_t> fired;
+  fired.reserve(4 * kBatch);
+  ScheduledCall out;
+  double now = 0;
+  std::int64_t total = 0;
+  for (auto _ : state) {
+    now += step;
+    scheduler.beginPhase();
+    while (scheduler.popDue(now, out)) fired.push_back(out.owner.index());
+    benchmark::DoNotOptimize(scheduler.pending());  // finishes the firing's deferred work
+    state.PauseTiming();
+    total += static_cast<std::int64_t>(fired.size());
+    for (const std::uint32_t c : fired) {
+      due[c] += spread;
+      scheduler.schedule(due[c], 0.0, operationCall(c));
+    }
+    benchmark::DoNotOptimize(scheduler.pending());
+    fired.clear();
+    state.ResumeTiming();
+  }
+  if (scheduler.pending() != kPending) state.SkipWithError("pending drifted");
+  state.counters["pending"] = kPending;
+  state.counters["fired_per_iteration"] =
+      static_cast<double>(total) / static_cast<double>(state.iterations());
+  state.counters["per_call"] = timePerItemTotal(static_cast<double>(total));
+}
+
 // Firing repeating calls, which re-arm themselves, in frames of 1/60 s.
 // Periods are spread as the delays (0.05 s to hours), first calls anywhere
 // inside their period; no paused work at all.
@@ -315,6 +363,7 @@ void BM_SchedulerIdleFrame(benchmark::State& state) {
 
 BENCHMARK(BM_SchedulerSchedule)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_SchedulerFire)->Arg(1000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_SchedulerFireSpread)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_SchedulerFireRepeating)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_SchedulerCancel)
     ->ArgNames({"n", "k"})

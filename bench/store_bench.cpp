@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,7 +32,8 @@ const char* const kProtectedKeys[] = {"CurrentMoney", "CurrentHeal", "CurrentArr
 // the same mix of appends and overwrites.
 constexpr int kCheckpointPages = 1000;
 constexpr int kPageBytes = 4096;
-constexpr int kFrameBytes = 24 + kPageBytes;
+constexpr int kFrameHeaderBytes = 24;
+constexpr int kFrameBytes = kFrameHeaderBytes + kPageBytes;
 constexpr int kLogHeaderBytes = 32;
 // Rounds of the alternating loop: with one page per save, four automatic
 // checkpoints, and enough rounds that the machine's drift averages out.
@@ -54,6 +56,37 @@ std::uint32_t checkpointSequence(const std::filesystem::path& log) {
          std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
 }
 
+// The frames of the log's current run: those after its header that carry
+// the header's salts (frames of an earlier run, and unused space, do not).
+struct LogFrames {
+  std::size_t count = 0;
+  std::size_t pageBytes = 0;
+};
+
+LogFrames logFrames(const std::filesystem::path& log) {
+  LogFrames frames;
+  const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return frames;
+  auto bigEndian = [](const unsigned char* bytes) {
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
+           std::uint32_t{bytes[2]} << 8 | std::uint32_t{bytes[3]};
+  };
+  unsigned char header[kLogHeaderBytes];
+  if (::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header)) {
+    frames.pageBytes = bigEndian(header + 8);
+    unsigned char frame[kFrameHeaderBytes];
+    off_t at = kLogHeaderBytes;
+    while (frames.pageBytes > 0 &&
+           ::pread(fd, frame, sizeof frame, at) == static_cast<ssize_t>(sizeof frame) &&
+           std::memcmp(frame + 8, header + 16, 8) == 0) {
+      ++frames.count;
+      at += static_cast<off_t>(kFrameHeaderBytes) + static_cast<off_t>(frames.pageBytes);
+    }
+  }
+  ::close(fd);
+  return frames;
+}
+
 struct Fixture {
   // `vfs` empty: the system's file layer.
   explicit Fixture(const std::string& vfs = {}) {
@@ -68,17 +101,20 @@ struct Fixture {
       plainKeys.push_back("Mission" + std::to_string(i) + "Stars");
     }
     // Bytes one full save adds to the write-ahead log, once both of each
-    // store's rows exist (the first save of each row inserts it).
+    // store's rows exist (the first save of each row inserts it). Counted in
+    // frames, not from the file's size: the log may be longer than its frames.
     writeAll(1);
     container->save();
     writeAll(2);
     container->save();
-    std::error_code ec;
-    const auto before = std::filesystem::file_size(logOf(*container), ec);
+    const LogFrames before = logFrames(logOf(*container));
     writeAll(3);
     container->save();
-    bytesPerSave =
-        static_cast<std::size_t>(std::filesystem::file_size(logOf(*container), ec) - before);
+    const LogFrames after = logFrames(logOf(*container));
+    if (after.count > before.count) {
+      bytesPerSave = (after.count - before.count) *
+                     (static_cast<std::size_t>(kFrameHeaderBytes) + after.pageBytes);
+    }
   }
   ~Fixture() {
     container.reset();
@@ -100,7 +136,9 @@ struct Fixture {
 };
 
 // The floor: the same number of bytes written and synced to a file in the
-// save folder, wrapping where the log does.
+// save folder, wrapping where the log does. The file is given its whole size
+// first, written and synced, so that each write lands on blocks already on
+// disk: the cheapest a durable write of those bytes gets, from the first.
 class BareWriter {
  public:
   enum class Sync { Fsync, Fdatasync };
@@ -110,7 +148,15 @@ class BareWriter {
         bytes_(size, 'x'),
         sync_(sync),
         wrap_(static_cast<off_t>(kLogHeaderBytes) +
-              static_cast<off_t>(kCheckpointPages) * kFrameBytes) {}
+              static_cast<off_t>(kCheckpointPages) * kFrameBytes) {
+    if (fd_ < 0) return;
+    const std::vector<char> zeros(static_cast<std::size_t>(wrap_), '\0');
+    if (::pwrite(fd_, zeros.data(), zeros.size(), 0) != static_cast<ssize_t>(zeros.size()) ||
+        ::fsync(fd_) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
   BareWriter(const BareWriter&) = delete;
   BareWriter& operator=(const BareWriter&) = delete;
   ~BareWriter() {
@@ -188,8 +234,12 @@ void BM_SaveBaselineWriteFsync(benchmark::State& state) {
 // drift in the machine's load and in the disk's state falls on both alike.
 // `ratio` is save / (write + fsync), the target; `ratio_fdatasync` is against
 // write + fdatasync, the call SQLite itself syncs with on Linux.
+//
+// It starts from a fresh save folder, as a new game does: the log's first
+// run, before the first checkpoint, is where a log that grows with each
+// save would cost most. `ratio_first_run` is the ratio over those rounds.
 void BM_SaveRatio(benchmark::State& state) {
-  Fixture& f = fixture();
+  Fixture f;
   if (!f.container || f.bytesPerSave == 0) {
     state.SkipWithError("cannot open the save folder");
     return;
@@ -222,8 +272,15 @@ void BM_SaveRatio(benchmark::State& state) {
     bareData += Clock::now() - start;
   };
   const std::uint32_t before = checkpointSequence(logOf(*f.container));
+  Clock::duration firstRunSaving{}, firstRunBare{};
+  bool inFirstRun = true;
   std::uint64_t round = 0;
   for (auto _ : state) {
+    if (inFirstRun && checkpointSequence(logOf(*f.container)) != before) {
+      inFirstRun = false;
+      firstRunSaving = saving;
+      firstRunBare = bare;
+    }
     switch (round++ % 3) {
       case 0:
         timeSave();
@@ -255,6 +312,12 @@ void BM_SaveRatio(benchmark::State& state) {
   state.counters["bare_fdatasync_us"] = micros(bareData);
   state.counters["ratio"] = micros(saving) / micros(bare);
   state.counters["ratio_fdatasync"] = micros(saving) / micros(bareData);
+  if (inFirstRun) {
+    firstRunSaving = saving;
+    firstRunBare = bare;
+  }
+  state.counters["ratio_first_run"] = std::chrono::duration<double>(firstRunSaving).count() /
+                                      std::chrono::duration<double>(firstRunBare).count();
   state.counters["checkpoints"] = checkpointSequence(logOf(*f.container)) - before;
   reportSize(state, f);
 }
@@ -280,6 +343,36 @@ void BM_SaveWithoutSync(benchmark::State& state) {
   }
 }
 
+// Opening a fresh save folder, as a new game's first start does: the file
+// made, checked and read, and the log given its working size. What a later
+// start pays is the same but for making the file.
+void BM_SaveOpenFreshFolder(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tervanel-store-open-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      state.SkipWithError("cannot make a folder");
+      break;
+    }
+    Log log;
+    std::string error;
+    state.ResumeTiming();
+    std::unique_ptr<SaveContainer> container =
+        SaveContainer::open(SaveOptions{pattern, "", ""}, log, error);
+    state.PauseTiming();
+    const bool opened = container != nullptr;
+    container.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+    state.ResumeTiming();
+    if (!opened) {
+      state.SkipWithError("cannot open the save folder");
+      break;
+    }
+  }
+}
+
 void BM_SaveNothingPending(benchmark::State& state) {
   Fixture& f = fixture();
   if (!f.container) {
@@ -296,6 +389,7 @@ BENCHMARK(BM_SaveBaselineWriteFsync)
     ->Iterations(3000);
 BENCHMARK(BM_SaveRatio)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kRatioRounds);
 BENCHMARK(BM_SaveWithoutSync)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(20000);
+BENCHMARK(BM_SaveOpenFreshFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_SaveNothingPending);
 
 }  // namespace

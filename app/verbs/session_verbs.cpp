@@ -227,6 +227,9 @@ std::optional<Step> load(VerbLine& line) {
     const std::size_t before = run.timeline().count("scene", scene);
     game.runtime().scenes().loadScene(scene);
     if (run.timeline().count("scene", scene) > before) return {};
+    if (const std::string why = game.runtime().content().sceneFault(scene); !why.empty()) {
+      return StepOutcome::aborted("the scene could not be loaded: " + why);
+    }
     return StepOutcome::aborted("the scene could not be loaded (see the error lines)");
   });
 }

@@ -141,6 +141,10 @@ std::optional<double> VerbLine::seconds(const std::string& word, double min, boo
 
 std::optional<std::string> VerbLine::sceneName(const std::string& word) {
   if (context_.content.hasScene(word)) return word;
+  if (const std::string why = context_.content.sceneFault(word); !why.empty()) {
+    fail("scene " + quotedName(word) + ": " + why);
+    return std::nullopt;
+  }
   fail("no scene " + quotedName(word) + " in the content" +
        didYouMean(word, context_.content.sceneNames()));
   return std::nullopt;

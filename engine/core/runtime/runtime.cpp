@@ -737,7 +737,9 @@ VirtualInput& Runtime::input() {
 }
 
 std::optional<std::string> Runtime::contentData(std::string_view name) const {
-  auto source = content_.data(name);
+  std::string why;
+  auto source = content_.data(name, &why);
+  if (!why.empty()) log_.error(why);
   if (!source) return std::nullopt;
   return std::move(source->text);
 }
@@ -793,10 +795,11 @@ void Runtime::runRealTimeTasks() {
 
 std::shared_ptr<SceneDescription> Runtime::prepare(std::string_view what, std::string_view name,
                                                    bool isTemplate) {
-  auto source = isTemplate ? content_.objectTemplate(name) : content_.scene(name);
+  std::string why;
+  auto source = isTemplate ? content_.objectTemplate(name, &why) : content_.scene(name, &why);
   if (!source) {
     log_.error(std::string(what) + " " + quotedName(name) +
-               " not found: the game has none of that name.");
+               (why.empty() ? " not found: the game has none of that name." : ": " + why));
     return nullptr;
   }
   std::vector<std::string> errors;

@@ -220,7 +220,7 @@ class Runtime final : public WorldHooks,
   const Registry& registry_;
   const ContentLibrary& content_;
   RuntimeServices services_;
-  Log log_;
+  mutable Log log_;  // reading content data, a const look-up, may log why it failed
   // Declared before the objects so that components outlive no system.
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, EngineSystem*> systemsByType_;

@@ -372,7 +372,12 @@ void TimingWheel::cascade(int level, std::size_t slot) {
   unmark(level, slot);
   CallList& from = bucket(level, slot);
   // Always to a lower level, never back into `from`.
-  from.drain(pool_, [this](const PendingCall& call) { listFor(tickOf(call)).push(call, pool_); });
+  from.drain(pool_, [this](const PendingCall& call) {
+    const std::int64_t tick = tickOf(call);
+    const bool near = (static_cast<std::uint64_t>(tick) ^ static_cast<std::uint64_t>(base_)) < kSlots;
+    if (near && call.named()) names_.prefetch(call.call);
+    listFor(tick).push(call, pool_);
+  });
 }
 
 void TimingWheel::pullFromOverflow() {

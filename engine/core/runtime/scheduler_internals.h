@@ -351,6 +351,13 @@ class TimingWheel {
  public:
   static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
+  // `names` is only fetched from: when a call moves down into the lowest
+  // level, it is due within a quarter second, and its name's slot is fetched
+  // then, so that firing it finds the slot in cache. Calls due far apart in
+  // time share no bucket of that level, so the ready set cannot fetch their
+  // names ahead as it does for the calls of one bucket.
+  explicit TimingWheel(const CallNames& names) : names_(names) {}
+
   // No call waits at an earlier tick.
   std::int64_t base() const { return base_; }
   // Added calls go to their buckets a batch at a time (see Staged).
@@ -411,6 +418,7 @@ class TimingWheel {
   };
   static constexpr std::size_t kStaged = 32;
 
+  const CallNames& names_;
   BlockPool pool_;
   std::array<CallList, kLevels * kSlots> buckets_;
   std::array<std::array<std::uint64_t, kWords>, kLevels> occupied_{};
@@ -519,7 +527,7 @@ class Scheduler::Impl {
   void sweep();
 
   mutable scheduling::CallNames names_;
-  mutable scheduling::TimingWheel wheel_;
+  mutable scheduling::TimingWheel wheel_{names_};
   mutable scheduling::ReadyCalls ready_;
   // Making a call only writes it down here; the calls are placed a batch at
   // a time, and before anything reads the calls or names. So a caller whose

@@ -57,6 +57,41 @@ bool meansDamaged(int rc) {
   }
 }
 
+// Frames the log is made room for beyond the automatic checkpoint's
+// threshold: the save that reaches it is written before the checkpoint runs.
+constexpr sqlite3_int64 kSpareLogFrames = 16;
+// SQLite's defaults, which the store keeps: pages of the log before the
+// automatic checkpoint, and the page size.
+constexpr sqlite3_int64 kCheckpointPages = 1000;
+constexpr sqlite3_int64 kPageBytes = 4096;
+constexpr sqlite3_int64 kLogHeaderBytes = 32;
+constexpr sqlite3_int64 kFrameHeaderBytes = 24;
+
+// Makes the write-ahead log its working size at once: room for the frames it
+// holds before the automatic checkpoint folds it into the file, written out
+// and synced. A log that grows makes every save's sync also record the
+// file's new size and its new blocks, which costs more than the save's own
+// bytes; in a log of this size saves overwrite blocks that are already on
+// disk, as they do once the log has wrapped. Only room is added: no byte
+// the log holds is touched, and what lies past its last frame is never read
+// as a save (a frame must carry the log's current salts and checksums).
+// Best effort: a log that cannot be made longer is left to grow as before.
+void preallocateLog(sqlite3* connection) {
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+      log == nullptr || log->pMethods == nullptr) {
+    return;
+  }
+  sqlite3_int64 size = kLogHeaderBytes + (kCheckpointPages + kSpareLogFrames) *
+                                             (kFrameHeaderBytes + kPageBytes);
+  // The default file layer extends a file on a size hint only in whole
+  // chunks; one chunk of the whole size.
+  int chunk = static_cast<int>(size);
+  if (log->pMethods->xFileControl(log, SQLITE_FCNTL_CHUNK_SIZE, &chunk) != SQLITE_OK) return;
+  if (log->pMethods->xFileControl(log, SQLITE_FCNTL_SIZE_HINT, &size) != SQLITE_OK) return;
+  log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+}
+
 struct Failure {
   OpenStatus status = OpenStatus::Failed;
   std::string problem;
@@ -501,6 +536,7 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
     if (auto f = convert(connection, version, file, out)) return fail(*f);
   }
   if (auto f = readStores(connection, file, out, db->plain_, db->protected_)) return fail(*f);
+  if (mode == "wal") preallocateLog(connection);
   // A file of this format written before the stamp, or whose stamp alone was
   // damaged, gets it now.
   if (stamp != save_format::formatStamp(kFormatVersion)) {
