@@ -104,8 +104,12 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
       {"expect weather sunny", "unknown expectation \"weather\"; expected expect followed by"},
       {"expect scenes Start",
        "unknown expectation \"scenes\" (did you mean scene?); expected expect followed by"},
-      {"expect scene Nowhere", "no scene \"Nowhere\" in the content; expected: expect scene NAME"},
-      {"expect scene other", "no scene \"other\" in the content (did you mean Other?)"},
+      {"expect scene Nowhere",
+       "no scene \"Nowhere\" in the content or loaded from a scene file on an earlier line; "
+       "expected: expect scene NAME"},
+      {"expect scene other",
+       "no scene \"other\" in the content or loaded from a scene file on an earlier line (did "
+       "you mean Other?)"},
       {"expect plain K x", "expected: expect plain|protected KEY VALUE"},
       {"expect active", "expected: expect active|inactive|absent OBJECT"},
       {"expect text Canvas/Label", "expected: expect text OBJECT \"TEXT\""},
@@ -322,6 +326,29 @@ TEST_F(ScriptParserTest, FixtureScenesStayInTheScriptsFolderAndAreChecked) {
     EXPECT_EQ(errors[0].rfind(origin + ":2: ", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
   }
+}
+
+// `expect scene` knows a scene file's scene from the line that loads it on.
+TEST_F(ScriptParserTest, AFixtureSceneIsKnownByNameAfterItsLoad) {
+  app_test::TempDir root;
+  std::ofstream(root.path() / "reach.json") << kStartScene;
+  const std::string origin = (root.path() / "t.txt").string();
+  std::vector<std::string> errors;
+  parseScript(origin, "expect scene reach\nload reach.json\nexpect scene reach\nexpect scene rech\n",
+              ScriptContext{registry, content}, errors);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find(":1: no scene \"reach\" in the content or loaded"), std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[1].find(":4: no scene \"rech\" in the content or loaded from a scene file on "
+                           "an earlier line (did you mean reach?)"),
+            std::string::npos)
+      << errors[1];
+  // A fixture's scene is no scene of the content: loading it by name still fails.
+  errors.clear();
+  parseScript(origin, "load reach.json\nload reach\n", ScriptContext{registry, content}, errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(":2: no scene \"reach\" in the content"), std::string::npos)
+      << errors[0];
 }
 
 TEST_F(ScriptParserTest, EveryFaultOfTheScriptIsReported) {
