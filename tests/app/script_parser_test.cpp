@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -517,6 +518,42 @@ TEST(ScriptFormsTest, EveryFormIsDocumentedUnderItsGroup) {
     }
   }
   EXPECT_GE(documented, scriptForms().size());
+}
+
+// Every verb is shown at work in one of the document's examples: a script
+// line in a code block that starts with the verb (or "expect" and its name).
+TEST(ScriptFormsTest, EveryVerbHasAnExample) {
+  std::string docs;
+  ASSERT_TRUE(readTextFile(std::string(TERVANEL_CONTENT_DIR) + "/../docs/scenarios.md", docs));
+  std::set<std::string> steps;
+  std::set<std::string> expectations;
+  bool inBlock = false;
+  for (std::size_t at = 0; at < docs.size();) {
+    const std::size_t end = std::min(docs.find('\n', at), docs.size());
+    const std::string line = docs.substr(at, end - at);
+    at = end + 1;
+    if (line.starts_with("```")) {
+      inBlock = !inBlock;
+      continue;
+    }
+    if (!inBlock) continue;
+    const LineTokens tokens = tokenizeLine(line);
+    if (tokens.tokens.empty()) continue;
+    if (tokens.tokens[0].text != "expect") {
+      steps.insert(tokens.tokens[0].text);
+    } else if (tokens.tokens.size() > 1) {
+      expectations.insert(tokens.tokens[1].text);
+    }
+  }
+  for (const VerbGroup& group : verbGroups()) {
+    SCOPED_TRACE(group.title);
+    for (const Verb& verb : group.steps) {
+      EXPECT_TRUE(steps.contains(std::string(verb.name))) << verb.form << " has no example of " << verb.name;
+    }
+    for (const Verb& verb : group.expectations) {
+      EXPECT_TRUE(expectations.contains(std::string(verb.name))) << verb.form << " has no example of " << verb.name;
+    }
+  }
 }
 
 // A verb named twice would hide the later one; a form that does not start
