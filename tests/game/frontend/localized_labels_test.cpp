@@ -132,6 +132,19 @@ TEST_F(LocalizationDropdownTest, AMissingTextShowsThePlatformNamesAndSaysSo) {
       1u);
 }
 
+TEST_F(LocalizationDropdownTest, ALanguageTheTextLacksShowsItsPlatformNameAndIsNamed) {
+  content.addData("localization", R"({"languages": ["Turkish", "English", "Arabic", "Russian"],
+    "texts": {"language_name": {"Turkish": "Türkçe", "English": "English"}}})");
+  open(dropdownScene());
+  EXPECT_EQ(dropdown().options,
+            (std::vector<std::string>{"Türkçe", "English", "Arabic", "Russian"}));
+  EXPECT_EQ(runtime().log().count(LogLevel::Error,
+                                  "LocalizationDropdown on Languages: the text \"language_name\" "
+                                  "has no value in Arabic, Russian; those options show the "
+                                  "language's platform name."),
+            1u);
+}
+
 // A kit whose list lacks the language it is in (no list at all: any language
 // is accepted) leaves the dropdown where it is.
 TEST_F(LocalizationDropdownTest, ACurrentLanguageOutsideTheListLeavesTheValue) {
