@@ -7,7 +7,8 @@ incrementally in a build folder of its own, runs the tests of the file's area
 and puts the file back. A mutant no test notices "survives" and is listed
 with its file, line and change. It is a tool for reading tests, not a gate.
 
-  tools/mutants.py [--per-file N] [--minutes M] FILE...
+  tools/mutants.py [--per-file N] [--minutes M] [--report FILE] FILE...
+  tools/mutants.py --again FILE --all-tests FILE...   the survivors of a report, against every test
   make mutants FILES="game/world/door.cpp game/missions" [PER_FILE=N] [MINUTES=M]
 
 A folder stands for the .cpp files in it. The area of a file is its mirror
@@ -183,12 +184,14 @@ class Area:
         self.build = build
         self.all_tests = all_tests
         self.suites = area_suites(path)
+        self.folder = Path("tests") / path.parent
 
     def describe(self):
         if self.all_tests:
             return "every test"
-        suites = ", ".join(self.suites) if self.suites else "no gtest suite"
-        return f"{suites}; the shipped scenarios and the cases"
+        suites = f"the {len(self.suites)} gtest suites of {self.folder}/" if self.suites else \
+            f"no gtest suite ({self.folder}/ has none)"
+        return f"{suites}, the shipped scenarios and the cases"
 
     def commands(self):
         if self.all_tests:
@@ -273,6 +276,8 @@ def main(argv):
     parser.add_argument("--test-command", help="instead of the area's tests (a shell command)")
     parser.add_argument("--report", help="also write the survivors to this file")
     parser.add_argument("--list", action="store_true", help="only list the mutants")
+    parser.add_argument("--again", metavar="REPORT",
+                        help="try only the mutants a report lists (say with --all-tests)")
     args = parser.parse_args(argv)
     if args.root:
         ROOT = Path(args.root).resolve()
@@ -282,10 +287,16 @@ def main(argv):
     keep = build / "mutant-originals"
     deadline = time.monotonic() + args.minutes * 60 if args.minutes is not None else None
 
+    wanted = None
+    if args.again:
+        wanted = set(Path(args.again).read_text(encoding="utf-8").splitlines())
     plans = []
     for path in files:
         text = (ROOT / path).read_text(encoding="utf-8")
-        plans.append((path, text, spread(mutants_of(path, text), args.per_file)))
+        mutants = mutants_of(path, text)
+        if wanted is not None:
+            mutants = [m for m in mutants if f"{m.where()}: {m.describe()}" in wanted]
+        plans.append((path, text, spread(mutants, args.per_file)))
     if args.list:
         for _, _, mutants in plans:
             for m in mutants:
