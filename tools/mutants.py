@@ -26,6 +26,7 @@ import subprocess
 import sys
 import time
 from dataclasses import dataclass
+from decimal import Decimal
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -87,11 +88,22 @@ def code_part(line):
 
 
 def nudged(number, exponent, suffix):
-    if "." in number:
-        places = len(number.split(".")[1]) or 1
-        value = float(number) + 10 ** -places
-        return f"{value:.{places}f}{exponent or ''}{suffix}"
-    return f"{int(number) + 1}{exponent or ''}{suffix}"
+    """One more in the second significant digit written (0.5 -> 0.6, 2.0 -> 2.1,
+    0.0174533 -> 0.0184533), so that a long constant changes enough to matter."""
+    if "." not in number:
+        return f"{int(number) + 1}{exponent or ''}{suffix}"
+    places = len(number.split(".")[1])
+    value = Decimal(number)
+    if value == 0:
+        unit = max(places, 1)
+    else:
+        first = -value.adjusted()  # the place of the first significant digit
+        unit = min(max(places, 1), first + 1)
+    result = (value + Decimal(1).scaleb(-unit)).quantize(Decimal(1).scaleb(-max(places, 1)))
+    text = str(result)
+    if number.endswith(".") and text.endswith(".0"):
+        text = text[:-1]  # "2." stays written so
+    return f"{text}{exponent or ''}{suffix}"
 
 
 def mutants_of(path, text):
