@@ -343,22 +343,29 @@ def main(argv):
         if not passes(build_commands, 3600):
             print("mutants: the unchanged tree does not build; nothing was tried")
             return 2
-        # Each area's tests must pass unchanged, or every mutant would look killed.
-        failing = set()
+        # Each area's tests must pass unchanged, or every mutant would look
+        # killed; the time they take bounds a mutant's run (one that hangs is
+        # stopped, and counts as killed).
+        baseline = {}  # an area's tests: seconds unchanged, or None when they fail
         for path, _, mutants in plans:
             _, tests = tests_of(path)
-            if mutants and repr(tests) not in failing and not passes(tests, 600):
-                failing.add(repr(tests))
+            if mutants and repr(tests) not in baseline:
+                start = time.monotonic()
+                ok = passes(tests, 1800)
+                baseline[repr(tests)] = time.monotonic() - start if ok else None
         for path, original, mutants in plans:
             if stopped or (deadline is not None and time.monotonic() > deadline):
                 unreached.append(path)
                 continue
             what, tests = tests_of(path)
             print(f"{path}: {len(mutants)} mutants, against {what}", flush=True)
-            if repr(tests) in failing:
+            if not mutants:
+                continue
+            if baseline[repr(tests)] is None:
                 print("  skipped: its tests fail without a mutant")
                 unreached.append(path)
                 continue
+            limit = 60 + 10 * baseline[repr(tests)]
             copy = keep / path
             copy.parent.mkdir(parents=True, exist_ok=True)
             copy.write_text(original, encoding="utf-8")
@@ -372,7 +379,7 @@ def main(argv):
                     tried += 1
                     if not passes(build_commands, 1800):
                         not_built.append(mutant)
-                    elif passes(tests, 600):
+                    elif passes(tests, limit):
                         survivors.append(mutant)
                         print(f"  survived {mutant.where()}: {mutant.describe()}", flush=True)
                     else:
