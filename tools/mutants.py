@@ -357,10 +357,10 @@ def main(argv):
             if stopped or (deadline is not None and time.monotonic() > deadline):
                 unreached.append(path)
                 continue
-            what, tests = tests_of(path)
-            print(f"{path}: {len(mutants)} mutants, against {what}", flush=True)
             if not mutants:
                 continue
+            what, tests = tests_of(path)
+            print(f"{path}: {len(mutants)} mutants, against {what}", flush=True)
             if baseline[repr(tests)] is None:
                 print("  skipped: its tests fail without a mutant")
                 unreached.append(path)
