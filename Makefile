@@ -1,7 +1,7 @@
 # Entry points: `make play` plays the game in a window, `make test` runs every test.
 PRESET ?= dev
 
-.PHONY: play test bootstrap configure build build-game bench check clean fuzz fuzz-smoke package
+.PHONY: play test bootstrap configure build build-game bench check clean fuzz fuzz-smoke package mutants
 
 bootstrap:
 	@./tools/bootstrap.sh
@@ -51,6 +51,16 @@ fuzz-smoke: bootstrap
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
 	./fuzz/run.sh --smoke
+
+# Single-line mutants of FILES (files or folders), each rebuilt in build/mutants
+# and run against its area's tests; lists the survivors (docs/testing.md).
+# PER_FILE caps the mutants of a file, MINUTES the time.
+FILES ?=
+PER_FILE ?=
+MINUTES ?=
+mutants: bootstrap
+	@test -n "$(FILES)" || { echo 'usage: make mutants FILES="game/world/door.cpp game/missions" [PER_FILE=N] [MINUTES=M]'; exit 2; }
+	python3 tools/mutants.py $(if $(PER_FILE),--per-file $(PER_FILE)) $(if $(MINUTES),--minutes $(MINUTES)) $(FILES)
 
 clean:
 	rm -rf build

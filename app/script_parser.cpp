@@ -16,6 +16,7 @@ std::optional<Script> parseScript(std::string_view origin, std::string_view text
   bool failed = false;
   int firstStart = 0;  // the line of the first step that starts the game
   int number = 0;
+  std::vector<std::string> fixtureScenes;  // scenes loaded from the script's own scene files
   // Editors may open a UTF-8 file with a byte-order mark: it is no word.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   auto fault = [&](const std::string& message) {
@@ -34,6 +35,7 @@ std::optional<Script> parseScript(std::string_view origin, std::string_view text
     }
     if (tokens.tokens.empty()) continue;
     VerbLine line(context, tokens.tokens, firstStart, folder);
+    line.useFixtureScenes(fixtureScenes);
     std::optional<Step> step = parseVerbLine(line);
     if (!step) {
       fault(line.message());

@@ -10,7 +10,7 @@ packages=(
   libclang-rt-14-dev
   libpng-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-noto-core
-  xvfb desktop-file-utils appstream dpkg-dev
+  xvfb desktop-file-utils appstream dpkg-dev python3
   libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
 )
 

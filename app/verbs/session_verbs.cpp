@@ -212,6 +212,7 @@ std::optional<Step> loadFixture(VerbLine& line) {
     return line.fail("the scene file is faulty: " + all);
   }
   auto description = std::make_shared<const SceneDescription>(std::move(*parsed));
+  line.fixtureSceneLoaded(name);
   return Step::inGame([name, description](ScenarioRun&, GameSession& game) -> StepOutcome {
     game.runtime().activateScene(name, *description);
     return {};
@@ -281,7 +282,7 @@ std::optional<Step> advance(VerbLine& line) {
 
 std::optional<Step> expectScene(VerbLine& line) {
   if (!line.counts(1, 1)) return std::nullopt;
-  const std::optional<std::string> scene = line.sceneName(line.arg(0));
+  const std::optional<std::string> scene = line.loadedSceneName(line.arg(0));
   if (!scene) return std::nullopt;
   return Step::expect([scene = *scene](ScenarioRun&, GameSession& game) -> Verdict {
     const std::string actual = game.runtime().activeSceneName();

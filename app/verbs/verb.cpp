@@ -1,5 +1,7 @@
 #include "app/verbs/verb.h"
 
+#include <algorithm>
+
 #include "app/nearest_names.h"
 #include "app/timeline.h"
 #include "app/verbs/scenario_run.h"
@@ -147,6 +149,26 @@ std::optional<std::string> VerbLine::sceneName(const std::string& word) {
   }
   fail("no scene " + quotedName(word) + " in the content" +
        didYouMean(word, context_.content.sceneNames()));
+  return std::nullopt;
+}
+
+void VerbLine::fixtureSceneLoaded(const std::string& name) {
+  if (!fixtureScenes_) return;
+  if (std::find(fixtureScenes_->begin(), fixtureScenes_->end(), name) == fixtureScenes_->end()) {
+    fixtureScenes_->push_back(name);
+  }
+}
+
+std::optional<std::string> VerbLine::loadedSceneName(const std::string& word) {
+  if (context_.content.hasScene(word)) return word;
+  if (fixtureScenes_ &&
+      std::find(fixtureScenes_->begin(), fixtureScenes_->end(), word) != fixtureScenes_->end()) {
+    return word;
+  }
+  std::vector<std::string> names = context_.content.sceneNames();
+  if (fixtureScenes_) names.insert(names.end(), fixtureScenes_->begin(), fixtureScenes_->end());
+  fail("no scene " + quotedName(word) +
+       " in the content or loaded from a scene file on an earlier line" + didYouMean(word, names));
   return std::nullopt;
 }
 

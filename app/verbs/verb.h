@@ -128,6 +128,10 @@ class VerbLine {
 
   const ScriptContext& context() const { return context_; }
   int gameStartedAt() const { return gameStartedAt_; }
+  // The scenes that scene files of the script's own (`load FILE.json`) on
+  // earlier lines make active: a list the parser keeps for the whole script.
+  void useFixtureScenes(std::vector<std::string>& names) { fixtureScenes_ = &names; }
+  void fixtureSceneLoaded(const std::string& name);
   const std::filesystem::path& scriptFolder() const { return scriptFolder_; }
 
   std::size_t wordCount() const { return words_.size(); }
@@ -168,6 +172,8 @@ class VerbLine {
   std::optional<double> seconds(const std::string& word, double min, bool minAllowed,
                                 double max = std::numeric_limits<double>::infinity());
   std::optional<std::string> sceneName(const std::string& word);
+  // A scene of the content, or one an earlier line loaded from a scene file.
+  std::optional<std::string> loadedSceneName(const std::string& word);
   const KindInfo* kind(const std::string& word);
   // "KIND.MEMBER": the kind, with the member's name in `member`.
   const KindInfo* kindMember(const std::string& word, std::string& member);
@@ -185,6 +191,7 @@ class VerbLine {
   std::span<const Token> words_;
   int gameStartedAt_ = 0;
   std::filesystem::path scriptFolder_;
+  std::vector<std::string>* fixtureScenes_ = nullptr;
   std::size_t first_ = 1;
   std::string problem_;
   std::string_view form_;

@@ -33,7 +33,9 @@ std::optional<ColliderShape> colliderShapeFromName(std::string_view name);
 
 // A collision volume on its object. It is in the world while it is enabled,
 // its object is active and its authored values are valid; its shape values
-// are read each time it enters the world.
+// are read each time it enters the world, and again at the next physics step
+// after one of its fields is written through the registry (a scenario's `set
+// value`). A rebuilt collider keeps the contacts it still has.
 class Collider : public Component {
  public:
   std::string shape = "Box";  // authored: "Box", "Capsule" or "Sphere"

@@ -297,6 +297,18 @@ class KindBuilder {
       (static_cast<C&>(c).*op)(std::get<float>(a));
     });
   }
+  // Calls `written` on the component after each write of one of the fields
+  // registered so far, for a kind that builds something from its fields.
+  // A scene file writes the fields before the component loads.
+  KindBuilder& afterFieldWrite(void (C::*written)()) {
+    for (FieldInfo& field : info_.fields) {
+      field.assign = [assign = std::move(field.assign), written](Component& c, FieldValue v) {
+        assign(c, std::move(v));
+        (static_cast<C&>(c).*written)();
+      };
+    }
+    return *this;
+  }
   // A class-wide operation, such as one a platform kit calls by name.
   KindBuilder& staticOperation(std::string name, void (*op)(World&)) {
     if (!fresh("static operation", info_.findStaticOperation(name), name)) return *this;

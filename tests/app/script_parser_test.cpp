@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -104,8 +105,12 @@ TEST_F(ScriptParserTest, BadLinesNameTheLineAndTheExpectedForm) {
       {"expect weather sunny", "unknown expectation \"weather\"; expected expect followed by"},
       {"expect scenes Start",
        "unknown expectation \"scenes\" (did you mean scene?); expected expect followed by"},
-      {"expect scene Nowhere", "no scene \"Nowhere\" in the content; expected: expect scene NAME"},
-      {"expect scene other", "no scene \"other\" in the content (did you mean Other?)"},
+      {"expect scene Nowhere",
+       "no scene \"Nowhere\" in the content or loaded from a scene file on an earlier line; "
+       "expected: expect scene NAME"},
+      {"expect scene other",
+       "no scene \"other\" in the content or loaded from a scene file on an earlier line (did "
+       "you mean Other?)"},
       {"expect plain K x", "expected: expect plain|protected KEY VALUE"},
       {"expect active", "expected: expect active|inactive|absent OBJECT"},
       {"expect text Canvas/Label", "expected: expect text OBJECT \"TEXT\""},
@@ -324,6 +329,29 @@ TEST_F(ScriptParserTest, FixtureScenesStayInTheScriptsFolderAndAreChecked) {
   }
 }
 
+// `expect scene` knows a scene file's scene from the line that loads it on.
+TEST_F(ScriptParserTest, AFixtureSceneIsKnownByNameAfterItsLoad) {
+  app_test::TempDir root;
+  std::ofstream(root.path() / "reach.json") << kStartScene;
+  const std::string origin = (root.path() / "t.txt").string();
+  std::vector<std::string> errors;
+  parseScript(origin, "expect scene reach\nload reach.json\nexpect scene reach\nexpect scene rech\n",
+              ScriptContext{registry, content}, errors);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find(":1: no scene \"reach\" in the content or loaded"), std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[1].find(":4: no scene \"rech\" in the content or loaded from a scene file on "
+                           "an earlier line (did you mean reach?)"),
+            std::string::npos)
+      << errors[1];
+  // A fixture's scene is no scene of the content: loading it by name still fails.
+  errors.clear();
+  parseScript(origin, "load reach.json\nload reach\n", ScriptContext{registry, content}, errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(":2: no scene \"reach\" in the content"), std::string::npos)
+      << errors[0];
+}
+
 TEST_F(ScriptParserTest, EveryFaultOfTheScriptIsReported) {
   const auto errors = faults("frame x\n# fine\n\nload Start\nseed y\n");
   ASSERT_EQ(errors.size(), 2u);
@@ -490,6 +518,42 @@ TEST(ScriptFormsTest, EveryFormIsDocumentedUnderItsGroup) {
     }
   }
   EXPECT_GE(documented, scriptForms().size());
+}
+
+// Every verb is shown at work in one of the document's examples: a script
+// line in a code block that starts with the verb (or "expect" and its name).
+TEST(ScriptFormsTest, EveryVerbHasAnExample) {
+  std::string docs;
+  ASSERT_TRUE(readTextFile(std::string(TERVANEL_CONTENT_DIR) + "/../docs/scenarios.md", docs));
+  std::set<std::string> steps;
+  std::set<std::string> expectations;
+  bool inBlock = false;
+  for (std::size_t at = 0; at < docs.size();) {
+    const std::size_t end = std::min(docs.find('\n', at), docs.size());
+    const std::string line = docs.substr(at, end - at);
+    at = end + 1;
+    if (line.starts_with("```")) {
+      inBlock = !inBlock;
+      continue;
+    }
+    if (!inBlock) continue;
+    const LineTokens tokens = tokenizeLine(line);
+    if (tokens.tokens.empty()) continue;
+    if (tokens.tokens[0].text != "expect") {
+      steps.insert(tokens.tokens[0].text);
+    } else if (tokens.tokens.size() > 1) {
+      expectations.insert(tokens.tokens[1].text);
+    }
+  }
+  for (const VerbGroup& group : verbGroups()) {
+    SCOPED_TRACE(group.title);
+    for (const Verb& verb : group.steps) {
+      EXPECT_TRUE(steps.contains(std::string(verb.name))) << verb.form << " has no example of " << verb.name;
+    }
+    for (const Verb& verb : group.expectations) {
+      EXPECT_TRUE(expectations.contains(std::string(verb.name))) << verb.form << " has no example of " << verb.name;
+    }
+  }
 }
 
 // A verb named twice would hide the later one; a form that does not start

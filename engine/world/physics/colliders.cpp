@@ -47,6 +47,10 @@ bool PhysicsCollider::inWorld() const {
   return system_ && system_->bodyCenter(*this).has_value();
 }
 
+void PhysicsCollider::fieldWritten() {
+  if (system_) system_->changed(*this);
+}
+
 void PhysicsCollider::onLoad() {
   system_ = &PhysicsSystem::of(world());
   const std::string problem = PhysicsSystem::problemWith(*this);
@@ -110,7 +114,8 @@ void registerPhysicsKit(Registry& registry) {
       .field("center", &Collider::center)
       .field("size", &Collider::size)
       .field("radius", &Collider::radius)
-      .field("height", &Collider::height);
+      .field("height", &Collider::height)
+      .afterFieldWrite(&PhysicsCollider::fieldWritten);
   registry.kind<PhysicsRigidBody>("RigidBody")
       .face<RigidBody>()
       .field("mass", &RigidBody::mass)

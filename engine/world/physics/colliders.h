@@ -19,6 +19,9 @@ class PhysicsCollider final : public Collider {
   ~PhysicsCollider() override;
 
   bool inWorld() const override;
+  // After a write of one of its registered fields: once loaded, its body is
+  // built again from its values at the next step.
+  void fieldWritten();
 
  protected:
   void onLoad() override;

@@ -508,6 +508,52 @@ void PhysicsSystem::destroy(PhysicsCollider& collider) {
   collider.body_ = 0;
 }
 
+void PhysicsSystem::changed(PhysicsCollider& collider) {
+  const ComponentHandle handle = collider.handle();
+  if (std::find(changed_.begin(), changed_.end(), handle) == changed_.end()) {
+    changed_.push_back(handle);
+  }
+}
+
+void PhysicsSystem::rebuildChanged() {
+  std::vector<ComponentHandle> changed;
+  changed.swap(changed_);
+  for (const ComponentHandle& handle : changed) {
+    // Removed since, it has nothing to build.
+    if (PhysicsCollider* collider = componentOf<PhysicsCollider>(handle)) rebuild(*collider);
+  }
+}
+
+// The body is built again from the collider's values where it stands, in the
+// world or not as those values allow; it keeps its contacts while they last.
+void PhysicsSystem::rebuild(PhysicsCollider& collider) {
+  const std::string problem = problemWith(collider);
+  const bool inWorld = collider.body_ && bodyOf(collider.body_).inWorld;
+  if (!problem.empty()) {
+    if (collider.live_) collider.world().log().error(problem);
+    leave(collider);
+    return;
+  }
+  if (!inWorld) {
+    // Kept out by its former values; one that is not live enters when it is.
+    if (collider.live_) enter(collider);
+    return;
+  }
+  Body& body = bodyOf(collider.body_);
+  PhysicsRigidBody* driver = body.driver;
+  if (driver) driver->velocity_ = toGlm(body.body->getLinearVelocity());
+  removeFromWorld(body);
+  const WorldPose pose = worldPose(collider.sceneObject());
+  buildShape(body, pose.scale);
+  configure(body, driver);
+  placeAt(*body.body, pose, collider.center);
+  body.writtenPosition = pose.position;
+  body.writtenRotation = pose.rotation;
+  addToWorld(body);
+  // A solid turned trigger drives no longer, and the other way round.
+  refreshMotion(collider.sceneObject());
+}
+
 void PhysicsSystem::refreshMotion(SceneObject& object) {
   PhysicsRigidBody* driver = nullptr;
   for (const ComponentHandle& handle : object.components()) {
@@ -557,6 +603,7 @@ void PhysicsSystem::setVelocityOf(PhysicsRigidBody& rigidBody, glm::vec3 velocit
 
 void PhysicsSystem::afterPhysicsStep(double step) {
   overlaps_.clear();
+  if (!changed_.empty()) rebuildChanged();
   stillTouching_.assign(touching_.size(), 0);
   placeBodies();
   bullet_->world.stepSimulation(static_cast<btScalar>(step), 0);

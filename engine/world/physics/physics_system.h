@@ -70,6 +70,8 @@ class PhysicsSystem final : public EngineSystem {
   void enter(PhysicsCollider& collider);
   void leave(PhysicsCollider& collider);
   void destroy(PhysicsCollider& collider);
+  // The collider's values changed: its body is built again at the next step.
+  void changed(PhysicsCollider& collider);
   void refreshMotion(SceneObject& object);
   void release(PhysicsRigidBody& rigidBody);
   void forget(PhysicsRigidBody& rigidBody);
@@ -113,6 +115,8 @@ class PhysicsSystem final : public EngineSystem {
   void setDriver(Body& body, PhysicsRigidBody* driver);
   void addToWorld(Body& body);
   void removeFromWorld(Body& body);
+  void rebuildChanged();
+  void rebuild(PhysicsCollider& collider);
   void placeBodies();
   void writeBackBodies();
   void testOverlap(Body& a, Body& b);
@@ -124,6 +128,7 @@ class PhysicsSystem final : public EngineSystem {
   std::vector<std::unique_ptr<Body>> bodies_;  // by id - 1; null for a free id
   std::vector<std::uint32_t> freeIds_;
   std::uint64_t nextSerial_ = 1;
+  std::vector<ComponentHandle> changed_;  // colliders to build again at the next step
   std::vector<Touch> touching_;  // sorted
   std::vector<Touch> scratch_;
   // Touching pairs found in this step: those with a moved body here, those of

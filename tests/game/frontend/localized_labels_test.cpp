@@ -132,6 +132,41 @@ TEST_F(LocalizationDropdownTest, AMissingTextShowsThePlatformNamesAndSaysSo) {
       1u);
 }
 
+TEST_F(LocalizationDropdownTest, ALanguageTheTextLacksShowsItsPlatformNameAndIsNamed) {
+  content.addData("localization", R"({"languages": ["Turkish", "English", "Arabic", "Russian"],
+    "texts": {"language_name": {"Turkish": "Türkçe", "English": "English"}}})");
+  open(dropdownScene());
+  EXPECT_EQ(dropdown().options,
+            (std::vector<std::string>{"Türkçe", "English", "Arabic", "Russian"}));
+  EXPECT_EQ(runtime().log().count(LogLevel::Error,
+                                  "LocalizationDropdown on Languages: the text \"language_name\" "
+                                  "has no value in Arabic, Russian; those options show the "
+                                  "language's platform name."),
+            1u);
+}
+
+// A value outside the kit's list (set by hand, not by a player's choice)
+// changes nothing and is named; the list's last option is still a language.
+TEST_F(LocalizationDropdownTest, AValueBeyondTheKitsLanguagesIsRefused) {
+  open(dropdownScene());
+  LocalizationDropdown& chooser =
+      *runtime().findObjectAnywhere("Languages")->getComponent<LocalizationDropdown>();
+  const SystemLanguage before = kit().currentLanguage();
+  for (int value : {-1, 6}) {
+    SCOPED_TRACE(value);
+    dropdown().value = value;
+    chooser.LanguageChosen();
+    EXPECT_EQ(kit().currentLanguage(), before);
+    EXPECT_EQ(runtime().log().count(LogLevel::Error, "LocalizationDropdown on Languages: option " +
+                                                         std::to_string(value) +
+                                                         " is no language of the kit (it has 6)."),
+              1u);
+  }
+  dropdown().value = 5;
+  chooser.LanguageChosen();
+  EXPECT_EQ(kit().currentLanguage(), SystemLanguage::Unknown);
+}
+
 // A kit whose list lacks the language it is in (no list at all: any language
 // is accepted) leaves the dropdown where it is.
 TEST_F(LocalizationDropdownTest, ACurrentLanguageOutsideTheListLeavesTheValue) {

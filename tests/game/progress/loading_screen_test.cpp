@@ -92,6 +92,18 @@ TEST_F(LoadingScreenTest, OpacityIsNotClampedWhenAFrameCrossesOne) {
   EXPECT_NEAR(textAlpha(), 0.0f, 1e-5);
 }
 
+// 0.25 a frame (1.25 per second, 0.2 s frames) lands on 1 exactly: full
+// opacity lets the scene in at that frame, not one later.
+TEST_F(LoadingScreenTest, OpacityLandingOnOneSwapsInThatFrame) {
+  LoadingScreen::LoadScene(runtime(), "Level1");
+  frames(3, 0.2f);
+  EXPECT_EQ(textAlpha(), 0.75f);
+  EXPECT_EQ(runtime().activeSceneName(), "Menu");
+  frames(1, 0.2f);
+  EXPECT_EQ(textAlpha(), 1.0f);
+  EXPECT_EQ(runtime().activeSceneName(), "Level1");
+}
+
 TEST_F(LoadingScreenTest, OfflineHoldsTheOverlayOpaqueAndTheGameFrozenUntilOnline) {
   device.online = false;
   LoadingScreen::LoadScene(runtime(), "Level1");

@@ -110,6 +110,7 @@ TEST_P(EnemyHealthBarFractionTest, TheBarIsCurrentOverMaximumWithNoUpperLimit) {
 INSTANTIATE_TEST_SUITE_P(Healths, EnemyHealthBarFractionTest,
                          ::testing::Values(FractionCase{"Full", 0, 100, 1.0f},
                                            FractionCase{"Quarter", 75, 100, 0.25f},
+                                           FractionCase{"SliverLeft", 95, 100, 0.05f},
                                            FractionCase{"WiderThanFull", 0, 40, 2.5f},
                                            FractionCase{"DeadButPresent", 100, 100, 0.0f},
                                            FractionCase{"NegativeMaximumIsEmpty", 50, -100, 0.0f},

@@ -68,5 +68,69 @@ INSTANTIATE_TEST_SUITE_P(
                   "physics world."}),
     [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
+// Fields written through the registry once the collider is in play (a
+// scenario's `set value`) count from the next step.
+class WrittenColliderFieldsTest : public ::testing::Test, public PhysicsFixture {
+ protected:
+  void write(Collider& collider, const char* field, FieldValue value) {
+    registry.find("Collider")->findField(field)->assign(collider, std::move(value));
+  }
+};
+
+TEST_F(WrittenColliderFieldsTest, AWrittenFieldRebuildsTheBodyAtTheNextStep) {
+  ObjectHandle sensor = object("Sensor", {0, 0, 0});
+  Ref<Collider> volume = box(sensor, glm::vec3(1.0f), true);
+  listen(sensor, "sensor");
+  ObjectHandle visitor = object("Visitor", {3, 0, 0});
+  sphere(visitor, 0.5f);
+  steps(1);
+  ASSERT_TRUE(contacts.empty());
+
+  write(*volume, "size", glm::vec3(6.0f, 1.0f, 1.0f));
+  EXPECT_TRUE(contacts.empty());  // nothing before the step
+  steps(1);
+  EXPECT_EQ(contacts, std::vector<std::string>{"sensor trigger Visitor/Untagged"});
+
+  // Rebuilt while touching, it keeps the contact: no second entry.
+  write(*volume, "center", glm::vec3(0.5f, 0.0f, 0.0f));
+  steps(2);
+  EXPECT_EQ(contacts.size(), 1u);
+  EXPECT_EQ(physics().bodyCenter(*volume), glm::vec3(0.5f, 0.0f, 0.0f));
+
+  // A value it cannot be built with takes it out of the world, and says so;
+  // a valid one brings it back.
+  write(*volume, "radius", 0.0f);
+  write(*volume, "shape", std::string("Sphere"));
+  steps(1);
+  EXPECT_FALSE(volume->inWorld());
+  EXPECT_EQ(runtime().log().count(LogLevel::Error,
+                                  "Collider on \"Sensor\": radius 0 must be above 0; it stays out "
+                                  "of the physics world."),
+            1u);
+  write(*volume, "radius", 4.0f);
+  steps(1);
+  EXPECT_TRUE(volume->inWorld());
+}
+
+TEST_F(WrittenColliderFieldsTest, ASimulatedBodyKeepsItsVelocityAndATriggerDrivesNone) {
+  ObjectHandle ball = object("Ball", {0, 10, 0});
+  Ref<Collider> shell = sphere(ball, 0.5f);
+  Ref<RigidBody> body = rigidBody(ball, false);
+  steps(1);
+  body->setVelocity({1.0f, 0.0f, 0.0f});
+  steps(1);
+  write(*shell, "radius", 1.0f);
+  steps(1);
+  EXPECT_TRUE(body->simulated());
+  EXPECT_NEAR(body->velocity().x, 1.0f, 1e-4f);
+
+  write(*shell, "isTrigger", true);
+  steps(1);
+  EXPECT_FALSE(body->simulated());  // a trigger is never simulated
+  write(*shell, "isTrigger", false);
+  steps(1);
+  EXPECT_TRUE(body->simulated());
+}
+
 }  // namespace
 }  // namespace tervanel
