@@ -146,6 +146,10 @@ FrameStats WorldView::draw(Runtime& runtime, const BloodSplashes* blood, glm::iv
   // run's, asked each frame.
   gatherer_.modelOf = contentModels(runtime);
   gatherer_.gather(runtime, blood, scene_);
+  // No scene sets a time of day: the sun of a clear day, and the sky and
+  // the ambient light it implies.
+  scene_.sun = Sun{};
+  scene_.lightBySun();
   if (const std::optional<ViewHero>& hero = gatherer_.hero()) {
     if (hero->object != followed_) {
       follow_.reset();
