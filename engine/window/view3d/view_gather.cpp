@@ -326,14 +326,21 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
       DrawItem item{bound, object.worldMatrix(), nullptr, glm::vec4(1.0f),
                     blood ? kFlashColor * blood->hitFlash(object.handle(), now) : glm::vec3(0.0f),
                     true};
+      const std::size_t animatedBefore = heldSeen_.size();
       const std::vector<models::ClipSample> samples = clipSamples(object, *bound);
-      if (!samples.empty()) {
+      const bool animated = heldSeen_.size() > animatedBefore;  // it has an Animation
+      const bool inReach = !poseReach ||
+                           glm::length(object.worldPosition() - poseReach->eye) <= poseReach->distance;
+      if (!samples.empty() && inReach) {
         std::vector<glm::mat4>& pose = newPose();
         pose = models::poseNodes(*bound, samples);
         item.pose = &pose;
       }
       scene.items.push_back(item);
-      if (object.getComponent<HealthComponent>()) creaturesNow_.emplace_back(object.handle(), bound);
+      // A creature (one that moves by its clips and has a health) may fall.
+      if (animated && object.getComponent<HealthComponent>()) {
+        creaturesNow_.emplace_back(object.handle(), bound);
+      }
       if (object.tag() == "Player" && object.getComponent<HeroController>()) {
         hero_ = ViewHero{object.handle(), object.worldPosition(), yawOf(object), false};
       }

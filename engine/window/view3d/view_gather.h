@@ -51,6 +51,16 @@ class ViewGatherer {
   // model must outlive the frames drawn with it.
   std::function<const models::ModelData*(const SceneObject&)> modelOf;
 
+  // Where bound models are posed: those farther than `distance` from `eye`
+  // keep their rest pose, as they are beyond what the camera can see or the
+  // sun's shadows reach. None: every bound model is posed. The clips are
+  // followed either way, so a death played out far away still holds.
+  struct PoseReach {
+    glm::vec3 eye{0.0f};
+    float distance = 0.0f;
+  };
+  std::optional<PoseReach> poseReach;
+
   // Fills the scene's items and lights from the shown objects (the camera
   // is the caller's). `blood` (may be null) adds splashes and hit flashes.
   void gather(const Runtime& runtime, const BloodSplashes* blood, ViewScene& scene);

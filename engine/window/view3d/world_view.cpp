@@ -145,6 +145,13 @@ FrameStats WorldView::draw(Runtime& runtime, const BloodSplashes* blood, glm::iv
   // with the stand-in shapes. The library and the hero's choice are the
   // run's, asked each frame.
   gatherer_.modelOf = contentModels(runtime);
+  // Poses only where the camera can see them: around where it stood last
+  // frame, with room for a frame's move. A picture that settles the camera
+  // at once poses everything.
+  gatherer_.poseReach.reset();
+  if (!settle && followed_) {
+    gatherer_.poseReach = ViewGatherer::PoseReach{scene_.camera.position, quality_.drawDistance + 15.0f};
+  }
   gatherer_.gather(runtime, blood, scene_);
   // No scene sets a time of day: the sun of a clear day, and the sky and
   // the ambient light it implies.
