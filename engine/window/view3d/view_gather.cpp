@@ -333,7 +333,7 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
                            glm::length(object.worldPosition() - poseReach->eye) <= poseReach->distance;
       if (!samples.empty() && inReach) {
         std::vector<glm::mat4>& pose = newPose();
-        pose = models::poseNodes(*bound, samples);
+        models::poseNodesInto(*bound, samples, pose);
         item.pose = &pose;
       }
       scene.items.push_back(item);
@@ -595,7 +595,7 @@ void ViewGatherer::addFallen(ViewScene& scene, double now) {
     if (f.clip) {
       std::vector<glm::mat4>& pose = newPose();
       const models::ClipSample sample{f.clip, std::min(f.clipTime + age, f.clip->length), 1.0f};
-      pose = models::poseNodes(*f.model, std::span(&sample, 1));
+      models::poseNodesInto(*f.model, std::span(&sample, 1), pose);
       item.pose = &pose;
     } else {
       // No death to play: laid on its back.
