@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -19,11 +22,17 @@ namespace tervanel::view3d {
 namespace {
 
 constexpr int kMaxLights = 16;
+// Items with a bounding sphere this large (metres) are drawn after the rest.
+constexpr float kLargeRadius = 40.0f;
 
 // Written for GL 3.3 core; the same text builds as GLSL ES 3.00 behind the
 // other header (precision set, nothing outside ES 3.0 used).
 constexpr const char* kDesktopHeader = "#version 330 core\n";
 
+// The scene's shaders come in variants, by the quality level: SHADOW_TAPS
+// (0: no shadows; 1: one filtered look-up, a 2 x 2 comparison; 4: four of
+// them, softer edges) and PIXEL_LIGHTS, the nearest point lights that are
+// lit per pixel; the others are lit per vertex, which costs next to nothing.
 constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -35,18 +44,43 @@ uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec4 uBaseColor;
 uniform vec3 uMeshEmissive;
+uniform vec3 uCamera;
+uniform vec3 uForward;
+uniform int uLightCount;
+uniform vec4 uLightPlace[16];
+uniform vec4 uLightColor[16];
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmissive;
-out vec4 vShadow;
+out vec3 vColor;
+out vec3 vAdded;
+out vec3 vShadow;
+out float vDepth;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-  vColor = aColor * uBaseColor * aTint;
-  vEmissive = aEmissive + uMeshEmissive;
-  vShadow = uShadowMatrix * world;
+  // The model matrix is a turn times a scale: its inverse transpose is the
+  // matrix over the squared scale of each axis.
+  mat3 m = mat3(aModel);
+  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
+  vec3 albedo = (aColor * uBaseColor * aTint).rgb;
+  vColor = albedo;
+  // The lights beyond the nearest few, per vertex.
+  vec3 normal = normalize(vNormal);
+  vec3 light = vec3(0.0);
+  for (int i = PIXEL_LIGHTS; i < 16; ++i) {
+    if (i >= uLightCount) break;
+    vec3 toLight = uLightPlace[i].xyz - vWorld;
+    float distance = length(toLight);
+    float reach = clamp(1.0 - distance / uLightPlace[i].w, 0.0, 1.0);
+    float wrap = max(dot(normal, toLight / max(distance, 0.001)) * 0.7 + 0.3, 0.0);
+    light += uLightColor[i].rgb * reach * reach * wrap;
+  }
+  vAdded = albedo * light + aEmissive + uMeshEmissive;
+  vShadow = (uShadowMatrix * world).xyz;
+  // Distance along the view: exact between vertices, unlike the distance
+  // to the eye, so the fog holds on the ground's large triangles.
+  vDepth = dot(vWorld - uCamera, uForward);
   gl_Position = uViewProjection * world;
 }
 )";
@@ -54,17 +88,16 @@ void main() {
 constexpr const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmissive;
-in vec4 vShadow;
+in vec3 vColor;
+in vec3 vAdded;
+in vec3 vShadow;
+in float vDepth;
 uniform vec3 uSunTowards;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform float uFar;
-uniform int uShadows;
 uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 uniform int uLightCount;
@@ -73,11 +106,16 @@ uniform vec4 uLightColor[16];
 layout(location = 0) out vec4 fragColor;
 
 float sunShadow(vec3 normal) {
-  if (uShadows == 0) return 1.0;
-  vec3 p = vShadow.xyz / vShadow.w;
+#if SHADOW_TAPS == 0
+  return 1.0;
+#else
+  vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(normal, uSunTowards), 0.0, 1.0);
   float bias = 0.0008 + 0.002 * slope;
+#if SHADOW_TAPS == 1
+  return texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
   // Four filtered taps (each a 2 x 2 comparison): soft edges.
   vec2 o = vec2(uShadowTexel * 0.75);
   float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z - bias));
@@ -85,6 +123,8 @@ float sunShadow(vec3 normal) {
   lit += texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z - bias));
   lit += texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z - bias));
   return lit * 0.25;
+#endif
+#endif
 }
 
 void main() {
@@ -92,8 +132,9 @@ void main() {
   if (!gl_FrontFacing) normal = -normal;
   vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
   float facing = max(dot(normal, uSunTowards), 0.0);
-  vec3 light = ambient + uSunColor * facing * sunShadow(normal);
-  for (int i = 0; i < 16; ++i) {
+  vec3 light = ambient;
+  if (facing > 0.0) light += uSunColor * facing * sunShadow(normal);
+  for (int i = 0; i < PIXEL_LIGHTS; ++i) {
     if (i >= uLightCount) break;
     vec3 toLight = uLightPlace[i].xyz - vWorld;
     float distance = length(toLight);
@@ -101,8 +142,8 @@ void main() {
     float wrap = max(dot(normal, toLight / max(distance, 0.001)) * 0.7 + 0.3, 0.0);
     light += uLightColor[i].rgb * reach * reach * wrap;
   }
-  vec3 color = vColor.rgb * light + vEmissive;
-  float fog = clamp((length(vWorld - uCamera) - uFar * 0.35) / (uFar * 0.6), 0.0, 1.0);
+  vec3 color = vColor * light + vAdded;
+  float fog = clamp((vDepth - uFar * 0.35) / (uFar * 0.6), 0.0, 1.0);
   color = mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog));
   fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
 }
@@ -243,6 +284,10 @@ struct Batch {
   GpuMesh* mesh = nullptr;
   std::vector<Instance> main;
   std::vector<Instance> shadow;
+  // How far the nearest copy in view is from the camera: batches are drawn
+  // near first, so that what stands in front hides the pixels behind it
+  // before they are shaded.
+  float nearest = 0.0f;
 };
 
 // Render targets: one framebuffer with a colour texture or renderbuffer and
@@ -320,7 +365,7 @@ std::vector<std::uint8_t> readRows(GLuint framebuffer, glm::ivec2 size) {
 }  // namespace
 
 struct SceneRenderer::Impl {
-  GLuint sceneProgram = 0, shadowProgram = 0, skyProgram = 0, copyProgram = 0;
+  GLuint shadowProgram = 0, skyProgram = 0, copyProgram = 0;
   GLuint emptyVao = 0;
   GLuint instanceBuffer = 0;
   std::size_t instanceCapacity = 0;
@@ -335,13 +380,53 @@ struct SceneRenderer::Impl {
   std::unordered_map<const models::Mesh*, GpuMesh> meshes;
   std::unordered_map<const GpuMesh*, std::size_t> batchOf;
   std::vector<Batch> batches;
+  std::vector<std::size_t> order;  // of the main pass's batches
   std::uint64_t drawCalls = 0;
-  // The uniforms looked up once.
-  struct {
+  // The scene program's variants (see kSceneVertex), each made when first
+  // needed, with their uniforms looked up once.
+  struct SceneProgram {
+    GLuint id = 0;
     GLint viewProjection, shadowMatrix, baseColor, meshEmissive, sunTowards, sunColor, ambientSky,
-        ambientGround, camera, fogColor, far, shadows, shadowTexel, shadowMap, lightCount,
+        ambientGround, camera, forward, fogColor, far, shadowTexel, shadowMap, lightCount,
         lightPlace, lightColor;
-  } scene{};
+  };
+  std::map<std::pair<int, int>, SceneProgram> scenePrograms;
+  // The variant for `taps` shadow look-ups and `pixelLights`; the first one
+  // made where another does not build (it cannot, as their text is one).
+  const SceneProgram* sceneProgram(int taps, int pixelLights, std::string* error = nullptr) {
+    const std::pair<int, int> key{taps, pixelLights};
+    if (auto found = scenePrograms.find(key); found != scenePrograms.end()) return &found->second;
+    const std::string defines = "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define PIXEL_LIGHTS " +
+                                std::to_string(pixelLights) + "\n";
+    const std::string vertex = defines + kSceneVertex, fragment = defines + kSceneFragment;
+    std::string failure;
+    SceneProgram made;
+    made.id = program(vertex.c_str(), fragment.c_str(), failure);
+    if (!made.id) {
+      if (error) *error = failure;
+      return scenePrograms.empty() ? nullptr : &scenePrograms.begin()->second;
+    }
+    const GLuint s = made.id;
+    auto at = [s](const char* name) { return glGetUniformLocation(s, name); };
+    made.viewProjection = at("uViewProjection");
+    made.shadowMatrix = at("uShadowMatrix");
+    made.baseColor = at("uBaseColor");
+    made.meshEmissive = at("uMeshEmissive");
+    made.sunTowards = at("uSunTowards");
+    made.sunColor = at("uSunColor");
+    made.ambientSky = at("uAmbientSky");
+    made.ambientGround = at("uAmbientGround");
+    made.camera = at("uCamera");
+    made.forward = at("uForward");
+    made.fogColor = at("uFogColor");
+    made.far = at("uFar");
+    made.shadowTexel = at("uShadowTexel");
+    made.shadowMap = at("uShadowMap");
+    made.lightCount = at("uLightCount");
+    made.lightPlace = at("uLightPlace");
+    made.lightColor = at("uLightColor");
+    return &scenePrograms.emplace(key, made).first->second;
+  }
   GLint shadowViewProjection = -1;
   struct {
     GLint inverseViewProjection, zenith, horizon, sunTowards, sunColor;
@@ -362,7 +447,8 @@ struct SceneRenderer::Impl {
     if (overlayTexture) glDeleteTextures(1, &overlayTexture);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-    for (GLuint p : {sceneProgram, shadowProgram, skyProgram, copyProgram}) {
+    for (const auto& [key, variant] : scenePrograms) glDeleteProgram(variant.id);
+    for (GLuint p : {shadowProgram, skyProgram, copyProgram}) {
       if (p) glDeleteProgram(p);
     }
   }
@@ -484,30 +570,15 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  impl->sceneProgram = program(kSceneVertex, kSceneFragment, error);
-  if (impl->sceneProgram) impl->shadowProgram = program(kShadowVertex, kShadowFragment, error);
+  // The variant of the middle levels is made at once, so that a shader
+  // that does not build is known here.
+  const ViewQuality middle = ViewQuality::forLevel(2);
+  if (impl->sceneProgram(middle.shadowTaps, middle.pixelLights, &error)) {
+    impl->shadowProgram = program(kShadowVertex, kShadowFragment, error);
+  }
   if (impl->shadowProgram) impl->skyProgram = program(kSkyVertex, kSkyFragment, error);
   if (impl->skyProgram) impl->copyProgram = program(kScreenVertex, kCopyFragment, error);
   if (!impl->copyProgram) return nullptr;
-  auto& u = impl->scene;
-  const GLuint s = impl->sceneProgram;
-  u.viewProjection = glGetUniformLocation(s, "uViewProjection");
-  u.shadowMatrix = glGetUniformLocation(s, "uShadowMatrix");
-  u.baseColor = glGetUniformLocation(s, "uBaseColor");
-  u.meshEmissive = glGetUniformLocation(s, "uMeshEmissive");
-  u.sunTowards = glGetUniformLocation(s, "uSunTowards");
-  u.sunColor = glGetUniformLocation(s, "uSunColor");
-  u.ambientSky = glGetUniformLocation(s, "uAmbientSky");
-  u.ambientGround = glGetUniformLocation(s, "uAmbientGround");
-  u.camera = glGetUniformLocation(s, "uCamera");
-  u.fogColor = glGetUniformLocation(s, "uFogColor");
-  u.far = glGetUniformLocation(s, "uFar");
-  u.shadows = glGetUniformLocation(s, "uShadows");
-  u.shadowTexel = glGetUniformLocation(s, "uShadowTexel");
-  u.shadowMap = glGetUniformLocation(s, "uShadowMap");
-  u.lightCount = glGetUniformLocation(s, "uLightCount");
-  u.lightPlace = glGetUniformLocation(s, "uLightPlace");
-  u.lightColor = glGetUniformLocation(s, "uLightColor");
   impl->shadowViewProjection = glGetUniformLocation(impl->shadowProgram, "uViewProjection");
   auto& k = impl->sky;
   k.inverseViewProjection = glGetUniformLocation(impl->skyProgram, "uInverseViewProjection");
@@ -556,7 +627,9 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
   for (Batch& batch : m.batches) {
     batch.main.clear();
     batch.shadow.clear();
+    batch.nearest = std::numeric_limits<float>::max();
   }
+  const glm::vec3 eye = scene.camera.position;
   std::vector<glm::mat4> rest;
   for (const DrawItem& item : scene.items) {
     if (!item.model) continue;
@@ -588,6 +661,10 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
       if (seen) {
         batch.main.push_back(instance);
         ++stats.drawn;
+        // The ground and what is as large go last: everything stands on them.
+        const float away = radius > kLargeRadius ? kLargeRadius * 100.0f + radius
+                                                 : std::max(0.0f, glm::length(centre - eye) - radius);
+        batch.nearest = std::min(batch.nearest, away);
       }
       if (castsShadow) batch.shadow.push_back(instance);
     }
@@ -653,8 +730,10 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
     glScissor(area.x, area.y, area.z, area.w);
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  glUseProgram(m.sceneProgram);
-  auto& u = m.scene;
+  const Impl::SceneProgram* variant = m.sceneProgram(shadows ? quality.shadowTaps : 0, quality.pixelLights);
+  if (!variant) return stats;
+  const Impl::SceneProgram& u = *variant;
+  glUseProgram(u.id);
   glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                               glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * sun;
@@ -666,9 +745,10 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
   glUniform3fv(u.ambientSky, 1, glm::value_ptr(scene.sun.ambientSky));
   glUniform3fv(u.ambientGround, 1, glm::value_ptr(scene.sun.ambientGround));
   glUniform3fv(u.camera, 1, glm::value_ptr(scene.camera.position));
+  const glm::vec3 forward = glm::normalize(scene.camera.forward());
+  glUniform3fv(u.forward, 1, glm::value_ptr(forward));
   glUniform3fv(u.fogColor, 1, glm::value_ptr(scene.skyHorizon));
   glUniform1f(u.far, farPlane);
-  glUniform1i(u.shadows, shadows ? 1 : 0);
   glUniform1f(u.shadowTexel, shadows ? 1.0f / static_cast<float>(quality.shadowMapSize) : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   // The sampler must name a depth texture with comparison even when unused.
@@ -686,7 +766,6 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
     if (glm::length(light.position - scene.camera.position) - light.range > farPlane * 0.95f) continue;
     lights.push_back(&light);
   }
-  const glm::vec3 eye = scene.camera.position;
   std::sort(lights.begin(), lights.end(), [&](const PointLight* a, const PointLight* b) {
     return glm::length(a->position - eye) < glm::length(b->position - eye);
   });
@@ -702,14 +781,20 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
     glUniform4fv(u.lightPlace, static_cast<GLsizei>(place.size()), glm::value_ptr(place[0]));
     glUniform4fv(u.lightColor, static_cast<GLsizei>(color.size()), glm::value_ptr(color[0]));
   }
+  m.order.clear();
   for (std::size_t b = 0; b < m.batches.size(); ++b) {
+    if (!m.batches[b].main.empty()) m.order.push_back(b);
+  }
+  std::sort(m.order.begin(), m.order.end(),
+            [&](std::size_t a, std::size_t b) { return m.batches[a].nearest < m.batches[b].nearest; });
+  for (std::size_t b : m.order) {
     const Batch& batch = m.batches[b];
-    if (batch.main.empty()) continue;
     glUniform4fv(u.baseColor, 1, glm::value_ptr(batch.mesh->baseColor));
     glUniform3fv(u.meshEmissive, 1, glm::value_ptr(batch.mesh->emissive));
     m.bindInstances(*batch.mesh, mainFirst[b]);
     m.draw(batch.mesh->count, static_cast<GLsizei>(batch.main.size()));
   }
+
   if (options.sky) {
     glDepthFunc(GL_LEQUAL);
     glUseProgram(m.skyProgram);

@@ -223,6 +223,7 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
   posesUsed_ = 0;
   hero_.reset();
   heldSeen_.clear();
+  creaturesNow_.clear();
   const double now = runtime.gameTime();
   const KnownKinds kinds(runtime.registry());
   std::optional<glm::mat4> groundBox;
@@ -325,13 +326,21 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
       DrawItem item{bound, object.worldMatrix(), nullptr, glm::vec4(1.0f),
                     blood ? kFlashColor * blood->hitFlash(object.handle(), now) : glm::vec3(0.0f),
                     true};
+      const std::size_t animatedBefore = heldSeen_.size();
       const std::vector<models::ClipSample> samples = clipSamples(object, *bound);
-      if (!samples.empty()) {
+      const bool animated = heldSeen_.size() > animatedBefore;  // it has an Animation
+      const bool inReach = !poseReach ||
+                           glm::length(object.worldPosition() - poseReach->eye) <= poseReach->distance;
+      if (!samples.empty() && inReach) {
         std::vector<glm::mat4>& pose = newPose();
-        pose = models::poseNodes(*bound, samples);
+        models::poseNodesInto(*bound, samples, pose);
         item.pose = &pose;
       }
       scene.items.push_back(item);
+      // A creature (one that moves by its clips and has a health) may fall.
+      if (animated && object.getComponent<HealthComponent>()) {
+        creaturesNow_.emplace_back(object.handle(), bound);
+      }
       if (object.tag() == "Player" && object.getComponent<HeroController>()) {
         hero_ = ViewHero{object.handle(), object.worldPosition(), yawOf(object), false};
       }
@@ -459,6 +468,9 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
     }
   }
 
+  noteFallen(now);
+  addFallen(scene, now);
+
   // Held poses of objects no longer shown are let go.
   std::sort(heldSeen_.begin(), heldSeen_.end());
   std::erase_if(held_, [&](const auto& entry) {
@@ -528,6 +540,78 @@ std::vector<models::ClipSample> ViewGatherer::clipSamples(const SceneObject& obj
     if (const models::Clip* clip = clipNamed(held.clip)) samples.push_back(models::ClipSample{clip, held.length, 1.0f});
   }
   return samples;
+}
+
+void ViewGatherer::noteFallen(double now) {
+  for (const auto& [handle, model] : creatures_) {
+    const SceneObject* object = handle.get();
+    if (!object || object->activeInHierarchy()) continue;
+    const HealthComponent* health = object->getComponent<HealthComponent>().get();
+    if (!health || !health->IsDead()) continue;
+    // Its death: the clip that does not loop playing now (the one its death
+    // began), else the one it last held, else the model's own death clip.
+    Fallen fallen{handle, model, nullptr, 0.0f, now};
+    if (const Animation* animation = object->getComponent<Animation>().get()) {
+      for (const Ref<AnimationClip>& ref : animation->clips) {
+        const AnimationClip* authored = ref.get();
+        const AnimationState* state = authored ? animation->state(authored->clipName()) : nullptr;
+        if (!state || !state->playing || state->loop) continue;
+        if (const models::Clip* clip = model->findClip(state->name)) {
+          fallen.clip = clip;
+          fallen.clipTime = state->time;
+        }
+      }
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(handle.index()) << 32) | handle.generation();
+    if (const auto held = held_.find(key); !fallen.clip && held != held_.end() && !held->second.clip.empty()) {
+      fallen.clip = model->findClip(held->second.clip);
+      fallen.clipTime = held->second.playing ? held->second.time : held->second.length;
+    }
+    for (const models::Clip& clip : model->clips) {
+      if (fallen.clip) break;
+      if (clip.name.find("Dead") != std::string::npos || clip.name.find("Death") != std::string::npos) {
+        fallen.clip = &clip;
+        fallen.clipTime = clip.length;
+      }
+    }
+    std::erase_if(fallen_, [&](const Fallen& f) { return f.object == handle; });
+    fallen_.push_back(fallen);
+  }
+  creatures_.swap(creaturesNow_);
+}
+
+void ViewGatherer::addFallen(ViewScene& scene, double now) {
+  // Gone with its scene, shown again, or sunk: let go.
+  std::erase_if(fallen_, [&](const Fallen& f) {
+    const SceneObject* object = f.object.get();
+    return !object || object->activeInHierarchy() || now < f.since ||
+           now - f.since >= kLieSeconds + kSinkSeconds;
+  });
+  for (const Fallen& f : fallen_) {
+    const SceneObject& object = *f.object.get();
+    const auto age = static_cast<float>(now - f.since);
+    glm::mat4 place = object.worldMatrix();
+    DrawItem item{f.model, place, nullptr, glm::vec4(1.0f), glm::vec3(0.0f), true};
+    if (f.clip) {
+      std::vector<glm::mat4>& pose = newPose();
+      const models::ClipSample sample{f.clip, std::min(f.clipTime + age, f.clip->length), 1.0f};
+      models::poseNodesInto(*f.model, std::span(&sample, 1), pose);
+      item.pose = &pose;
+    } else {
+      // No death to play: laid on its back.
+      place = glm::rotate(glm::translate(place, glm::vec3(0.0f, 0.15f, 0.0f)), -kPi / 2, glm::vec3(1, 0, 0));
+    }
+    const float sink = std::clamp((age - kLieSeconds) / kSinkSeconds, 0.0f, 1.0f);
+    if (sink > 0.0f) {
+      // Into the ground, as deep as the model is tall, darkening as it goes.
+      const float depth = (f.model->boundsMax.y - f.model->boundsMin.y) * sink;
+      place = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -depth, 0.0f)) * place;
+      item.tint = glm::vec4(glm::vec3(1.0f - 0.5f * sink), 1.0f);
+      item.castsShadow = false;
+    }
+    item.transform = place;
+    scene.items.push_back(item);
+  }
 }
 
 void ViewGatherer::addScenery(ViewScene& scene, glm::vec3 lo, glm::vec3 hi) {

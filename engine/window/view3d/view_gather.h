@@ -51,6 +51,16 @@ class ViewGatherer {
   // model must outlive the frames drawn with it.
   std::function<const models::ModelData*(const SceneObject&)> modelOf;
 
+  // Where bound models are posed: those farther than `distance` from `eye`
+  // keep their rest pose, as they are beyond what the camera can see or the
+  // sun's shadows reach. None: every bound model is posed. The clips are
+  // followed either way, so a death played out far away still holds.
+  struct PoseReach {
+    glm::vec3 eye{0.0f};
+    float distance = 0.0f;
+  };
+  std::optional<PoseReach> poseReach;
+
   // Fills the scene's items and lights from the shown objects (the camera
   // is the caller's). `blood` (may be null) adds splashes and hit flashes.
   void gather(const Runtime& runtime, const BloodSplashes* blood, ViewScene& scene);
@@ -66,9 +76,27 @@ class ViewGatherer {
   // lies where it fell) until another clip plays.
   std::vector<models::ClipSample> clipSamples(const SceneObject& object, const models::ModelData& model);
 
+  // How long a fallen creature that the game hid lies where it fell, and
+  // how long it then takes to sink into the ground (game seconds).
+  static constexpr float kLieSeconds = 4.0f;
+  static constexpr float kSinkSeconds = 1.5f;
+
   struct Stand;  // the stand-in models, made once
 
  private:
+  // A creature drawn with a bound model whose health ran out and which the
+  // game then hid: the view keeps its body for a while, the scene is not
+  // touched.
+  struct Fallen {
+    ObjectHandle object;
+    const models::ModelData* model = nullptr;
+    const models::Clip* clip = nullptr;  // its death, played on to its end
+    float clipTime = 0.0f;               // where the death stood when hidden
+    double since = 0.0;                  // game time it was hidden
+  };
+  void noteFallen(double now);
+  void addFallen(ViewScene& scene, double now);
+
   void addScenery(ViewScene& scene, glm::vec3 groundMin, glm::vec3 groundMax);
   std::vector<glm::mat4>& newPose();
 
@@ -82,6 +110,10 @@ class ViewGatherer {
   };
   std::unordered_map<std::uint64_t, Held> held_;
   std::vector<std::uint64_t> heldSeen_;  // the objects posed by this gather
+  // Creatures with a health and a bound model, shown by the last gather and
+  // by this one.
+  std::vector<std::pair<ObjectHandle, const models::ModelData*>> creatures_, creaturesNow_;
+  std::vector<Fallen> fallen_;
   std::deque<std::vector<glm::mat4>> poses_;  // this frame's poses; they stay put
   std::size_t posesUsed_ = 0;
   std::optional<ViewHero> hero_;

@@ -14,6 +14,8 @@ struct ViewQuality {
   int samples = 1;            // multisampling; 1: none
   float shadowReach = 30.0f;  // metres around the focus that the shadow map covers
   int pointLights = 16;       // the nearest lights in view that light a frame
+  int pixelLights = 2;        // of those, the nearest lit per pixel; the rest per vertex
+  int shadowTaps = 1;         // filtered shadow look-ups a pixel: 1, or 4 for softer edges
 
   // The level's settings (levels outside 0 … 5 are held to them).
   static ViewQuality forLevel(int level);

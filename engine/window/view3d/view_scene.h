@@ -54,6 +54,21 @@ struct Sun {
   glm::vec3 ambientGround{0.3f, 0.27f, 0.22f};
 };
 
+// The sky colours and ambient light that the sun's height and colour imply,
+// from its direction, colour and intensity: by day (the sun high) a blue
+// zenith over a pale horizon, both tinted by the sun's colour; as it sinks
+// towards the horizon the horizon warms to the sun's colour and the zenith
+// deepens; below it, night: a dark blue gradient, a faint cool ambient and
+// no sunlight.
+struct SkyLook {
+  glm::vec3 zenith{0.0f};
+  glm::vec3 horizon{0.0f};
+  glm::vec3 ambientSky{0.0f};
+  glm::vec3 ambientGround{0.0f};
+  float sunIntensity = 0.0f;
+};
+SkyLook skyForSun(const Sun& sun);
+
 struct ViewScene {
   std::vector<DrawItem> items;
   std::vector<PointLight> lights;
@@ -63,6 +78,10 @@ struct ViewScene {
   glm::vec3 focus{0.0f};
   glm::vec3 skyZenith{0.3f, 0.5f, 0.8f};
   glm::vec3 skyHorizon{0.74f, 0.8f, 0.84f};
+
+  // Sets the sky, the fog's colour and the sun's light as its height and
+  // colour imply (skyForSun).
+  void lightBySun();
 };
 
 }  // namespace tervanel::view3d

@@ -13,7 +13,9 @@
 #include "game/platform/physics.h"
 #include "game/platform/registry.h"
 #include "game/platform/rendering.h"
+#include "game/platform/character.h"
 #include "game/platform/scene_object.h"
+#include "game/platform/stores.h"
 #include "game/platform/world.h"
 
 namespace tervanel::view3d {
@@ -83,6 +85,26 @@ int siblingIndex(const SceneObject& object, bool figure) {
 
 }  // namespace
 
+std::string chosenHeroModel(const SettingsStore& settings) {
+  if (settings.get("Valdor") == 1) return "hero_valdor";
+  if (settings.get("Zemrin") == 1) return "hero_zemrin";
+  return "hero_korvan";
+}
+
+std::function<const models::ModelData*(const SceneObject&)> contentModels(Runtime& runtime) {
+  models::ModelLibrary* library = &models::ModelLibrary::of(runtime);
+  const std::string hero = chosenHeroModel(runtime.settings());
+  return [library, hero](const SceneObject& object) -> const models::ModelData* {
+    const std::string& named = object.model();
+    if (named.empty()) return nullptr;
+    if (named.rfind("hero_", 0) == 0 && named != hero && object.tag() == "Player" &&
+        object.getComponent<HeroController>()) {
+      if (const models::ModelData* chosen = library->model(hero)) return chosen;
+    }
+    return library->model(named);
+  };
+}
+
 WorldView::WorldView(std::unique_ptr<SceneRenderer> renderer) : renderer_(std::move(renderer)) {}
 WorldView::~WorldView() = default;
 
@@ -120,12 +142,21 @@ FrameStats WorldView::draw(Runtime& runtime, const BloodSplashes* blood, glm::iv
   const glm::ivec2 viewSize = scaledViewSize(window, settings.resolutionScalingFixedDPIFactor());
   const auto began = std::chrono::steady_clock::now();
   // Objects that name a model of the content are drawn with it; the others
-  // with the stand-in shapes. The library is the run's, asked each frame.
-  models::ModelLibrary* library = &models::ModelLibrary::of(runtime);
-  gatherer_.modelOf = [library](const SceneObject& object) -> const models::ModelData* {
-    return object.model().empty() ? nullptr : library->model(object.model());
-  };
+  // with the stand-in shapes. The library and the hero's choice are the
+  // run's, asked each frame.
+  gatherer_.modelOf = contentModels(runtime);
+  // Poses only where the camera can see them: around where it stood last
+  // frame, with room for a frame's move. A picture that settles the camera
+  // at once poses everything.
+  gatherer_.poseReach.reset();
+  if (!settle && followed_) {
+    gatherer_.poseReach = ViewGatherer::PoseReach{scene_.camera.position, quality_.drawDistance + 15.0f};
+  }
   gatherer_.gather(runtime, blood, scene_);
+  // No scene sets a time of day: the sun of a clear day, and the sky and
+  // the ambient light it implies.
+  scene_.sun = Sun{};
+  scene_.lightBySun();
   if (const std::optional<ViewHero>& hero = gatherer_.hero()) {
     if (hero->object != followed_) {
       follow_.reset();

@@ -24,6 +24,8 @@
 namespace tervanel {
 class BloodSplashes;
 class Runtime;
+class SceneObject;
+class SettingsStore;
 class World;
 }  // namespace tervanel
 
@@ -36,6 +38,16 @@ struct ViewerInset {
   glm::vec2 topLeft{0.0f};
   float side = 0.0f;
 };
+
+// The model of the hero the player chose in the menu, as the saved choice
+// reads: "Valdor" = 1 is Valdor, else "Zemrin" = 1 is Zemrin, else Korvan.
+std::string chosenHeroModel(const SettingsStore& settings);
+
+// Which model of the run's content library each object is drawn with: the
+// one it names, except that a level's hero (tagged "Player", with a hero
+// controller, naming a hero's model) is drawn as the hero chosen (his model,
+// or the named one where that does not load).
+std::function<const models::ModelData*(const SceneObject&)> contentModels(Runtime& runtime);
 
 class WorldView {
  public:

@@ -77,6 +77,8 @@ struct ClipSample {
 // Each node's model-space matrix for the blend of the samples (weights are
 // normalised; with none, or all zero, the rest pose).
 std::vector<glm::mat4> poseNodes(const ModelData& model, std::span<const ClipSample> samples);
+// The same into `matrices`, reusing its storage.
+void poseNodesInto(const ModelData& model, std::span<const ClipSample> samples, std::vector<glm::mat4>& matrices);
 
 // Decodes a .glb file. On failure, nothing and `error` names the file and
 // the JSON pointer of what was wrong ("content/models/deer.glb: /meshes/0/

@@ -45,8 +45,18 @@ glm::vec4 sample(const Channel& channel, float time) {
 }  // namespace
 
 std::vector<glm::mat4> poseNodes(const ModelData& model, std::span<const ClipSample> samples) {
+  std::vector<glm::mat4> matrices;
+  poseNodesInto(model, samples, matrices);
+  return matrices;
+}
+
+void poseNodesInto(const ModelData& model, std::span<const ClipSample> samples, std::vector<glm::mat4>& matrices) {
   const std::size_t count = model.nodes.size();
-  std::vector<Local> locals(count);
+  // The working lists stay between calls, so that posing allocates nothing
+  // once they have grown.
+  thread_local std::vector<Local> locals, blend, one;
+  thread_local std::vector<float> seen;
+  locals.resize(count);
   for (std::size_t n = 0; n < count; ++n) {
     locals[n] = {model.nodes[n].translation, model.nodes[n].rotation, model.nodes[n].scale};
   }
@@ -58,9 +68,9 @@ std::vector<glm::mat4> poseNodes(const ModelData& model, std::span<const ClipSam
     // Each property is the weighted mean over the samples, a sample whose
     // clip leaves it alone counting with the rest value. Rotations are
     // blended by slerping towards each sample in turn by its share so far.
-    std::vector<Local> blend(count);
-    std::vector<float> seen(count, 0.0f);
-    std::vector<Local> one(count);
+    blend.resize(count);
+    seen.assign(count, 0.0f);
+    one.resize(count);
     for (const ClipSample& s : samples) {
       if (!s.clip || !(s.weight > 0.0f)) continue;
       one = locals;
@@ -102,17 +112,20 @@ std::vector<glm::mat4> poseNodes(const ModelData& model, std::span<const ClipSam
       locals[n].rotation = glm::normalize(locals[n].rotation);
     }
   }
-  std::vector<glm::mat4> matrices(count);
+  matrices.resize(count);
   for (std::size_t n = 0; n < count; ++n) {
     const Local& l = locals[n];
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), l.translation) * glm::mat4_cast(l.rotation) *
-                            glm::scale(glm::mat4(1.0f), l.scale);
+    // Translation, rotation and scale in one matrix, built by its columns.
+    glm::mat4 local = glm::mat4_cast(l.rotation);
+    local[0] *= l.scale.x;
+    local[1] *= l.scale.y;
+    local[2] *= l.scale.z;
+    local[3] = glm::vec4(l.translation, 1.0f);
     const int parent = model.nodes[n].parent;
     matrices[n] = parent >= 0 && static_cast<std::size_t>(parent) < n
                       ? matrices[static_cast<std::size_t>(parent)] * local
                       : local;
   }
-  return matrices;
 }
 
 }  // namespace tervanel::models

@@ -13,6 +13,7 @@
 #include "engine/world/physics/physics_system.h"
 #include "engine/interface/ui/pointer_drag.h"
 #include "engine/window/view3d/follow_camera.h"
+#include "engine/window/view3d/placeholder_models.h"
 #include "engine/window/view3d/view_gather.h"
 #include "engine/window/worldview/blood_splashes.h"
 #include "game/game_fixture.h"
@@ -369,6 +370,92 @@ TEST_F(WorldView3DTest, BloodAHitsFlashAndAnArrowAreInTheScene) {
   gatherer.gather(game.runtime(), &blood, scene);
   EXPECT_EQ(count("sphere"), 0);
   EXPECT_EQ(enemyGlow(), glm::vec3(0.0f));
+}
+
+}  // namespace
+}  // namespace tervanel::view3d
+
+namespace tervanel::view3d {
+namespace {
+
+// A level's hero is drawn as the hero the saved choice names.
+TEST_F(WorldView3DTest, ALevelsHeroIsDrawnAsTheChosenHero) {
+  struct Case {
+    int valdor, zemrin;
+    const char* model;
+  };
+  const Case cases[] = {{0, 0, "hero_korvan"}, {1, 0, "hero_valdor"}, {0, 1, "hero_zemrin"},
+                        {1, 1, "hero_valdor"}, {2, 0, "hero_korvan"}};
+  load("Level1");
+  const glm::vec3 at = object("Hero").worldPosition();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    game.runtime().settings().set("Valdor", c.valdor);
+    game.runtime().settings().set("Zemrin", c.zemrin);
+    EXPECT_EQ(chosenHeroModel(game.runtime().settings()), c.model);
+    ViewGatherer gatherer;
+    gatherer.modelOf = contentModels(game.runtime());
+    ViewScene scene;
+    gatherer.gather(game.runtime(), nullptr, scene);
+    int heroes = 0;
+    for (const char* name : {"hero_korvan", "hero_valdor", "hero_zemrin"}) {
+      for (const DrawItem& item : scene.items) {
+        if (!item.model || item.model->name != name) continue;
+        ++heroes;
+        EXPECT_STREQ(name, c.model);
+        EXPECT_LT(glm::length(glm::vec3(item.transform[3]) - at), 0.01f);
+      }
+    }
+    EXPECT_EQ(heroes, 1);
+  }
+}
+
+// An enemy of a level is hidden by the game as it dies; the view keeps its
+// body lying where it fell for a while, then lets it sink away.
+TEST_F(WorldView3DTest, AFallenEnemyLiesWhereItFellAfterTheGameHidItThenSinks) {
+  load("Level1");
+  SceneObject& enemy = object("Enemies/Enemy1");
+  const ObjectHandle handle = enemy.handle();
+  ViewGatherer gatherer;
+  gatherer.modelOf = contentModels(game.runtime());
+  ViewScene scene;
+  const glm::vec3 at = enemy.worldPosition();
+  // The highest point of the enemy's body drawn near where it stood.
+  auto top = [&]() -> std::optional<float> {
+    gatherer.gather(game.runtime(), nullptr, scene);
+    for (const DrawItem& item : scene.items) {
+      if (!item.model || item.model->name != "enemy") continue;
+      const glm::vec3 place(item.transform[3]);
+      if (glm::length(glm::vec2(place.x - at.x, place.z - at.z)) > 0.5f) continue;
+      const std::vector<glm::mat4> rest = restPose(*item.model);
+      const std::vector<glm::mat4>& pose = item.pose ? *item.pose : rest;
+      float highest = -1e9f;
+      for (std::size_t n = 0; n < pose.size(); ++n) {
+        if (item.model->nodes[n].mesh < 0) continue;
+        highest = std::max(highest, (item.transform * pose[n])[3].y - at.y);
+      }
+      return highest;
+    }
+    return std::nullopt;
+  };
+  const std::optional<float> standing = top();
+  ASSERT_TRUE(standing.has_value());
+  EXPECT_GT(*standing, 1.2f);
+  enemy.getComponent<HealthComponent>()->Kill();
+  game.frames(1);
+  ASSERT_FALSE(handle.get()->activeInHierarchy()) << "the level hides its fallen";
+  ASSERT_TRUE(top().has_value()) << "drawn after it was hidden";
+  game.frames(120);  // 2 s: the death has played out
+  const std::optional<float> lying = top();
+  ASSERT_TRUE(lying.has_value());
+  EXPECT_LT(*lying, 0.7f) << "lying down";
+  EXPECT_GT(*lying, -0.1f) << "on the ground, not yet sinking";
+  game.frames(static_cast<int>((ViewGatherer::kLieSeconds - 2.0f + ViewGatherer::kSinkSeconds * 0.5f) * 60.0f));
+  const std::optional<float> sinking = top();
+  ASSERT_TRUE(sinking.has_value());
+  EXPECT_LT(*sinking, *lying - 0.2f);
+  game.frames(static_cast<int>(ViewGatherer::kSinkSeconds * 60.0f));
+  EXPECT_FALSE(top().has_value()) << "gone";
 }
 
 }  // namespace
