@@ -574,7 +574,7 @@ void ViewGatherer::noteFallen(double now) {
         fallen.clipTime = clip.length;
       }
     }
-    std::erase_if(fallen_, [&](const Fallen& f) { return f.object == handle; });
+    std::erase_if(fallen_, [object = handle](const Fallen& f) { return f.object == object; });
     fallen_.push_back(fallen);
   }
   creatures_.swap(creaturesNow_);
