@@ -2,7 +2,7 @@
 """Whole-process figures of the tervanel command: the cold start of a
 one-step headless run, and the peak memory of headless runs of "Level70" and
 of the benchmarks' full level (bench/data/FullLevel100.json, put beside the
-shipped scenes in a temporary content folder of links).
+shipped scenes in a temporary content folder of links, and baked there).
 
     bench/process_bench.py [BUILD_DIR] [--runs N]
 
@@ -79,6 +79,9 @@ def main():
             (content / "scenes" / scene.name).symlink_to(scene)
         (content / "scenes" / "FullLevel100.json").symlink_to(
             SOURCE / "bench" / "data" / "FullLevel100.json")
+        # Baked as the shipped scenes are, so its load reads its mesh.
+        subprocess.run([str(binary), "bake", "--content", str(content)], check=True,
+                       stdout=subprocess.DEVNULL)
         save = work / "save"
         save.mkdir()
         scripts = {

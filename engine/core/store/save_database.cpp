@@ -536,7 +536,7 @@ SaveDatabase::Opened SaveDatabase::open(const std::filesystem::path& file, const
     if (auto f = convert(connection, version, file, out)) return fail(*f);
   }
   if (auto f = readStores(connection, file, out, db->plain_, db->protected_)) return fail(*f);
-  if (mode == "wal") preallocateLog(connection);
+  db->logToSize_ = mode == "wal";
   // A file of this format written before the stamp, or whose stamp alone was
   // damaged, gets it now.
   if (stamp != save_format::formatStamp(kFormatVersion)) {
@@ -593,6 +593,10 @@ std::string SaveDatabase::lastError() const {
 }
 
 bool SaveDatabase::begin() {
+  if (logToSize_) {
+    preallocateLog(db_);
+    logToSize_ = false;
+  }
   stagedPlain_ = plain_;
   stagedProtected_ = protected_;
   return run(begin_.get());

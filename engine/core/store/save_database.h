@@ -115,6 +115,9 @@ class SaveDatabase {
   bool runAll(const char* sql);
 
   sqlite3* db_;
+  // The write-ahead log is made its working size before the session's first
+  // save, not at open: a run that only reads writes nothing.
+  bool logToSize_ = false;
   Statement begin_;
   Statement commit_;
   Statement rollback_;
