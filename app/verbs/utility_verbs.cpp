@@ -31,12 +31,9 @@ void sessionEnded(ScenarioRun& run, GameSession& game) {
 
 std::optional<Step> key(VerbLine& line) {
   if (!line.counts(1, 1)) return std::nullopt;
-  const std::string& name = line.arg(0);
-  if (!KeyboardState::isKeyName(name)) {
-    return line.fail(quotedName(name) +
-                     " is no key (a lowercase letter or digit, space, return, escape, tab, "
-                     "backspace, up, down, left or right)");
-  }
+  const auto found = line.keyName(line.arg(0));
+  if (!found) return std::nullopt;
+  const std::string name = *found;
   return Step::inGame([name](ScenarioRun&, GameSession& game) -> StepOutcome {
     KeyboardState::of(game.runtime()).press(game.runtime(), name);
     return {};

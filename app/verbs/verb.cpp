@@ -5,6 +5,8 @@
 #include "app/nearest_names.h"
 #include "app/timeline.h"
 #include "app/verbs/scenario_run.h"
+#include "engine/core/runtime/quoted_name.h"
+#include "engine/device/input/keyboard_state.h"
 #include "engine/core/scenes/content.h"
 #include "engine/core/runtime/quoted_name.h"
 #include "game/platform/registry.h"
@@ -60,6 +62,13 @@ bool VerbLine::counts(std::size_t min, std::size_t max) {
     return false;
   }
   return true;
+}
+
+std::optional<std::string> VerbLine::keyName(const std::string& word) {
+  if (KeyboardState::isKeyName(word)) return word;
+  return fail(quotedName(word) +
+              " is no key (a lowercase letter or digit, space, return, escape, tab, "
+              "backspace, up, down, left or right)");
 }
 
 std::optional<bool> VerbLine::truth(const std::string& word) {

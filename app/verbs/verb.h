@@ -155,6 +155,8 @@ class VerbLine {
   // Checks; each fails with what is wrong when the words do not fit.
   bool counts(std::size_t min, std::size_t max);
   std::optional<bool> truth(const std::string& word);
+  // A key's name as the window's keys are named (`key`, `keydown`, `keyup`).
+  std::optional<std::string> keyName(const std::string& word);
   // One of two words: true for the first.
   std::optional<bool> either(const std::string& word, std::string_view first,
                              std::string_view second);

@@ -125,12 +125,9 @@ std::optional<Step> pointer(VerbLine& line) {
 
 std::optional<Step> keyEvent(VerbLine& line, WindowEvent::Kind kind) {
   if (!line.counts(1, 1)) return std::nullopt;
-  const std::string& name = line.arg(0);
-  if (!KeyboardState::isKeyName(name)) {
-    return line.fail(quotedName(name) +
-                     " is no key (a lowercase letter or digit, space, return, escape, tab, "
-                     "backspace, up, down, left or right)");
-  }
+  const auto found = line.keyName(line.arg(0));
+  if (!found) return std::nullopt;
+  const std::string name = *found;
   WindowEvent event;
   event.kind = kind;
   event.key = name;
