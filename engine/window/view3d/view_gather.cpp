@@ -235,7 +235,6 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
   heldSeen_.clear();
   creaturesNow_.clear();
   const double now = runtime.gameTime();
-  ++gathers_;
   if (std::vector<std::type_index> kinds = knownKinds(runtime.registry()); kinds != partsKinds_) {
     partsKinds_ = std::move(kinds);
     parts_.clear();
@@ -343,8 +342,8 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
                     blood ? kFlashColor * blood->hitFlash(object.handle(), now) : glm::vec3(0.0f),
                     true};
       const std::size_t animatedBefore = heldSeen_.size();
-      const std::vector<models::ClipSample> samples =
-          samplesOf(object.handle(), static_cast<const Animation*>(parts.animation.get()), *bound);
+      std::vector<models::ClipSample>& samples = samples_;
+      samplesInto(object.handle(), static_cast<const Animation*>(parts.animation.get()), *bound, samples);
       const bool animated = heldSeen_.size() > animatedBefore;  // it has an Animation
       const bool inReach = !poseReach ||
                            glm::length(object.worldPosition() - poseReach->eye) <= poseReach->distance;
@@ -488,8 +487,6 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
   noteFallen(now);
   addFallen(scene, now);
 
-  // The parts of objects no longer shown are let go.
-  std::erase_if(parts_, [&](const auto& entry) { return entry.second.seen != gathers_; });
   // Held poses of objects no longer shown are let go.
   std::sort(heldSeen_.begin(), heldSeen_.end());
   std::erase_if(held_, [&](const auto& entry) {
@@ -513,11 +510,12 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
 }
 
 const ViewGatherer::Parts& ViewGatherer::partsOf(const SceneObject& object) {
-  Parts& parts = parts_[keyOf(object.handle())];
-  parts.seen = gathers_;
-  if (parts.components == object.components()) return parts;
+  const ObjectHandle handle = object.handle();
+  if (handle.index() >= parts_.size()) parts_.resize(handle.index() + 1);
+  Parts& parts = parts_[handle.index()];
+  if (parts.generation == handle.generation() && parts.components == object.components()) return parts;
   parts = Parts{};
-  parts.seen = gathers_;
+  parts.generation = handle.generation();
   parts.components = object.components();
   for (const ComponentHandle& handle : parts.components) {
     if (dynamic_cast<const Renderer*>(handle.get())) parts.renderers.push_back(handle);
@@ -538,13 +536,15 @@ const ViewGatherer::Parts& ViewGatherer::partsOf(const SceneObject& object) {
 
 std::vector<models::ClipSample> ViewGatherer::clipSamples(const SceneObject& object,
                                                           const ModelData& model) {
-  return samplesOf(object.handle(), object.getComponent<Animation>().get(), model);
+  std::vector<models::ClipSample> samples;
+  samplesInto(object.handle(), object.getComponent<Animation>().get(), model, samples);
+  return samples;
 }
 
-std::vector<models::ClipSample> ViewGatherer::samplesOf(ObjectHandle handle, const Animation* animation,
-                                                        const ModelData& model) {
-  std::vector<models::ClipSample> samples;
-  if (!animation) return samples;
+void ViewGatherer::samplesInto(ObjectHandle handle, const Animation* animation, const ModelData& model,
+                               std::vector<models::ClipSample>& samples) {
+  samples.clear();
+  if (!animation) return;
   auto clipNamed = [&](std::string_view name) -> const models::Clip* {
     for (const models::Clip& clip : model.clips) {
       if (clip.name == name) return &clip;
@@ -562,7 +562,10 @@ std::vector<models::ClipSample> ViewGatherer::samplesOf(ObjectHandle handle, con
     if (!state || !state->playing || state->weight <= 0.0f) continue;
     anyPlaying = true;
     if (!state->loop) {
-      held = Held{state->name, state->length, true, state->time};
+      held.clip = state->name;  // keeps the string's room from frame to frame
+      held.length = state->length;
+      held.playing = true;
+      held.time = state->time;
     }
     if (const models::Clip* clip = clipNamed(state->name)) {
       samples.push_back(models::ClipSample{clip, state->time, state->weight});
@@ -575,7 +578,7 @@ std::vector<models::ClipSample> ViewGatherer::samplesOf(ObjectHandle handle, con
         })) {
       held = Held{};
     }
-    return samples;
+    return;
   }
   // Nothing plays: a clip that ran out without looping holds its end.
   if (held.playing) {
@@ -585,7 +588,6 @@ std::vector<models::ClipSample> ViewGatherer::samplesOf(ObjectHandle handle, con
   if (!held.clip.empty()) {
     if (const models::Clip* clip = clipNamed(held.clip)) samples.push_back(models::ClipSample{clip, held.length, 1.0f});
   }
-  return samples;
 }
 
 void ViewGatherer::noteFallen(double now) {

@@ -100,8 +100,8 @@ class ViewGatherer {
   void addFallen(ViewScene& scene, double now);
 
   void addScenery(ViewScene& scene, glm::vec3 groundMin, glm::vec3 groundMax);
-  std::vector<models::ClipSample> samplesOf(ObjectHandle handle, const Animation* animation,
-                                            const models::ModelData& model);
+  void samplesInto(ObjectHandle handle, const Animation* animation, const models::ModelData& model,
+                   std::vector<models::ClipSample>& samples);
 
   // What the gather asks of an object's components, found once and kept
   // while its list of components stays the same (a component's kind never
@@ -111,14 +111,14 @@ class ViewGatherer {
     std::vector<ComponentHandle> renderers;
     ComponentHandle light, fire, animation, health, heroController, melee, mount, water;
     std::uint16_t kinds = 0;  // a bit for each of partsKinds_ it has
-    std::uint64_t seen = 0;   // the gather that last used it
+    std::uint32_t generation = 0;  // of the object they were found for
   };
   const Parts& partsOf(const SceneObject& object);
   std::vector<glm::mat4>& newPose();
 
   std::unique_ptr<Stand> stand_;
-  std::unordered_map<std::uint64_t, Parts> parts_;
-  std::uint64_t gathers_ = 0;
+  std::vector<Parts> parts_;  // by the object's index
+  std::vector<models::ClipSample> samples_;  // this object's, reused
   std::vector<std::type_index> partsKinds_;  // the kinds the parts were sorted by
   // By object: the last clip that played to its end without looping.
   struct Held {
