@@ -379,6 +379,9 @@ struct SceneRenderer::Impl {
   RenderTarget picture;  // the composed offscreen picture
   std::unordered_map<const models::Mesh*, GpuMesh> meshes;
   std::unordered_map<const GpuMesh*, std::size_t> batchOf;
+  // This frame's rest poses by model, made once for all the items that
+  // share a model and are drawn unposed.
+  std::unordered_map<const models::ModelData*, std::vector<glm::mat4>> restPoses;
   std::vector<Batch> batches;
   std::vector<std::size_t> order;  // of the main pass's batches
   std::uint64_t drawCalls = 0;
@@ -630,7 +633,7 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
     batch.nearest = std::numeric_limits<float>::max();
   }
   const glm::vec3 eye = scene.camera.position;
-  std::vector<glm::mat4> rest;
+  m.restPoses.clear();
   for (const DrawItem& item : scene.items) {
     if (!item.model) continue;
     const models::ModelData& model = *item.model;
@@ -647,8 +650,9 @@ FrameStats SceneRenderer::render(const ViewScene& scene, const ViewQuality& qual
     if (!seen && !castsShadow) continue;
     const std::vector<glm::mat4>* pose = item.pose;
     if (!pose || pose->size() != model.nodes.size()) {
-      rest = restPose(model);
-      pose = &rest;
+      auto [at, added] = m.restPoses.try_emplace(&model);
+      if (added) at->second = restPose(model);
+      pose = &at->second;
     }
     for (std::size_t n = 0; n < model.nodes.size(); ++n) {
       const int meshIndex = model.nodes[n].mesh;

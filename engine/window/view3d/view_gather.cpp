@@ -41,26 +41,32 @@ constexpr glm::vec4 kEnemyColor{0.72f, 0.1f, 0.08f, 1.0f};
 constexpr glm::vec4 kVillagerColor{0.55f, 0.42f, 0.28f, 1.0f};
 constexpr glm::vec4 kGuideColor{0.2f, 0.55f, 0.5f, 1.0f};
 
-struct KnownKinds {
-  explicit KnownKinds(const Registry& registry) {
-    auto type = [&](std::string_view name) {
-      const KindInfo* info = registry.find(name);
-      return info ? info->type : std::type_index(typeid(void));
-    };
-    obstacle = type("NavigationObstacle");
-    campfire = type("FireLightScript");
-    door = type("Door");
-    wagon = type("PullWagons");
-    soldier = type("Bot");
-    deer = type("Geyik");
-    villager = type("Halk");
-    follower = type("FollowSomeOne");
-    patrol = type("NpcController");
-  }
-  std::type_index obstacle = typeid(void), campfire = typeid(void), door = typeid(void), wagon = typeid(void),
-                  soldier = typeid(void), deer = typeid(void), villager = typeid(void),
-                  follower = typeid(void), patrol = typeid(void);
+// The script kinds the gather tells apart, by their bit in Parts::kinds.
+enum KnownKind : unsigned {
+  kObstacle,
+  kCampfire,
+  kDoor,
+  kWagon,
+  kSoldier,
+  kDeer,
+  kVillager,
+  kFollower,
+  kPatrol,
+  kKnownKindCount
 };
+
+std::vector<std::type_index> knownKinds(const Registry& registry) {
+  static constexpr std::string_view kNames[kKnownKindCount] = {
+      "NavigationObstacle", "FireLightScript", "Door", "PullWagons", "Bot",
+      "Geyik", "Halk", "FollowSomeOne", "NpcController"};
+  std::vector<std::type_index> kinds;
+  kinds.reserve(kKnownKindCount);
+  for (std::string_view name : kNames) {
+    const KindInfo* info = registry.find(name);
+    kinds.push_back(info ? info->type : std::type_index(typeid(void)));
+  }
+  return kinds;
+}
 
 bool hasKind(const SceneObject& object, std::type_index kind) {
   if (kind == std::type_index(typeid(void))) return false;
@@ -69,6 +75,10 @@ bool hasKind(const SceneObject& object, std::type_index kind) {
     if (component && std::type_index(typeid(*component)) == kind) return true;
   }
   return false;
+}
+
+std::uint64_t keyOf(ObjectHandle handle) {
+  return (static_cast<std::uint64_t>(handle.index()) << 32) | handle.generation();
 }
 
 float yawOf(const SceneObject& object) {
@@ -225,7 +235,10 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
   heldSeen_.clear();
   creaturesNow_.clear();
   const double now = runtime.gameTime();
-  const KnownKinds kinds(runtime.registry());
+  if (std::vector<std::type_index> kinds = knownKinds(runtime.registry()); kinds != partsKinds_) {
+    partsKinds_ = std::move(kinds);
+    parts_.clear();
+  }
   std::optional<glm::mat4> groundBox;
   std::vector<std::size_t> waters;
   const HorseMount* ridden = nullptr;
@@ -272,22 +285,24 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
     scene.items.push_back(item);
   };
 
-  auto dead = [](const SceneObject& object) {
-    const HealthComponent* health = object.getComponent<HealthComponent>().get();
+  auto dead = [](const Parts& parts) {
+    const auto* health = static_cast<const HealthComponent*>(parts.health.get());
     return health && health->IsDead();
   };
 
   runtime.forEachObject([&](SceneObject& object) {
     if (!object.activeInHierarchy()) return true;
-    if (const Light* light = object.getComponent<Light>().get(); light && light->active()) {
+    const Parts& parts = partsOf(object);
+    auto has = [&](KnownKind kind) { return (parts.kinds >> kind) & 1u; };
+    if (const auto* light = static_cast<const Light*>(parts.light.get()); light && light->active()) {
       scene.lights.push_back(PointLight{object.worldPosition(), glm::vec3(light->color),
                                         std::max(0.0f, light->intensity), light->range});
     }
-    for (const ComponentHandle& handle : object.components()) {
-      const auto* renderer = dynamic_cast<const Renderer*>(handle.get());
+    for (const ComponentHandle& handle : parts.renderers) {
+      const auto* renderer = static_cast<const Renderer*>(handle.get());
       if (!renderer || !renderer->active()) continue;
       const Bounds box = renderer->bounds();
-      const bool fire = static_cast<bool>(object.getComponent<FireEffect>());
+      const bool fire = static_cast<bool>(parts.fire.get());
       DrawItem item;
       item.castsShadow = !fire;
       if (fire) {
@@ -327,7 +342,8 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
                     blood ? kFlashColor * blood->hitFlash(object.handle(), now) : glm::vec3(0.0f),
                     true};
       const std::size_t animatedBefore = heldSeen_.size();
-      const std::vector<models::ClipSample> samples = clipSamples(object, *bound);
+      std::vector<models::ClipSample>& samples = samples_;
+      samplesInto(object.handle(), static_cast<const Animation*>(parts.animation.get()), *bound, samples);
       const bool animated = heldSeen_.size() > animatedBefore;  // it has an Animation
       const bool inReach = !poseReach ||
                            glm::length(object.worldPosition() - poseReach->eye) <= poseReach->distance;
@@ -338,19 +354,19 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
       }
       scene.items.push_back(item);
       // A creature (one that moves by its clips and has a health) may fall.
-      if (animated && object.getComponent<HealthComponent>()) {
+      if (animated && parts.health.get()) {
         creaturesNow_.emplace_back(object.handle(), bound);
       }
-      if (object.tag() == "Player" && object.getComponent<HeroController>()) {
+      if (object.tag() == "Player" && parts.heroController.get()) {
         hero_ = ViewHero{object.handle(), object.worldPosition(), yawOf(object), false};
       }
       return true;
     }
     const std::string& tag = object.tag();
-    const Animation* animation = object.getComponent<Animation>().get();
-    if (tag == "Player" && object.getComponent<HeroController>()) {
-      const HeroController* controller = object.getComponent<HeroController>().get();
-      const MeleeInput* melee = object.getComponent<MeleeInput>().get();
+    const auto* animation = static_cast<const Animation*>(parts.animation.get());
+    const auto* controller = static_cast<const HeroController*>(parts.heroController.get());
+    if (tag == "Player" && controller) {
+      const auto* melee = static_cast<const MeleeInput*>(parts.melee.get());
       float swing = 0.0f;
       if (auto share = playingShare(animation, {"Slash", "Attack"})) swing = *share;
       else if (melee && melee->swinging()) swing = 0.35f;
@@ -365,10 +381,10 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
     }
     const float swing = playingShare(animation, {"Attack", "Slash", "Bite"}).value_or(0.0f);
     if (tag == "Enemy") {
-      addFigure(object, s.enemy, dead(object), swing);
+      addFigure(object, s.enemy, dead(parts), swing);
       return true;
     }
-    if (const HorseMount* mount = object.getComponent<HorseMount>().get()) {
+    if (const auto* mount = static_cast<const HorseMount*>(parts.mount.get())) {
       if (mount->mounted()) {
         ridden = mount;
         riddenHorse = object.handle();
@@ -383,7 +399,7 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
       }
       return true;
     }
-    if (const WaterVolume* water = object.getComponent<WaterVolume>().get()) {
+    if (const auto* water = static_cast<const WaterVolume*>(parts.water.get())) {
       // The water's surface: the top of its volume, a thin slab.
       glm::vec3 size = water->size;
       const glm::vec3 top = water->center + glm::vec3(0.0f, size.y * 0.5f - 0.05f, 0.0f);
@@ -393,16 +409,16 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
                                      nullptr, glm::vec4(1.0f), glm::vec3(0.02f, 0.05f, 0.08f), false});
       return true;
     }
-    if (hasKind(object, kinds.obstacle) || hasKind(object, kinds.door) || hasKind(object, kinds.wagon)) {
-      const ModelData& model = hasKind(object, kinds.door)    ? s.door
-                               : hasKind(object, kinds.wagon) ? s.wagon
+    if (has(kObstacle) || has(kDoor) || has(kWagon)) {
+      const ModelData& model = has(kDoor)    ? s.door
+                               : has(kWagon) ? s.wagon
                                                               : s.wall;
       if (auto box = colliderBox(object)) {
         scene.items.push_back(DrawItem{&model, *box, nullptr, glm::vec4(1.0f), glm::vec3(0.0f), true});
       }
       return true;
     }
-    if (hasKind(object, kinds.campfire)) {
+    if (has(kCampfire)) {
       // Crossed logs and a flame as strong as the fire's light.
       float light = 0.0f;
       for (const ObjectHandle& child : object.children()) {
@@ -422,21 +438,21 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
                                      nullptr, glm::vec4(1.0f), glm::vec3(1.4f, 0.7f, 0.2f), false});
       return true;
     }
-    if (hasKind(object, kinds.soldier)) {
+    if (has(kSoldier)) {
       if (object.name() == "Bozkurt") addAnimal(object, s.wolf, false);
       else addFigure(object, s.soldier, false, swing);
       return true;
     }
-    if (hasKind(object, kinds.deer)) {
-      addAnimal(object, s.deer, dead(object));
+    if (has(kDeer)) {
+      addAnimal(object, s.deer, dead(parts));
       return true;
     }
-    if (hasKind(object, kinds.villager)) {
-      addFigure(object, s.villager, dead(object), 0.0f);
+    if (has(kVillager)) {
+      addFigure(object, s.villager, dead(parts), 0.0f);
       return true;
     }
-    if (hasKind(object, kinds.follower) || hasKind(object, kinds.patrol)) {
-      addFigure(object, s.guide, dead(object), 0.0f);
+    if (has(kFollower) || has(kPatrol)) {
+      addFigure(object, s.guide, dead(parts), 0.0f);
       return true;
     }
     return true;
@@ -493,19 +509,49 @@ void ViewGatherer::gather(const Runtime& runtime, const BloodSplashes* blood, Vi
                                  nullptr, glm::vec4(1.0f), glm::vec3(0.0f), false});
 }
 
+const ViewGatherer::Parts& ViewGatherer::partsOf(const SceneObject& object) {
+  const ObjectHandle handle = object.handle();
+  if (handle.index() >= parts_.size()) parts_.resize(handle.index() + 1);
+  Parts& parts = parts_[handle.index()];
+  if (parts.generation == handle.generation() && parts.components == object.components()) return parts;
+  parts = Parts{};
+  parts.generation = handle.generation();
+  parts.components = object.components();
+  for (const ComponentHandle& handle : parts.components) {
+    if (dynamic_cast<const Renderer*>(handle.get())) parts.renderers.push_back(handle);
+  }
+  parts.light = object.getComponent<Light>();
+  parts.fire = object.getComponent<FireEffect>();
+  parts.animation = object.getComponent<Animation>();
+  parts.health = object.getComponent<HealthComponent>();
+  parts.heroController = object.getComponent<HeroController>();
+  parts.melee = object.getComponent<MeleeInput>();
+  parts.mount = object.getComponent<HorseMount>();
+  parts.water = object.getComponent<WaterVolume>();
+  for (unsigned kind = 0; kind < partsKinds_.size(); ++kind) {
+    if (hasKind(object, partsKinds_[kind])) parts.kinds = static_cast<std::uint16_t>(parts.kinds | (1u << kind));
+  }
+  return parts;
+}
+
 std::vector<models::ClipSample> ViewGatherer::clipSamples(const SceneObject& object,
                                                           const ModelData& model) {
   std::vector<models::ClipSample> samples;
-  const Animation* animation = object.getComponent<Animation>().get();
-  if (!animation) return samples;
+  samplesInto(object.handle(), object.getComponent<Animation>().get(), model, samples);
+  return samples;
+}
+
+void ViewGatherer::samplesInto(ObjectHandle handle, const Animation* animation, const ModelData& model,
+                               std::vector<models::ClipSample>& samples) {
+  samples.clear();
+  if (!animation) return;
   auto clipNamed = [&](std::string_view name) -> const models::Clip* {
     for (const models::Clip& clip : model.clips) {
       if (clip.name == name) return &clip;
     }
     return nullptr;
   };
-  const ObjectHandle handle = object.handle();
-  const std::uint64_t key = (static_cast<std::uint64_t>(handle.index()) << 32) | handle.generation();
+  const std::uint64_t key = keyOf(handle);
   Held& held = held_[key];
   heldSeen_.push_back(key);
   bool anyPlaying = false;
@@ -516,7 +562,10 @@ std::vector<models::ClipSample> ViewGatherer::clipSamples(const SceneObject& obj
     if (!state || !state->playing || state->weight <= 0.0f) continue;
     anyPlaying = true;
     if (!state->loop) {
-      held = Held{state->name, state->length, true, state->time};
+      held.clip = state->name;  // keeps the string's room from frame to frame
+      held.length = state->length;
+      held.playing = true;
+      held.time = state->time;
     }
     if (const models::Clip* clip = clipNamed(state->name)) {
       samples.push_back(models::ClipSample{clip, state->time, state->weight});
@@ -529,7 +578,7 @@ std::vector<models::ClipSample> ViewGatherer::clipSamples(const SceneObject& obj
         })) {
       held = Held{};
     }
-    return samples;
+    return;
   }
   // Nothing plays: a clip that ran out without looping holds its end.
   if (held.playing) {
@@ -539,7 +588,6 @@ std::vector<models::ClipSample> ViewGatherer::clipSamples(const SceneObject& obj
   if (!held.clip.empty()) {
     if (const models::Clip* clip = clipNamed(held.clip)) samples.push_back(models::ClipSample{clip, held.length, 1.0f});
   }
-  return samples;
 }
 
 void ViewGatherer::noteFallen(double now) {
@@ -562,7 +610,7 @@ void ViewGatherer::noteFallen(double now) {
         }
       }
     }
-    const std::uint64_t key = (static_cast<std::uint64_t>(handle.index()) << 32) | handle.generation();
+    const std::uint64_t key = keyOf(handle);
     if (const auto held = held_.find(key); !fallen.clip && held != held_.end() && !held->second.clip.empty()) {
       fallen.clip = model->findClip(held->second.clip);
       fallen.clipTime = held->second.playing ? held->second.time : held->second.length;

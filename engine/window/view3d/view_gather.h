@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "game/platform/handles.h"
 
 namespace tervanel {
+class Animation;
 class BloodSplashes;
 class Runtime;
 class SceneObject;
@@ -98,9 +100,26 @@ class ViewGatherer {
   void addFallen(ViewScene& scene, double now);
 
   void addScenery(ViewScene& scene, glm::vec3 groundMin, glm::vec3 groundMax);
+  void samplesInto(ObjectHandle handle, const Animation* animation, const models::ModelData& model,
+                   std::vector<models::ClipSample>& samples);
+
+  // What the gather asks of an object's components, found once and kept
+  // while its list of components stays the same (a component's kind never
+  // changes, so the same handles give the same answers).
+  struct Parts {
+    std::vector<ComponentHandle> components;  // the list these were found in
+    std::vector<ComponentHandle> renderers;
+    ComponentHandle light, fire, animation, health, heroController, melee, mount, water;
+    std::uint16_t kinds = 0;  // a bit for each of partsKinds_ it has
+    std::uint32_t generation = 0;  // of the object they were found for
+  };
+  const Parts& partsOf(const SceneObject& object);
   std::vector<glm::mat4>& newPose();
 
   std::unique_ptr<Stand> stand_;
+  std::vector<Parts> parts_;  // by the object's index
+  std::vector<models::ClipSample> samples_;  // this object's, reused
+  std::vector<std::type_index> partsKinds_;  // the kinds the parts were sorted by
   // By object: the last clip that played to its end without looping.
   struct Held {
     std::string clip;

@@ -20,6 +20,7 @@
 #include "game/platform/animation.h"
 #include "game/platform/character.h"
 #include "game/platform/light.h"
+#include "game/platform/registry.h"
 #include "game/platform/rendering.h"
 #include "game/platform/scene_object.h"
 #include "view3d_fixture.h"
@@ -456,6 +457,50 @@ TEST_F(WorldView3DTest, AFallenEnemyLiesWhereItFellAfterTheGameHidItThenSinks) {
   EXPECT_LT(*sinking, *lying - 0.2f);
   game.frames(static_cast<int>(ViewGatherer::kSinkSeconds * 60.0f));
   EXPECT_FALSE(top().has_value()) << "gone";
+}
+
+}  // namespace
+}  // namespace tervanel::view3d
+
+namespace tervanel::view3d {
+namespace {
+
+// The gatherer keeps what it learnt of an object's components between
+// gathers: a component added or removed in between is seen at the next one.
+TEST_F(WorldView3DTest, AGatherSeesComponentsAddedAndRemovedSinceTheLast) {
+  game.content.addScene("Lamps", R"({"objects": [
+    {"name": "Lamp", "position": [1, 2, 3], "components": [{"kind": "Light", "fields": {"intensity": 0.4}}]},
+    {"name": "Post", "position": [-1, 2, 3]}
+  ]})");
+  load("Lamps");
+  ViewGatherer gatherer;
+  ViewScene scene;
+  auto intensities = [&] {
+    std::vector<float> found;
+    for (const PointLight& light : scene.lights) found.push_back(light.intensity);
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  gatherer.gather(game.runtime(), nullptr, scene);
+  EXPECT_EQ(intensities(), std::vector<float>{0.4f});
+
+  auto addLight = [&](SceneObject& to, float intensity) {
+    const KindInfo* kind = game.runtime().registry().find("Light");
+    ASSERT_NE(kind, nullptr);
+    Ref<Light> light(to.addComponent(kind->create()));
+    ASSERT_NE(light.get(), nullptr);
+    light->intensity = intensity;
+  };
+  addLight(object("Post"), 0.7f);
+  SceneObject& lamp = object("Lamp");
+  lamp.world().removeComponent(lamp.getComponent<Light>());
+  game.frames(1);
+  gatherer.gather(game.runtime(), nullptr, scene);
+  EXPECT_EQ(intensities(), std::vector<float>{0.7f});
+
+  addLight(lamp, 0.2f);
+  gatherer.gather(game.runtime(), nullptr, scene);
+  EXPECT_EQ(intensities(), (std::vector<float>{0.2f, 0.7f}));
 }
 
 }  // namespace
