@@ -133,11 +133,9 @@ TEST_P(ShippedLayoutTest, NothingHidesWhatThePlayerMustSeeOrTap) {
   for (const Shape& shape : kShapes) {
     for (const Language& language : kLanguages) {
       if (!language.everyShape && &shape != &kShapes[0]) continue;
-      std::vector<State> states;
-      {
-        auto probe = open(shape, language);
-        states = level ? levelStates() : menu ? menuStates(probe->runtime()) : std::vector<State>{{"shown", [](Runtime&) {}}};
-      }
+      // Only the menu's states are read from a loaded scene.
+      std::vector<State> states = level ? levelStates() : std::vector<State>{{"shown", [](Runtime&) {}}};
+      if (menu) states = menuStates(open(shape, language)->runtime());
       ASSERT_GE(states.size(), level ? 9u : menu ? 6u : 1u);
       for (const State& state : states) {
         auto game = open(shape, language);
