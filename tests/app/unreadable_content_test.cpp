@@ -38,7 +38,9 @@ struct Outcome {
 // root). kCannotDrop when the child could still open `refused` after that.
 Outcome runRefused(const std::vector<std::string>& args, const std::filesystem::path& refused,
                    const std::filesystem::path& folder) {
-  std::vector<std::string> words{TERVANEL_BINARY};
+  // A copy in the test's own folder: the build folder may lie where the
+  // nobody account cannot go (a checkout in a private temporary folder).
+  std::vector<std::string> words{(folder / "tervanel").string()};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -86,6 +88,10 @@ class UnreadableContentTest : public ::testing::Test {
       setMode(entry.path(), entry.is_directory() ? kFolderMode : kFileMode);
     }
     setMode(root.path(), kFolderMode);
+    std::error_code ec;
+    std::filesystem::copy_file(TERVANEL_BINARY, root / "tervanel", ec);
+    EXPECT_FALSE(ec) << TERVANEL_BINARY << ": " << ec.message();
+    setMode(root / "tervanel", std::filesystem::perms(0755));
   }
 
   static constexpr auto kFolderMode = std::filesystem::perms(0755);
